@@ -1,0 +1,131 @@
+#include "Platform/Aes.h"
+
+#include <climits>
+#include <memory>
+
+#include <fmt/format.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 16;
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+
+CipherContext NewContext() {
+    CipherContext context(EVP_CIPHER_CTX_new());
+    if (!context) throw CryptoError("AES: cannot allocate a cipher context");
+    return context;
+}
+
+// OpenSSL queues its own error records per thread; drop them so a later, unrelated OpenSSL call
+// does not report ours.
+[[noreturn]] void Fail(const std::string& message) {
+    ERR_clear_error();
+    throw CryptoError(message);
+}
+
+int CheckedLength(std::size_t size) {
+    if (size > static_cast<std::size_t>(INT_MAX - static_cast<int>(kBlockSize))) Fail("AES: input too large");
+    return static_cast<int>(size);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncryptAes128Cbc(std::string_view plain, const AesBlock& key, const AesBlock& iv) {
+    CipherContext context = NewContext();
+    if (EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1) {
+        Fail("AES: cannot start encryption");
+    }
+    const int plainLength = CheckedLength(plain.size());
+    // PKCS#7 always adds 1 to 16 bytes, so a whole block more is enough.
+    std::vector<std::uint8_t> cipher(plain.size() + kBlockSize);
+    int written = 0;
+    if (EVP_EncryptUpdate(context.get(), cipher.data(), &written,
+                          reinterpret_cast<const unsigned char*>(plain.data()), plainLength) != 1) {
+        Fail("AES: encryption failed");
+    }
+    int finalWritten = 0;
+    if (EVP_EncryptFinal_ex(context.get(), cipher.data() + written, &finalWritten) != 1) {
+        Fail("AES: encryption failed");
+    }
+    cipher.resize(static_cast<std::size_t>(written + finalWritten));
+    return cipher;
+}
+
+std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv) {
+    if (cipher.empty()) Fail("cannot decrypt: empty");
+    if (cipher.size() % kBlockSize != 0) {
+        Fail(fmt::format("cannot decrypt: length {} is not a multiple of 16", cipher.size()));
+    }
+    CipherContext context = NewContext();
+    if (EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1) {
+        Fail("AES: cannot start decryption");
+    }
+    std::string plain(cipher.size() + kBlockSize, '\0');
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    int written = 0;
+    if (EVP_DecryptUpdate(context.get(), out, &written, cipher.data(), CheckedLength(cipher.size())) != 1) {
+        Fail("cannot decrypt: AES decryption failed");
+    }
+    int finalWritten = 0;
+    if (EVP_DecryptFinal_ex(context.get(), out + written, &finalWritten) != 1) {
+        Fail("cannot decrypt: bad padding (wrong key or damaged file)");
+    }
+    plain.resize(static_cast<std::size_t>(written + finalWritten));
+    return plain;
+}
+
+std::vector<std::uint8_t> SecureRandomBytes(std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    if (count == 0) return bytes;
+    if (count > static_cast<std::size_t>(INT_MAX)) Fail("random bytes: too many asked for");
+    if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) {
+        Fail("random bytes: the system's secure generator failed");
+    }
+    return bytes;
+}
+
+std::string ToHex(std::span<const std::uint8_t> bytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t byte : bytes) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0x0F]);
+    }
+    return text;
+}
+
+AesBlock ParseHexBlock(std::string_view hex) {
+    if (hex.size() != 2 * kBlockSize) {
+        throw std::invalid_argument(
+            fmt::format("expected exactly 32 hex digits, got {} characters", hex.size()));
+    }
+    AesBlock block{};
+    for (std::size_t i = 0; i < hex.size(); ++i) {
+        const int value = HexValue(hex[i]);
+        if (value < 0) {
+            throw std::invalid_argument(
+                fmt::format("expected exactly 32 hex digits, character {} is not one", i + 1));
+        }
+        block[i / 2] = static_cast<std::uint8_t>(i % 2 == 0 ? value << 4 : block[i / 2] | value);
+    }
+    return block;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// AES-128-CBC with PKCS#7 padding, the cipher of the save files, plus the random bytes and hex text
+// that key and IV settings are made of. Only the cipher lives here: which key a file uses, and where
+// it is kept, belongs to the caller. Nothing in here ever logs or echoes key material.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+using AesBlock = std::array<std::uint8_t, 16>;
+
+// A cipher text that cannot be decrypted, or a failure inside the crypto library.
+class CryptoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::uint8_t> EncryptAes128Cbc(std::string_view plain, const AesBlock& key, const AesBlock& iv);
+
+// Throws CryptoError naming the reason: the length is not a multiple of 16, the input is empty, or
+// the padding is bad (which is what a wrong key or a damaged file nearly always looks like).
+std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv);
+
+// Bytes from the system's cryptographic generator; throws CryptoError when it cannot deliver.
+std::vector<std::uint8_t> SecureRandomBytes(std::size_t count);
+
+// Lower-case hex, two digits per byte.
+std::string ToHex(std::span<const std::uint8_t> bytes);
+
+// Exactly 32 hex digits in either case. The error message says what is wrong but never repeats the
+// text, since the text is a key.
+AesBlock ParseHexBlock(std::string_view hex);
+
+}  // namespace platform
