@@ -1,0 +1,237 @@
+#include "Platform/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace platform {
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+constexpr std::int64_t kMicrosPerMinute = 60 * kMicrosPerSecond;
+constexpr std::int64_t kMicrosPerDay = 86'400 * kMicrosPerSecond;
+constexpr int kMaxFractionDigits = 7;
+
+// Each thread is its own world, with its own clock.
+thread_local std::function<DateTime()> threadSource;
+
+// Rounds toward minus infinity, so instants before 1970 still split into a day and a time of day.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t quotient = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? quotient - 1 : quotient;
+}
+
+// The wall-clock reading of a DateTime in its own offset.
+struct WallClock {
+    year_month_day date;
+    int hour, minute, second;
+    int microsecond;
+};
+
+WallClock ToWallClock(const DateTime& time) {
+    const std::int64_t local = time.utcMicroseconds + time.offsetMinutes * kMicrosPerMinute;
+    const std::int64_t dayNumber = FloorDiv(local, kMicrosPerDay);
+    const std::int64_t ofDay = local - dayNumber * kMicrosPerDay;
+    const std::int64_t seconds = ofDay / kMicrosPerSecond;
+    return WallClock{year_month_day{sys_days{days{dayNumber}}}, static_cast<int>(seconds / 3600),
+                     static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
+                     static_cast<int>(ofDay % kMicrosPerSecond)};
+}
+
+std::string DateAndTimeText(const WallClock& wall, char separator) {
+    return fmt::format("{:04d}-{:02d}-{:02d}{}{:02d}:{:02d}:{:02d}", static_cast<int>(wall.date.year()),
+                       static_cast<unsigned>(wall.date.month()), static_cast<unsigned>(wall.date.day()),
+                       separator, wall.hour, wall.minute, wall.second);
+}
+
+bool IsValidDate(int year, int month, int day) {
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+           year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                          std::chrono::day{static_cast<unsigned>(day)}}
+               .ok();
+}
+
+// A strict reader for the one ISO 8601 shape we accept; every step either matches or fails.
+class IsoReader {
+public:
+    explicit IsoReader(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return position_ == text_.size(); }
+    bool Take(char c) {
+        if (AtEnd() || text_[position_] != c) return false;
+        ++position_;
+        return true;
+    }
+    // Exactly `count` decimal digits.
+    bool Number(int count, int& value) {
+        value = 0;
+        for (int i = 0; i < count; ++i) {
+            if (AtEnd() || text_[position_] < '0' || text_[position_] > '9') return false;
+            value = value * 10 + (text_[position_++] - '0');
+        }
+        return true;
+    }
+    // One to seven digits after the point, as microseconds (digits below a microsecond dropped).
+    bool Fraction(int& microseconds) {
+        int digits = 0;
+        std::int64_t scaled = 0;
+        while (!AtEnd() && text_[position_] >= '0' && text_[position_] <= '9') {
+            if (++digits > kMaxFractionDigits) return false;
+            if (digits <= 6) scaled = scaled * 10 + (text_[position_] - '0');
+            ++position_;
+        }
+        if (digits == 0) return false;
+        for (int i = std::min(digits, 6); i < 6; ++i)
+            scaled *= 10;
+        microseconds = static_cast<int>(scaled);
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace
+
+DateTime DateTime::Date() const {
+    const WallClock wall = ToWallClock(*this);
+    return Clock::FromLocal(static_cast<int>(wall.date.year()), static_cast<int>(unsigned(wall.date.month())),
+                            static_cast<int>(unsigned(wall.date.day())));
+}
+
+DateTime DateTime::AddSeconds(double seconds) const {
+    const double delta = std::round(seconds * static_cast<double>(kMicrosPerSecond));
+    DateTime result{utcMicroseconds + static_cast<std::int64_t>(delta), offsetMinutes};
+    if (offsetMinutes == Clock::LocalOffsetMinutes(utcMicroseconds)) {
+        result.offsetMinutes = Clock::LocalOffsetMinutes(result.utcMicroseconds);
+    }
+    return result;
+}
+
+std::string DateTime::ToIso8601() const {
+    const WallClock wall = ToWallClock(*this);
+    std::string text = DateAndTimeText(wall, 'T');
+    if (wall.microsecond != 0) {
+        std::string fraction = fmt::format("{:06d}", wall.microsecond);
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        text += '.';
+        text += fraction;
+    }
+    const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    text += fmt::format("{}{:02d}:{:02d}", offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+    return text;
+}
+
+DateTime DateTime::ParseIso8601(std::string_view text) {
+    const auto fail = [&]() -> DateTime {
+        throw std::invalid_argument("not an ISO 8601 date-time (yyyy-MM-ddTHH:mm:ss[.f][Z|+HH:MM]): \"" +
+                                    std::string(text) + "\"");
+    };
+    IsoReader reader(text);
+    int year, month, day, hour, minute, second;
+    if (!(reader.Number(4, year) && reader.Take('-') && reader.Number(2, month) && reader.Take('-') &&
+          reader.Number(2, day) && reader.Take('T') && reader.Number(2, hour) && reader.Take(':') &&
+          reader.Number(2, minute) && reader.Take(':') && reader.Number(2, second))) {
+        return fail();
+    }
+    if (!IsValidDate(year, month, day) || hour > 23 || minute > 59 || second > 59) return fail();
+    int microsecond = 0;
+    if (reader.Take('.') && !reader.Fraction(microsecond)) return fail();
+
+    if (reader.AtEnd()) {
+        DateTime local = Clock::FromLocal(year, month, day, hour, minute, second);
+        local.utcMicroseconds += microsecond;
+        return local;
+    }
+    int offset = 0;
+    if (!reader.Take('Z')) {
+        const bool negative = reader.Take('-');
+        if (!negative && !reader.Take('+')) return fail();
+        int offsetHours, offsetMinutes;
+        if (!(reader.Number(2, offsetHours) && reader.Take(':') && reader.Number(2, offsetMinutes)))
+            return fail();
+        if (offsetHours > 23 || offsetMinutes > 59) return fail();
+        offset = (negative ? -1 : 1) * (offsetHours * 60 + offsetMinutes);
+    }
+    if (!reader.AtEnd()) return fail();
+
+    const std::int64_t dayNumber =
+        sys_days{year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                std::chrono::day{static_cast<unsigned>(day)}}}
+            .time_since_epoch()
+            .count();
+    const std::int64_t local =
+        dayNumber * kMicrosPerDay + ((hour * 60 + minute) * 60 + second) * kMicrosPerSecond + microsecond;
+    return DateTime{local - offset * kMicrosPerMinute, offset};
+}
+
+std::string DateTime::ToDisplayText() const {
+    return DateAndTimeText(ToWallClock(*this), ' ');
+}
+
+DateTime Clock::Now() {
+    if (threadSource) return threadSource();
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return FromUtc(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count());
+}
+
+void Clock::SetSource(std::function<DateTime()> source) {
+    threadSource = std::move(source);
+}
+
+void Clock::ResetSource() {
+    threadSource = nullptr;
+}
+
+DateTime Clock::FromLocal(int year, int month, int day, int hour, int minute, int second) {
+    if (!IsValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 59) {
+        throw std::invalid_argument(
+            fmt::format("not a local date-time: {:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}", year, month, day,
+                        hour, minute, second));
+    }
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    fields.tm_isdst = -1;  // let the zone rules decide whether daylight saving applies
+    // mktime returns -1 both for failure and for one second before the epoch; only a success fills
+    // in the weekday.
+    fields.tm_wday = -1;
+    const std::time_t seconds = std::mktime(&fields);
+    if (seconds == static_cast<std::time_t>(-1) && fields.tm_wday == -1) {
+        throw std::invalid_argument(
+            fmt::format("local date-time out of range: {:04d}-{:02d}-{:02d}", year, month, day));
+    }
+    return DateTime{static_cast<std::int64_t>(seconds) * kMicrosPerSecond,
+                    static_cast<int>(fields.tm_gmtoff / 60)};
+}
+
+DateTime Clock::FromUtc(std::int64_t utcMicroseconds) {
+    return DateTime{utcMicroseconds, LocalOffsetMinutes(utcMicroseconds)};
+}
+
+int Clock::LocalOffsetMinutes(std::int64_t utcMicroseconds) {
+    const auto seconds = static_cast<std::time_t>(FloorDiv(utcMicroseconds, kMicrosPerSecond));
+    std::tm fields{};
+    if (!localtime_r(&seconds, &fields)) {
+        throw std::invalid_argument(
+            fmt::format("instant out of range: {} microseconds since 1970", utcMicroseconds));
+    }
+    return static_cast<int>(fields.tm_gmtoff / 60);
+}
+
+}  // namespace platform
