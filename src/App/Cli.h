@@ -1,0 +1,7 @@
+#pragma once
+// The `gloomhold` command line: play (window, headless, screenshot), save tools, data export.
+namespace app {
+
+int RunCli(int argc, char** argv);
+
+}  // namespace app

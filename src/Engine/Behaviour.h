@@ -1,0 +1,158 @@
+#pragma once
+// Screen behaviours and what a layout may bind on them. A behaviour class registers its bindable
+// fields (controls of its scene) and its public operations once, under its type name; a scene
+// layout then names them, and a layout naming anything unknown fails to load.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Controls.h"
+#include "Engine/Operations.h"
+#include "Engine/Routine.h"
+
+namespace engine {
+
+class Scene;
+class BehaviourType;
+
+class Behaviour {
+public:
+    virtual ~Behaviour();
+    // The screen's set-up: runs once, before the behaviour's first fixed step or frame.
+    virtual void Start() {}
+    // Every fixed step (DeltaTime() is the step inside it).
+    virtual void FixedUpdate() {}
+    // Every frame, after the fixed steps and before the routines.
+    virtual void Update() {}
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+    void StopAllRoutines();
+
+    Scene& GetScene() const { return *scene_; }
+    const BehaviourType& Type() const { return *type_; }
+    bool HasStarted() const { return started_; }
+
+private:
+    friend class Scene;
+    Scene* scene_ = nullptr;
+    const BehaviourType* type_ = nullptr;
+    bool started_ = false;
+};
+
+struct FieldBinding {
+    std::string name;
+    bool many = false;     // an array of controls, bound from a list of names
+    bool required = true;  // a layout must bind it
+    std::string wants;     // the kind of control, for messages
+    std::function<bool(Control&)> accepts;
+    std::function<void(Behaviour&, const std::vector<Control*>&)> bind;
+    std::function<std::vector<Control*>(Behaviour&)> get;
+};
+
+class BehaviourType {
+public:
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> create;
+    std::vector<FieldBinding> fields;
+    std::map<std::string, Operation, std::less<>> operations;
+
+    const FieldBinding* FindField(std::string_view field) const;
+    const Operation* FindOperation(std::string_view op) const;
+};
+
+namespace detail {
+template <class C>
+std::string KindOf() {
+    if constexpr (std::is_same_v<C, Label>) return "label";
+    if constexpr (std::is_same_v<C, Button>) return "button";
+    if constexpr (std::is_same_v<C, Slider>) return "slider";
+    if constexpr (std::is_same_v<C, Scrollbar>) return "scrollbar";
+    if constexpr (std::is_same_v<C, Image>) return "image";
+    if constexpr (std::is_same_v<C, Panel>) return "panel";
+    if constexpr (std::is_same_v<C, Container>) return "container";
+    if constexpr (std::is_same_v<C, ScrollView>) return "scrollview";
+    return "control";
+}
+}  // namespace detail
+
+template <class T>
+class BehaviourTypeBuilder {
+public:
+    explicit BehaviourTypeBuilder(BehaviourType& type) : type_(type) {}
+
+    template <class C>
+    BehaviourTypeBuilder& Field(std::string name, C* T::*member, bool required = true) {
+        FieldBinding f;
+        f.name = std::move(name);
+        f.required = required;
+        f.wants = detail::KindOf<C>();
+        f.accepts = [](Control& c) { return dynamic_cast<C*>(&c) != nullptr; };
+        f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
+            static_cast<T&>(b).*member = controls.empty() ? nullptr : dynamic_cast<C*>(controls.front());
+        };
+        f.get = [member](Behaviour& b) -> std::vector<Control*> {
+            C* c = static_cast<T&>(b).*member;
+            return c ? std::vector<Control*>{c} : std::vector<Control*>{};
+        };
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C>
+    BehaviourTypeBuilder& Field(std::string name, std::vector<C*> T::*member, bool required = true) {
+        FieldBinding f;
+        f.name = std::move(name);
+        f.many = true;
+        f.required = required;
+        f.wants = detail::KindOf<C>();
+        f.accepts = [](Control& c) { return dynamic_cast<C*>(&c) != nullptr; };
+        f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
+            auto& list = static_cast<T&>(b).*member;
+            list.clear();
+            for (Control* c : controls)
+                list.push_back(dynamic_cast<C*>(c));
+        };
+        f.get = [member](Behaviour& b) -> std::vector<Control*> {
+            const auto& list = static_cast<T&>(b).*member;
+            return std::vector<Control*>(list.begin(), list.end());
+        };
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class M>
+    BehaviourTypeBuilder& Op(std::string name, M method) {
+        type_.operations[std::move(name)] = MakeOperation<T>(method);
+        return *this;
+    }
+
+private:
+    BehaviourType& type_;
+};
+
+class BehaviourRegistry {
+public:
+    // Metadata only, shared by every world of the process.
+    static BehaviourRegistry& Global();
+
+    template <class T>
+    BehaviourTypeBuilder<T> Add(std::string name) {
+        BehaviourType& type = types_[name];
+        type.name = name;
+        type.create = [] { return std::make_unique<T>(); };
+        type.fields.clear();
+        type.operations.clear();
+        return BehaviourTypeBuilder<T>(type);
+    }
+    const BehaviourType* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, BehaviourType, std::less<>> types_;
+};
+
+}  // namespace engine

@@ -1,0 +1,317 @@
+#include "Engine/Controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Text.h"
+
+namespace engine {
+
+std::string_view KindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Panel:
+            return "panel";
+        case ControlKind::Label:
+            return "label";
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::Slider:
+            return "slider";
+        case ControlKind::Scrollbar:
+            return "scrollbar";
+        case ControlKind::Image:
+            return "image";
+        case ControlKind::Container:
+            return "container";
+        case ControlKind::ScrollView:
+            return "scrollview";
+    }
+    return "control";
+}
+
+// ---- Control -------------------------------------------------------------------------------
+
+Control::~Control() = default;
+
+void Control::SetRect(const Rect& rect) {
+    if (rect_ == rect) return;
+    rect_ = rect;
+    Touch();
+}
+
+void Control::SetShown(bool shown) {
+    if (shown_ == shown) return;
+    shown_ = shown;
+    Touch();
+}
+
+bool Control::IsShownInTree() const {
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->shown_) return false;
+    return true;
+}
+
+Control& Control::Adopt(std::unique_ptr<Control> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    Touch();
+    return *children_.back();
+}
+
+void Control::RemoveChildren() {
+    children_.clear();
+    Touch();
+}
+
+Control* Control::Find(std::string_view name) {
+    if (name_ == name) return this;
+    for (auto& child : children_)
+        if (Control* found = child->Find(name)) return found;
+    return nullptr;
+}
+
+void Control::Visit(const std::function<void(Control&)>& visitor) {
+    visitor(*this);
+    for (auto& child : children_)
+        child->Visit(visitor);
+}
+
+std::unique_ptr<Control> Control::Clone() const {
+    std::unique_ptr<Control> copy = CloneSelf();
+    CopyBaseTo(*copy);
+    for (const auto& child : children_)
+        copy->Adopt(child->Clone());
+    return copy;
+}
+
+void Control::CopyBaseTo(Control& copy) const {
+    copy.rect_ = rect_;
+    copy.shown_ = shown_;
+}
+
+std::string Control::StateText() const {
+    return std::string(KindName(kind_));
+}
+
+// ---- Panel ---------------------------------------------------------------------------------
+
+void Panel::SetColor(const Color& color) {
+    if (color_ == color) return;
+    color_ = color;
+    Touch();
+}
+
+std::string Panel::StateText() const {
+    return "color=" + ColorToText(color_);
+}
+
+std::unique_ptr<Control> Panel::CloneSelf() const {
+    auto copy = std::make_unique<Panel>(Name());
+    copy->color_ = color_;
+    return copy;
+}
+
+// ---- Label ---------------------------------------------------------------------------------
+
+void Label::SetText(std::string text) {
+    if (text_ == text) return;
+    text_ = std::move(text);
+    Touch();
+}
+
+void Label::AppendText(std::string_view more) {
+    if (more.empty()) return;
+    text_.append(more);
+    Touch();
+}
+
+void Label::SetColor(const Color& color) {
+    if (color_ == color) return;
+    color_ = color;
+    Touch();
+}
+
+std::unique_ptr<Control> Label::CloneSelf() const {
+    auto copy = std::make_unique<Label>(Name());
+    copy->text_ = text_;
+    copy->color_ = color_;
+    copy->fontSize = fontSize;
+    copy->align = align;
+    copy->wrap = wrap;
+    copy->rich = rich;
+    return copy;
+}
+
+// ---- Button --------------------------------------------------------------------------------
+
+void Button::SetText(std::string text) {
+    if (text_ == text) return;
+    text_ = std::move(text);
+    Touch();
+}
+
+void Button::SetColor(const Color& color) {
+    if (color_ == color) return;
+    color_ = color;
+    Touch();
+}
+
+void Button::SetTextColor(const Color& color) {
+    if (textColor_ == color) return;
+    textColor_ = color;
+    Touch();
+}
+
+void Button::SetInteractable(bool interactable) {
+    if (interactable_ == interactable) return;
+    interactable_ = interactable;
+    Touch();
+}
+
+std::string Button::StateText() const {
+    return interactable_ ? text_ : text_ + " [not interactable]";
+}
+
+std::unique_ptr<Control> Button::CloneSelf() const {
+    auto copy = std::make_unique<Button>(Name());
+    copy->text_ = text_;
+    copy->color_ = color_;
+    copy->textColor_ = textColor_;
+    copy->interactable_ = interactable_;
+    copy->handlers_ = handlers_;
+    copy->fontSize = fontSize;
+    return copy;
+}
+
+// ---- Slider --------------------------------------------------------------------------------
+
+void Slider::SetValue(float value) {
+    if (!std::isnan(value)) value = std::clamp(value, minValue, maxValue);
+    if (value_ == value || (std::isnan(value_) && std::isnan(value))) return;
+    value_ = value;
+    Touch();
+}
+
+std::string Slider::StateText() const {
+    return FormatNumber(value_);
+}
+
+std::unique_ptr<Control> Slider::CloneSelf() const {
+    auto copy = std::make_unique<Slider>(Name());
+    copy->minValue = minValue;
+    copy->maxValue = maxValue;
+    copy->value_ = value_;
+    copy->fillColor = fillColor;
+    copy->backColor = backColor;
+    return copy;
+}
+
+// ---- Scrollbar -----------------------------------------------------------------------------
+
+void Scrollbar::SetValue(float value) {
+    if (std::isnan(value)) return;
+    value = std::clamp(value, 0.f, 1.f);
+    if (value_ == value) return;
+    value_ = value;
+    Touch();
+}
+
+std::string Scrollbar::StateText() const {
+    return FormatNumber(value_);
+}
+
+std::unique_ptr<Control> Scrollbar::CloneSelf() const {
+    auto copy = std::make_unique<Scrollbar>(Name());
+    copy->value_ = value_;
+    return copy;
+}
+
+// ---- Image ---------------------------------------------------------------------------------
+
+void Image::SetPicture(std::shared_ptr<const Sprite> picture) {
+    if (picture_ == picture) return;
+    picture_ = std::move(picture);
+    Touch();
+}
+
+void Image::SetColor(const Color& color) {
+    if (color_ == color) return;
+    color_ = color;
+    Touch();
+}
+
+void Image::SetFillAmount(float fill) {
+    if (!std::isnan(fill)) fill = std::clamp(fill, 0.f, 1.f);
+    if (fill_ == fill || (std::isnan(fill_) && std::isnan(fill))) return;
+    fill_ = fill;
+    Touch();
+}
+
+std::string Image::StateText() const {
+    std::string picture = "none";
+    if (picture_ && picture_->texture) picture = picture_->texture->location;
+    return "fill=" + FormatNumber(fill_) + " color=" + ColorToText(color_) + " picture=" + picture;
+}
+
+std::unique_ptr<Control> Image::CloneSelf() const {
+    auto copy = std::make_unique<Image>(Name());
+    copy->picture_ = picture_;
+    copy->color_ = color_;
+    copy->fill_ = fill_;
+    copy->fillMethod = fillMethod;
+    return copy;
+}
+
+// ---- Container -----------------------------------------------------------------------------
+
+Control& Container::AddCopy() {
+    std::unique_ptr<Control> copy = template_ ? template_->Clone() : std::make_unique<Panel>("copy");
+    copy->SetShown(true);
+    const std::size_t index = Children().size();
+    Rect cell = copy->GetRect();
+    const float stepX = cell.w + spacing;
+    const float stepY = cell.h + spacing;
+    switch (arrangement) {
+        case Arrangement::Vertical:
+            cell.x = 0;
+            cell.y = static_cast<float>(index) * stepY;
+            break;
+        case Arrangement::Horizontal:
+            cell.x = static_cast<float>(index) * stepX;
+            cell.y = 0;
+            break;
+        case Arrangement::Grid: {
+            const std::size_t cols = static_cast<std::size_t>(std::max(columns, 1));
+            cell.x = static_cast<float>(index % cols) * stepX;
+            cell.y = static_cast<float>(index / cols) * stepY;
+            break;
+        }
+    }
+    copy->SetRect(cell);
+    return Adopt(std::move(copy));
+}
+
+std::string Container::StateText() const {
+    return "copies=" + std::to_string(Children().size());
+}
+
+std::unique_ptr<Control> Container::CloneSelf() const {
+    auto copy = std::make_unique<Container>(Name());
+    if (template_) copy->template_ = template_->Clone();
+    copy->arrangement = arrangement;
+    copy->spacing = spacing;
+    copy->columns = columns;
+    return copy;
+}
+
+// ---- ScrollView ----------------------------------------------------------------------------
+
+std::string ScrollView::StateText() const {
+    return "scroll=" + (scrollbar_ ? FormatNumber(scrollbar_->Value()) : std::string("none"));
+}
+
+std::unique_ptr<Control> ScrollView::CloneSelf() const {
+    return std::make_unique<ScrollView>(Name());
+}
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+#pragma once
+// The control tree of a scene: labels, buttons, sliders, scrollbars, images, panels, containers of
+// template copies and scroll views. Game code changes controls; the renderer and the headless driver
+// only read them and turn input into presses. Every control can be shown or hidden; a control is
+// drawn (and can be pressed) only when it and all its ancestors are shown.
+//
+// Sections: Control (base) · Panel · Label · Button · Slider · Scrollbar · Image · Container · ScrollView
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Color.h"
+#include "Engine/Texture.h"
+
+namespace engine {
+
+enum class ControlKind { Panel, Label, Button, Slider, Scrollbar, Image, Container, ScrollView };
+std::string_view KindName(ControlKind kind);
+
+class Control {
+public:
+    Control(ControlKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    ControlKind Kind() const { return kind_; }
+    const std::string& Name() const { return name_; }
+
+    const Rect& GetRect() const { return rect_; }
+    void SetRect(const Rect& rect);
+
+    bool IsShown() const { return shown_; }
+    void SetShown(bool shown);
+    void Show() { SetShown(true); }
+    void Hide() { SetShown(false); }
+    // Shown itself and every ancestor shown.
+    bool IsShownInTree() const;
+
+    Control* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Control>>& Children() const { return children_; }
+    Control& Adopt(std::unique_ptr<Control> child);
+    void RemoveChildren();
+
+    // Depth-first search (this control first) for the first control of that name.
+    Control* Find(std::string_view name);
+    template <class T>
+    T* FindAs(std::string_view name) {
+        return dynamic_cast<T*>(Find(name));
+    }
+    // Every descendant of kind T in hierarchy order, this control first when it is one.
+    template <class T>
+    std::vector<T*> CollectAll() {
+        std::vector<T*> found;
+        Visit([&](Control& c) {
+            if (auto* t = dynamic_cast<T*>(&c)) found.push_back(t);
+        });
+        return found;
+    }
+    void Visit(const std::function<void(Control&)>& visitor);
+
+    // A deep copy: children, texts, colours and press handlers.
+    std::unique_ptr<Control> Clone() const;
+
+    // What the headless driver prints for `text`: a label's text, other controls' state.
+    virtual std::string StateText() const;
+
+    // Grows on every visible change of this control, so a renderer can cache what it built from it.
+    std::uint64_t Revision() const { return revision_; }
+
+protected:
+    virtual std::unique_ptr<Control> CloneSelf() const = 0;
+    void CopyBaseTo(Control& copy) const;
+    void Touch() { ++revision_; }
+
+private:
+    ControlKind kind_;
+    std::string name_;
+    Rect rect_;
+    bool shown_ = true;
+    Control* parent_ = nullptr;
+    std::vector<std::unique_ptr<Control>> children_;
+    std::uint64_t revision_ = 0;
+};
+
+// ---- Panel ---------------------------------------------------------------------------------
+
+class Panel : public Control {
+public:
+    explicit Panel(std::string name) : Control(ControlKind::Panel, std::move(name)) {}
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color);
+    std::string StateText() const override;
+
+protected:
+    std::unique_ptr<Control> CloneSelf() const override;
+
+private:
+    Color color_ = colors::kClear;
+};
+
+// ---- Label ---------------------------------------------------------------------------------
+
+enum class TextAlign { Left, Center, Right };
+
+class Label : public Control {
+public:
+    explicit Label(std::string name) : Control(ControlKind::Label, std::move(name)) {}
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    // The combat log grows by appending; appending keeps the cost per message constant.
+    void AppendText(std::string_view more);
+
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color);
+
+    float fontSize = 28;
+    TextAlign align = TextAlign::Left;
+    bool wrap = true;
+    bool rich = true;
+
+    std::string StateText() const override { return text_; }
+
+protected:
+    std::unique_ptr<Control> CloneSelf() const override;
+
+private:
+    std::string text_;
+    Color color_ = colors::kWhite;
+};
+
+// ---- Button --------------------------------------------------------------------------------
+
+class Button : public Control {
+public:
+    explicit Button(std::string name) : Control(ControlKind::Button, std::move(name)) {}
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color);
+    const Color& GetTextColor() const { return textColor_; }
+    void SetTextColor(const Color& color);
+
+    bool IsInteractable() const { return interactable_; }
+    void SetInteractable(bool interactable);
+
+    // Handlers run in the order added when the button is pressed.
+    void AddPressHandler(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
+    const std::vector<std::function<void()>>& PressHandlers() const { return handlers_; }
+
+    float fontSize = 28;
+    std::string StateText() const override;
+
+protected:
+    std::unique_ptr<Control> CloneSelf() const override;
+
+private:
+    std::string text_;
+    Color color_{0.25f, 0.25f, 0.3f, 1};
+    Color textColor_ = colors::kWhite;
+    bool interactable_ = true;
+    std::vector<std::function<void()>> handlers_;
+};
+
+// ---- Slider --------------------------------------------------------------------------------
+
+class Slider : public Control {
+public:
+    explicit Slider(std::string name) : Control(ControlKind::Slider, std::move(name)) {}
+
+    // A value outside [min, max] is clamped; a value that is not a number is kept as it is, and the
+    // renderer draws it as empty.
+    float Value() const { return value_; }
+    void SetValue(float value);
+    float minValue = 0;
+    float maxValue = 1;
+    Color fillColor{0.8f, 0.2f, 0.2f, 1};
+    Color backColor{0.15f, 0.15f, 0.15f, 1};
+    std::string StateText() const override;
+
+protected:
+    std::unique_ptr<Control> CloneSelf() const override;
+
+private:
+    float value_ = 0;
+};
+
+// ---- Scrollbar -----------------------------------------------------------------------------
+
+// A vertical scrollbar: value 1 shows the top of its view, 0 the bottom.
+class Scrollbar : public Control {
+public:
+    explicit Scrollbar(std::string name) : Control(ControlKind::Scrollbar, std::move(name)) {}
+    float Value() const { return value_; }
+    void SetValue(float value);
+    std::string StateText() const override;
+
+protected:
+    std::unique_ptr<Control> CloneSelf() const override;
+
+private:
+    float value_ = 1;
+};
+
+// ---- Image ---------------------------------------------------------------------------------
+
+enum class FillMethod { Horizontal, Vertical };
+
+class Image : public Control {
+public:
+    explicit Image(std::string name) : Control(ControlKind::Image, std::move(name)) {}
+
+    const std::shared_ptr<const Sprite>& Picture() const { return picture_; }
+    void SetPicture(std::shared_ptr<const Sprite> picture);
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color);
+    // The drawn part, 0 to 1; kept as given (a cooldown overlay may pass NaN).
+    float FillAmount() const { return fill_; }
+    void SetFillAmount(float fill);
+    FillMethod fillMethod = FillMethod::Vertical;
+    std::string StateText() const override;
+
+protected:
+    std::unique_ptr<Control> CloneSelf() const override;
+
+private:
+    std::shared_ptr<const Sprite> picture_;
+    Color color_ = colors::kWhite;
+    float fill_ = 1;
+};
+
+// ---- Container -----------------------------------------------------------------------------
+
+enum class Arrangement { Vertical, Horizontal, Grid };
+
+// Holds a template and arranges copies of it as its children.
+class Container : public Control {
+public:
+    explicit Container(std::string name) : Control(ControlKind::Container, std::move(name)) {}
+
+    void SetTemplate(std::unique_ptr<Control> templ) { template_ = std::move(templ); }
+    const Control* Template() const { return template_.get(); }
+    // A copy of the template placed after the existing copies.
+    Control& AddCopy();
+    void ClearCopies() { RemoveChildren(); }
+
+    Arrangement arrangement = Arrangement::Vertical;
+    float spacing = 8;
+    int columns = 1;  // for Grid
+    std::string StateText() const override;
+
+protected:
+    std::unique_ptr<Control> CloneSelf() const override;
+
+private:
+    std::unique_ptr<Control> template_;
+};
+
+// ---- ScrollView ----------------------------------------------------------------------------
+
+// Clips its children to its rectangle and shifts them by its scrollbar: value 1 shows the top of the
+// content, 0 the bottom.
+class ScrollView : public Control {
+public:
+    explicit ScrollView(std::string name) : Control(ControlKind::ScrollView, std::move(name)) {}
+    Scrollbar* GetScrollbar() const { return scrollbar_; }
+    void SetScrollbar(Scrollbar* scrollbar) { scrollbar_ = scrollbar; }
+    std::string StateText() const override;
+
+protected:
+    std::unique_ptr<Control> CloneSelf() const override;
+
+private:
+    Scrollbar* scrollbar_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "Engine/GameLoop.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "Engine/Errors.h"
+#include "Engine/Layout.h"
+#include "Engine/Texture.h"
+
+namespace engine {
+
+namespace {
+// Loops nest (a tool may run one inside a test's); the newest alive is the current one.
+thread_local std::vector<GameLoop*> tLoops;
+
+// Fixed steps compare with a little slack, so that frames whose lengths add up to a whole step in
+// exact arithmetic are not cheated of it by rounding.
+constexpr double kStepSlack = 1e-9;
+}  // namespace
+
+GameLoop::GameLoop(SceneFactory factory, LoopSettings settings)
+    : factory_(std::move(factory)), settings_(settings) {
+    if (!(settings_.fixedStep > 0)) throw std::invalid_argument("the fixed step must be above 0");
+    tLoops.push_back(this);
+}
+
+GameLoop::~GameLoop() {
+    scene_.reset();
+    std::erase(tLoops, this);
+}
+
+GameLoop* GameLoop::Current() {
+    return tLoops.empty() ? nullptr : tLoops.back();
+}
+
+void GameLoop::LoadScene(int number) {
+    std::unique_ptr<Scene> next = factory_(number, clock_);
+    selected_ = nullptr;
+    scene_.reset();
+    scene_ = std::move(next);
+}
+
+void GameLoop::RequestScene(int number) {
+    pending_ = number;
+}
+
+void GameLoop::ApplyPendingScene() {
+    if (!pending_) return;
+    const int number = *pending_;
+    pending_.reset();
+    Guarded("loading scene " + std::to_string(number), [&] { LoadScene(number); });
+}
+
+float GameLoop::DeltaTime() const {
+    return clock_.phase == FramePhase::Fixed ? settings_.fixedStep : frameDelta_;
+}
+
+void GameLoop::RunFrame(double seconds) {
+    ++clock_.frame;
+    clock_.time += seconds;
+    frameDelta_ = static_cast<float>(seconds);
+    TextureRequest::CompletePending();
+
+    if (scene_) {
+        clock_.phase = FramePhase::Start;
+        scene_->StartPending();
+
+        clock_.phase = FramePhase::Fixed;
+        const double limited =
+            settings_.maxFrameTime > 0 ? std::min(seconds, settings_.maxFrameTime) : seconds;
+        fixedAccumulator_ += limited;
+        while (fixedAccumulator_ + kStepSlack >= settings_.fixedStep) {
+            fixedAccumulator_ -= settings_.fixedStep;
+            ++fixedSteps_;
+            scene_->FixedUpdate();
+        }
+        if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+        clock_.phase = FramePhase::Update;
+        scene_->Update();
+
+        clock_.phase = FramePhase::Routines;
+        scene_->Routines().ResumeTimed();
+    }
+
+    clock_.phase = FramePhase::Render;
+    if (render_) Guarded("render", render_);
+
+    if (scene_) {
+        clock_.phase = FramePhase::EndOfFrame;
+        scene_->Routines().ResumeEndOfFrame();
+    }
+
+    clock_.phase = FramePhase::Idle;
+    ApplyPendingScene();
+}
+
+bool GameLoop::Press(Button& button) {
+    if (!button.IsShownInTree() || !button.IsInteractable()) return false;
+    selected_ = &button;
+    // Copy the handlers: one of them may replace the controls of this very button.
+    const auto handlers = button.PressHandlers();
+    for (const auto& handler : handlers) {
+        bool failed = false;
+        try {
+            handler();
+        } catch (...) {
+            ReportCallbackError("press " + button.Name(), std::current_exception());
+            failed = true;
+        }
+        if (failed) break;
+    }
+    return true;
+}
+
+namespace Time {
+float DeltaTime() {
+    GameLoop* loop = GameLoop::Current();
+    return loop ? loop->DeltaTime() : 0.f;
+}
+double Now() {
+    GameLoop* loop = GameLoop::Current();
+    return loop ? loop->Clock().time : 0.0;
+}
+}  // namespace Time
+
+namespace Scenes {
+void Load(int number) {
+    GameLoop* loop = GameLoop::Current();
+    if (!loop)
+        throw std::logic_error("no game loop runs on this thread to switch to scene " +
+                               std::to_string(number));
+    loop->RequestScene(number);
+}
+int Current() {
+    GameLoop* loop = GameLoop::Current();
+    return loop && loop->CurrentScene() ? loop->CurrentScene()->Number() : -1;
+}
+
+namespace {
+const SceneCatalog* gCatalog = nullptr;
+}
+
+void SetCatalog(const SceneCatalog* catalog) {
+    gCatalog = catalog;
+}
+
+bool Exists(int number) {
+    return !gCatalog || gCatalog->Has(number);
+}
+}  // namespace Scenes
+
+}  // namespace engine

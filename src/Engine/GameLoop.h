@@ -1,0 +1,96 @@
+#pragma once
+// The frame loop. One frame, in order: advance time; Start of behaviours not yet started; FixedUpdate
+// for each fixed step that fits; Update; resume timed routines in start order; render; resume
+// end-of-frame routines; apply a pending scene switch (the last one asked for wins, and the rest of
+// the frame still runs). The loop of the current thread is reachable through the static facades
+// below, so game code can ask for the step length or a scene switch.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Engine/Controls.h"
+#include "Engine/Routine.h"
+#include "Engine/Scene.h"
+
+namespace engine {
+
+struct LoopSettings {
+    float fixedStep = 0.02f;
+    // A frame longer than this counts as this long for the fixed steps (0: no limit). The window host
+    // sets it so that a stalled window does not run hundreds of steps at once.
+    double maxFrameTime = 0;
+};
+
+class GameLoop {
+public:
+    using SceneFactory = std::function<std::unique_ptr<Scene>(int number, const FrameClock& clock)>;
+
+    GameLoop(SceneFactory factory, LoopSettings settings);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // The loop running on this thread, or nullptr.
+    static GameLoop* Current();
+
+    // Loads scene `number` at once (the start scene). Throws when the scene cannot be made.
+    void LoadScene(int number);
+    // Asks for a switch at the end of the current frame; the last request of a frame wins.
+    void RequestScene(int number);
+    std::optional<int> PendingScene() const { return pending_; }
+    // Applies a pending switch now; the loop does this at the end of each frame, and the headless
+    // driver after each console command (which runs between frames).
+    void ApplyPendingScene();
+
+    void RunFrame(double seconds);
+
+    Scene* CurrentScene() const { return scene_.get(); }
+    const FrameClock& Clock() const { return clock_; }
+    float FrameDelta() const { return frameDelta_; }
+    float FixedStep() const { return settings_.fixedStep; }
+    // The step length inside a fixed step, the frame's length elsewhere.
+    float DeltaTime() const;
+    std::uint64_t FixedStepCount() const { return fixedSteps_; }
+
+    // Input: a press on a button as a player would make it. Returns false (and does nothing) when
+    // the button is hidden or not interactable. The button becomes the selected control.
+    bool Press(Button& button);
+    // A press on empty background clears the selection.
+    void PressNothing() { selected_ = nullptr; }
+    Control* Selected() const { return selected_; }
+
+    void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
+
+private:
+    SceneFactory factory_;
+    LoopSettings settings_;
+    FrameClock clock_;
+    double fixedAccumulator_ = 0;
+    float frameDelta_ = 0;
+    std::uint64_t fixedSteps_ = 0;
+    std::unique_ptr<Scene> scene_;
+    std::optional<int> pending_;
+    Control* selected_ = nullptr;
+    std::function<void()> render_;
+};
+
+// Facades for game code.
+namespace Time {
+float DeltaTime();
+double Now();
+}  // namespace Time
+
+class SceneCatalog;
+
+namespace Scenes {
+// Switches to scene `number` at the end of the frame. Throws when no loop runs on this thread.
+void Load(int number);
+int Current();
+// The scenes that exist, for checking bindings; every number counts as existing until a catalog is set.
+void SetCatalog(const SceneCatalog* catalog);
+bool Exists(int number);
+}  // namespace Scenes
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "Engine/Log.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+namespace engine {
+
+namespace {
+
+thread_local std::vector<LogCapture*> tCaptures;
+
+struct Sinks {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::logger> file;
+    bool echo = false;
+    LogLevel echoMinimum = LogLevel::Error;
+};
+
+Sinks& GetSinks() {
+    static Sinks sinks;
+    return sinks;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    for (LogCapture* capture : tCaptures)
+        capture->Append(LogLine{level, std::string(text)});
+    Sinks& sinks = GetSinks();
+    std::shared_ptr<spdlog::logger> file;
+    bool echo;
+    LogLevel echoMinimum;
+    {
+        std::lock_guard lock(sinks.mutex);
+        file = sinks.file;
+        echo = sinks.echo;
+        echoMinimum = sinks.echoMinimum;
+    }
+    if (file) file->log(ToSpd(level), "{}", text);
+    if (echo && level >= echoMinimum)
+        fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()),
+                text.data());
+}
+
+void Log::OpenFile(const std::string& path) {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    auto logger = std::make_shared<spdlog::logger>("gloomhold", sink);
+    logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    logger->set_level(spdlog::level::info);
+    logger->flush_on(spdlog::level::info);
+    Sinks& sinks = GetSinks();
+    std::lock_guard lock(sinks.mutex);
+    sinks.file = std::move(logger);
+}
+
+void Log::EchoToStderr(LogLevel minimum) {
+    Sinks& sinks = GetSinks();
+    std::lock_guard lock(sinks.mutex);
+    sinks.echo = true;
+    sinks.echoMinimum = minimum;
+}
+
+void Log::StopEcho() {
+    Sinks& sinks = GetSinks();
+    std::lock_guard lock(sinks.mutex);
+    sinks.echo = false;
+}
+
+LogCapture::LogCapture() {
+    tCaptures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    std::erase(tCaptures, this);
+}
+
+std::vector<LogLine> LogCapture::TakeNew() {
+    std::vector<LogLine> fresh(lines_.begin() + static_cast<std::ptrdiff_t>(taken_), lines_.end());
+    taken_ = lines_.size();
+    return fresh;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
+
+std::size_t LogCapture::Count(std::string_view fragment) const {
+    return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+        return line.text.find(fragment) != std::string::npos;
+    }));
+}
+
+void LogCapture::Clear() {
+    lines_.clear();
+    taken_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// The debug log: three levels, never shown to the player. Lines go to the log file of the data
+// folder when one is open, and to every LogCapture alive on the writing thread (tests, the
+// headless driver's expect-log).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+std::string_view LogLevelName(LogLevel level);
+
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Appends every line to this file from now on (the folder must exist). Throws on failure.
+    static void OpenFile(const std::string& path);
+    // Copies lines of at least this level to stderr (the command-line tools use it for errors).
+    static void EchoToStderr(LogLevel minimum);
+    static void StopEcho();
+};
+
+// Records the lines written on the constructing thread for as long as it lives; captures nest.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    // Lines since the previous call (or since the capture began).
+    std::vector<LogLine> TakeNew();
+    bool Contains(std::string_view fragment) const;
+    std::size_t Count(std::string_view fragment) const;
+    void Clear();
+
+    void Append(LogLine line) { lines_.push_back(std::move(line)); }
+
+private:
+    std::vector<LogLine> lines_;
+    std::size_t taken_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// The world's random service. Every draw of the game comes from here, seeded from one world seed per
+// thread, so `--seed` (or a test's Seed call) makes a whole session reproducible.
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class Random {
+public:
+    // Uniform in [a, b] with both ends included: b itself comes up only on an exact draw.
+    static float Range(float a, float b);
+    // Uniform integer in [a, b), the upper bound excluded; a when b <= a.
+    static int Range(int a, int b);
+    // Uniform real in [0, 1).
+    static double Value();
+
+    // "A fresh standard generator": its own seed, drawn from the world's seed sequence.
+    static std::mt19937 FreshGenerator();
+    // The stream identifiers are made from.
+    static std::mt19937_64& IdSource();
+
+    // Restarts every stream of this thread's world from `seed`.
+    static void Seed(std::uint64_t seed);
+    static std::uint64_t WorldSeed();
+};
+
+}  // namespace engine

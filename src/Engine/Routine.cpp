@@ -1,0 +1,149 @@
+#include "Engine/Routine.h"
+
+#include <algorithm>
+
+#include "Engine/Errors.h"
+
+namespace engine {
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (coro_) coro_.destroy();
+        coro_ = std::exchange(other.coro_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (coro_) coro_.destroy();
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto state = state_.lock();
+    return state && !state->stopped && state->coro;
+}
+
+namespace {
+void Destroy(detail::RoutineState& state) {
+    if (state.coro) {
+        state.coro.destroy();
+        state.coro = {};
+    }
+}
+
+// A routine that is running cannot be destroyed under its own feet; the scheduler finishes it once
+// it suspends.
+void StopState(detail::RoutineState& state) {
+    state.stopped = true;
+    if (!state.running) Destroy(state);
+}
+}  // namespace
+
+void RoutineHandle::Stop() {
+    if (auto state = state_.lock()) StopState(*state);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
+    auto state = std::make_shared<detail::RoutineState>();
+    state->coro = routine.Release();
+    state->owner = owner;
+    routines_.push_back(state);
+    Resume(*state);
+    return RoutineHandle(state);
+}
+
+void RoutineScheduler::StopAll(const void* owner) {
+    for (auto& state : routines_)
+        if (state->owner == owner) StopState(*state);
+}
+
+void RoutineScheduler::StopEverything() {
+    for (auto& state : routines_)
+        StopState(*state);
+    Compact();
+}
+
+std::size_t RoutineScheduler::Count() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const auto& s) { return !s->stopped && s->coro; }));
+}
+
+void RoutineScheduler::ResumeTimed() {
+    ++passDepth_;
+    const std::size_t count = routines_.size();  // routines started during this pass wait for the next
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<detail::RoutineState> state = routines_[i];
+        if (state->stopped || !state->coro || clock_.frame <= state->suspendFrame) continue;
+        bool ready = false;
+        switch (state->wait) {
+            case detail::WaitKind::Seconds:
+                // Minimum wait; the small tolerance keeps a wait that ends exactly on a frame's time
+                // from slipping a frame through rounding of the frame clock.
+                ready = clock_.time + 1e-9 >= state->readyTime;
+                break;
+            case detail::WaitKind::NextFrame:
+                ready = true;
+                break;
+            case detail::WaitKind::Until:
+                ready = !state->until || state->until();
+                break;
+            case detail::WaitKind::EndOfFrame:
+            case detail::WaitKind::None:
+                ready = false;
+                break;
+        }
+        if (ready) Resume(*state);
+    }
+    --passDepth_;
+    Compact();
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    ++passDepth_;
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<detail::RoutineState> state = routines_[i];
+        if (state->stopped || !state->coro || state->wait != detail::WaitKind::EndOfFrame) continue;
+        if (state->endOfFrame != clock_.frame) continue;
+        Resume(*state);
+    }
+    --passDepth_;
+    Compact();
+}
+
+void RoutineScheduler::Resume(detail::RoutineState& state) {
+    detail::RoutinePromise& promise = state.coro.promise();
+    promise.wait = detail::WaitKind::None;
+    state.running = true;
+    state.coro.resume();
+    state.running = false;
+    if (promise.error) {
+        ReportCallbackError("routine", promise.error);
+        promise.error = nullptr;
+        state.stopped = true;
+    }
+    if (state.stopped || state.coro.done()) {
+        state.stopped = true;
+        Destroy(state);
+        return;
+    }
+    state.wait = promise.wait;
+    state.suspendFrame = clock_.frame;
+    state.readyTime = clock_.time + promise.seconds;
+    state.until = std::move(promise.until);
+    // A routine waiting for the end of the frame from before that pass resumes in this frame's;
+    // one that waits from inside the pass (or between frames) resumes at the end of the next frame.
+    const bool beforeEndPass = clock_.phase != FramePhase::EndOfFrame && clock_.phase != FramePhase::Idle;
+    state.endOfFrame = beforeEndPass ? clock_.frame : clock_.frame + 1;
+}
+
+void RoutineScheduler::Compact() {
+    if (passDepth_ > 0) return;  // a pass walks the list by position; it compacts when it ends
+    std::erase_if(routines_, [](const auto& s) { return !s->coro && !s->running; });
+}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#pragma once
+// Timed routines: C++20 coroutines that a behaviour starts and the game loop resumes once per frame.
+//
+//   engine::Routine FightInfo::LeftHand() { for (;;) { co_await engine::Wait(0.04f); ... } }
+//
+// Starting a routine runs it to its first await. Waits are minimum waits: a routine resumes at the
+// first frame (after the one it waited in) whose time has reached the wait's end, so at 60 frames/s
+// a 0.04 s wait resumes on the third frame. Routines resume in the order they were started.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Routine;
+
+namespace detail {
+
+enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Until };
+
+struct RoutinePromise {
+    WaitKind wait = WaitKind::None;
+    double seconds = 0;
+    std::function<bool()> until;
+    std::exception_ptr error;
+
+    Routine get_return_object();
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+};
+
+using RoutineCoro = std::coroutine_handle<RoutinePromise>;
+
+}  // namespace detail
+
+// The coroutine's return object: owns the coroutine until a scheduler takes it over.
+class Routine {
+public:
+    using promise_type = detail::RoutinePromise;
+
+    explicit Routine(detail::RoutineCoro coro) : coro_(coro) {}
+    Routine(Routine&& other) noexcept : coro_(std::exchange(other.coro_, {})) {}
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    detail::RoutineCoro Release() { return std::exchange(coro_, {}); }
+
+private:
+    detail::RoutineCoro coro_;
+};
+
+inline Routine detail::RoutinePromise::get_return_object() {
+    return Routine(detail::RoutineCoro::from_promise(*this));
+}
+
+// ---- what a routine can await ----------------------------------------------------------------
+
+struct Wait {
+    explicit Wait(float s) : seconds(s) {}
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(detail::RoutineCoro h) const noexcept {
+        h.promise().wait = detail::WaitKind::Seconds;
+        h.promise().seconds = seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(detail::RoutineCoro h) const noexcept {
+        h.promise().wait = detail::WaitKind::NextFrame;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(detail::RoutineCoro h) const noexcept {
+        h.promise().wait = detail::WaitKind::EndOfFrame;
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the first later frame on which `done` answers true (checked in the routine pass).
+struct Until {
+    explicit Until(std::function<bool()> d) : done(std::move(d)) {}
+    std::function<bool()> done;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(detail::RoutineCoro h) {
+        h.promise().wait = detail::WaitKind::Until;
+        h.promise().until = std::move(done);
+    }
+    void await_resume() const noexcept {}
+};
+
+// ---- scheduling ----------------------------------------------------------------------------
+
+// Where the game loop stands; routines read it when they suspend.
+enum class FramePhase { Idle, Start, Fixed, Update, Routines, Render, EndOfFrame };
+
+struct FrameClock {
+    std::uint64_t frame = 0;  // frames run so far; 0 before the first
+    double time = 0;          // time at the start of the current (or last) frame
+    FramePhase phase = FramePhase::Idle;
+};
+
+namespace detail {
+struct RoutineState {
+    RoutineCoro coro;
+    const void* owner = nullptr;
+    bool running = false;
+    bool stopped = false;
+    WaitKind wait = WaitKind::None;
+    std::uint64_t suspendFrame = 0;
+    std::uint64_t endOfFrame = 0;  // frame whose end-of-frame pass may resume it
+    double readyTime = 0;
+    std::function<bool()> until;
+};
+}  // namespace detail
+
+// Names one started routine; stopping through a handle of a finished routine does nothing.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<detail::RoutineState> state) : state_(std::move(state)) {}
+    bool IsRunning() const;
+    void Stop();
+    explicit operator bool() const { return IsRunning(); }
+
+private:
+    std::weak_ptr<detail::RoutineState> state_;
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine to its first await and keeps it; `owner` lets a behaviour stop all of its own.
+    RoutineHandle Start(Routine routine, const void* owner);
+    void StopAll(const void* owner);
+    void StopEverything();
+
+    void ResumeTimed();
+    void ResumeEndOfFrame();
+
+    std::size_t Count() const;
+
+private:
+    void Resume(detail::RoutineState& state);
+    void Compact();
+
+    const FrameClock& clock_;
+    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    int passDepth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "Engine/Scene.h"
+
+#include "Engine/Errors.h"
+
+namespace engine {
+
+Scene::Scene(int number, std::string name, std::string file, const FrameClock& clock)
+    : number_(number),
+      name_(std::move(name)),
+      file_(std::move(file)),
+      root_(std::make_unique<Panel>("root")),
+      routines_(clock) {
+    root_->SetRect({0, 0, canvasWidth_, canvasHeight_});
+}
+
+Scene::~Scene() {
+    routines_.StopEverything();
+}
+
+void Scene::SetCanvas(float width, float height) {
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    root_->SetRect({0, 0, width, height});
+}
+
+Behaviour& Scene::AddBehaviour(std::unique_ptr<Behaviour> behaviour, const BehaviourType& type) {
+    behaviour->scene_ = this;
+    behaviour->type_ = &type;
+    behaviours_.push_back(std::move(behaviour));
+    return *behaviours_.back();
+}
+
+Behaviour* Scene::FindBehaviour(std::string_view typeName) const {
+    for (const auto& b : behaviours_)
+        if (b->Type().name == typeName) return b.get();
+    return nullptr;
+}
+
+void Scene::StartPending() {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (b.started_) continue;
+        b.started_ = true;
+        Guarded(b.Type().name + ".Start", [&] { b.Start(); });
+    }
+}
+
+void Scene::FixedUpdate() {
+    for (auto& b : behaviours_)
+        Guarded(b->Type().name + ".FixedUpdate", [&] { b->FixedUpdate(); });
+}
+
+void Scene::Update() {
+    for (auto& b : behaviours_)
+        Guarded(b->Type().name + ".Update", [&] { b->Update(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// One loaded screen: its control tree, its behaviours in layout order and its routines. Loading a
+// scene replaces the previous one whole; unloading ends every routine before anything else goes.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Behaviour.h"
+#include "Engine/Controls.h"
+#include "Engine/Routine.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene(int number, std::string name, std::string file, const FrameClock& clock);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    int Number() const { return number_; }
+    const std::string& Name() const { return name_; }
+    const std::string& File() const { return file_; }
+
+    // The design canvas (portrait 720 x 1280 unless the layout says otherwise).
+    float CanvasWidth() const { return canvasWidth_; }
+    float CanvasHeight() const { return canvasHeight_; }
+    void SetCanvas(float width, float height);
+
+    Panel& Root() { return *root_; }
+    Control* FindControl(std::string_view name) { return root_->Find(name); }
+
+    Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour, const BehaviourType& type);
+    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    Behaviour* FindBehaviour(std::string_view typeName) const;
+
+    RoutineScheduler& Routines() { return routines_; }
+
+    // Runs Start of every behaviour that has not started yet, in layout order.
+    void StartPending();
+    void FixedUpdate();
+    void Update();
+
+private:
+    int number_;
+    std::string name_;
+    std::string file_;
+    float canvasWidth_ = 720;
+    float canvasHeight_ = 1280;
+    // Declared so that destruction ends routines first, then behaviours, then controls.
+    std::unique_ptr<Panel> root_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    RoutineScheduler routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "Engine/Settings.h"
+
+#include <cctype>
+#include <sstream>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#include "Engine/Errors.h"
+#include "Platform/Files.h"
+
+namespace engine {
+
+struct Settings::Impl {
+    toml::table table;
+};
+
+namespace {
+
+bool IsHex32(const std::string& text) {
+    if (text.size() != 32) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+toml::table& Section(toml::table& table, const char* name) {
+    if (!table.contains(name)) table.insert(name, toml::table{});
+    return *table[name].as_table();
+}
+
+}  // namespace
+
+Settings::Settings() : impl_(std::make_unique<Impl>()) {}
+Settings::~Settings() = default;
+Settings::Settings(Settings&&) noexcept = default;
+Settings& Settings::operator=(Settings&&) noexcept = default;
+Settings::Settings(const Settings& other) : path_(other.path_), impl_(std::make_unique<Impl>(*other.impl_)) {}
+Settings& Settings::operator=(const Settings& other) {
+    if (this != &other) {
+        path_ = other.path_;
+        impl_ = std::make_unique<Impl>(*other.impl_);
+    }
+    return *this;
+}
+
+Settings Settings::Load(const std::string& path) {
+    Settings settings;
+    settings.path_ = path;
+    if (!platform::FileExists(path)) return settings;
+    try {
+        settings.impl_->table = toml::parse_file(path);
+    } catch (const toml::parse_error& e) {
+        std::ostringstream message;
+        message << path << ": not valid TOML at line " << e.source().begin.line << ": " << e.description();
+        throw DataError(message.str());
+    }
+    const toml::table& t = settings.impl_->table;
+    auto fail = [&](const std::string& key, const std::string& problem) {
+        throw DataError(path + ": " + key + ": " + problem);
+    };
+    for (const char* key : {"key", "iv"}) {
+        const auto node = t["save"][key];
+        if (!node) continue;
+        const auto* text = node.as_string();
+        // The value itself is never put into a message: it is a secret.
+        if (!text || !IsHex32(text->get())) fail(std::string("save.") + key, "must be 32 hexadecimal digits");
+    }
+    if (const auto node = t["save"]["type_module"]; node && !node.is_string())
+        fail("save.type_module", "must be a text");
+    if (const auto node = t["game"]["auto_fight"]; node && !node.is_boolean())
+        fail("game.auto_fight", "must be true or false");
+    if (const auto node = t["engine"]["fixed_step"]; node) {
+        const auto value = node.value<double>();
+        if (!value || !(*value > 0) || *value > 1)
+            fail("engine.fixed_step", "must be a number of seconds above 0 and at most 1");
+    }
+    if (const auto node = t["ui"]["font"]; node && !node.is_string()) fail("ui.font", "must be a file name");
+    return settings;
+}
+
+void Settings::Save() const {
+    if (path_.empty()) throw DataError("settings: no file to save to");
+    std::ostringstream text;
+    text << impl_->table << "\n";
+    const std::string s = text.str();
+    platform::WriteOptions options;
+    options.mode = 0600;
+    platform::WriteFileAtomically(path_, std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()),
+                                  options);
+}
+
+std::optional<std::string> Settings::SaveKeyHex() const {
+    return impl_->table["save"]["key"].value<std::string>();
+}
+std::optional<std::string> Settings::SaveIvHex() const {
+    return impl_->table["save"]["iv"].value<std::string>();
+}
+
+void Settings::SetSaveKeyHex(const std::string& hex) {
+    if (!IsHex32(hex)) throw DataError("settings: save.key must be 32 hexadecimal digits");
+    Section(impl_->table, "save").insert_or_assign("key", hex);
+}
+
+void Settings::SetSaveIvHex(const std::string& hex) {
+    if (!IsHex32(hex)) throw DataError("settings: save.iv must be 32 hexadecimal digits");
+    Section(impl_->table, "save").insert_or_assign("iv", hex);
+}
+
+std::string Settings::TypeModule() const {
+    return impl_->table["save"]["type_module"].value_or(std::string("Gloomhold"));
+}
+
+bool Settings::AutoFight() const {
+    return impl_->table["game"]["auto_fight"].value_or(false);
+}
+
+void Settings::SetAutoFight(bool on) {
+    Section(impl_->table, "game").insert_or_assign("auto_fight", on);
+}
+
+float Settings::FixedStep() const {
+    return static_cast<float>(impl_->table["engine"]["fixed_step"].value_or(0.02));
+}
+
+std::optional<std::string> Settings::UiFont() const {
+    return impl_->table["ui"]["font"].value<std::string>();
+}
+
+Settings& Settings::Current() {
+    thread_local Settings current;
+    return current;
+}
+
+void Settings::Install(Settings settings) {
+    Current() = std::move(settings);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// settings.toml: the few settings the game has.
+//   [save]   key, iv (32 hex digits each: the save files' AES key and vector), type_module
+//   [game]   auto_fight (the standing automatic-fight choice)
+//   [engine] fixed_step (seconds)
+//   [ui]     font (a font file for the window)
+// The file may hold the save key, so it is written with mode 0600 and its secrets are never logged.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Settings {
+public:
+    Settings();
+    ~Settings();
+    Settings(Settings&&) noexcept;
+    Settings& operator=(Settings&&) noexcept;
+    Settings(const Settings&);
+    Settings& operator=(const Settings&);
+
+    // Reads the file; a missing file gives the defaults (and is written by the first Save).
+    // Throws DataError naming the file and the key for bad values.
+    static Settings Load(const std::string& path);
+    void Save() const;
+    const std::string& Path() const { return path_; }
+
+    std::optional<std::string> SaveKeyHex() const;
+    std::optional<std::string> SaveIvHex() const;
+    void SetSaveKeyHex(const std::string& hex);
+    void SetSaveIvHex(const std::string& hex);
+    std::string TypeModule() const;
+
+    bool AutoFight() const;
+    void SetAutoFight(bool on);
+
+    float FixedStep() const;
+    std::optional<std::string> UiFont() const;
+
+    // The settings in use on this thread (defaults until one is installed).
+    static Settings& Current();
+    static void Install(Settings settings);
+
+private:
+    struct Impl;
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

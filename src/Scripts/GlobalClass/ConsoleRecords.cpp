@@ -1,0 +1,7 @@
+#include "Scripts/GlobalClass/ConsoleRecords.h"
+
+namespace GlobalClass {
+
+void RegisterConsoleRecords() {}
+
+}  // namespace GlobalClass

@@ -1,0 +1,158 @@
+// The frame loop's order and timing: what the fight and between-fights screens rely on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Engine/Log.h"
+#include "LoopFixture.h"
+
+namespace {
+
+using engine::Json;
+using enginetest::LoopFixture;
+
+std::vector<std::string> gTrace;
+
+// Records every callback it gets, and lets a test script what it does on fixed steps.
+class Recorder : public engine::Behaviour {
+public:
+    static inline std::function<void(Recorder&)> onStart;
+    static inline std::function<void(Recorder&, int step)> onFixed;
+
+    void Start() override {
+        gTrace.push_back(Type().name + ".Start");
+        if (onStart) onStart(*this);
+    }
+    void FixedUpdate() override {
+        ++steps;
+        gTrace.push_back(Type().name + ".Fixed");
+        if (onFixed) onFixed(*this, steps);
+    }
+    void Update() override { gTrace.push_back(Type().name + ".Update"); }
+
+    int steps = 0;
+};
+
+class GameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gTrace.clear();
+        Recorder::onStart = nullptr;
+        Recorder::onFixed = nullptr;
+        fixture.behaviours.Add<Recorder>("First");
+        fixture.behaviours.Add<Recorder>("Second");
+        fixture.AddScene(1, Json::parse(R"({"behaviours": [{"type": "First"}, {"type": "Second"}]})"));
+        fixture.AddScene(2, Json::parse(R"({"behaviours": [{"type": "First"}]})"));
+        fixture.AddScene(3, Json::parse(R"({"behaviours": [{"type": "Second"}]})"));
+    }
+    void TearDown() override {
+        Recorder::onStart = nullptr;
+        Recorder::onFixed = nullptr;
+    }
+
+    LoopFixture fixture;
+};
+
+TEST_F(GameLoopTest, FixedStepsFitTheFrameTimeAtEveryFrameRate) {
+    struct Case {
+        double fps;
+        std::vector<int> firstFrames;  // fixed steps in each of the first frames
+    };
+    for (const Case& c : {Case{60, {0, 1, 1, 1, 1, 1}}, Case{50, {1, 1, 1}}, Case{30, {1, 2, 2, 1, 2, 2}},
+                          Case{10, {5, 5}}, Case{120, {0, 0, 1, 0, 1, 0}}}) {
+        SCOPED_TRACE(c.fps);
+        gTrace.clear();
+        engine::GameLoop& loop = fixture.Start(2);
+        std::uint64_t before = loop.FixedStepCount();
+        for (int expected : c.firstFrames) {
+            loop.RunFrame(1.0 / c.fps);
+            EXPECT_EQ(loop.FixedStepCount() - before, static_cast<std::uint64_t>(expected));
+            before = loop.FixedStepCount();
+        }
+        // Over ten seconds the steps add up to the time, at any rate.
+        fixture.Start(2);
+        fixture.Frames(static_cast<int>(c.fps * 10), c.fps);
+        EXPECT_EQ(fixture.loop->FixedStepCount(), 500u);
+    }
+}
+
+TEST_F(GameLoopTest, DeltaTimeIsTheStepInsideAFixedStepAndTheFrameElsewhere) {
+    float inFixed = 0;
+    Recorder::onFixed = [&](Recorder&, int) { inFixed = engine::Time::DeltaTime(); };
+    fixture.Start(2);
+    fixture.Frames(2);
+    EXPECT_FLOAT_EQ(inFixed, 0.02f);
+    EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), static_cast<float>(1.0 / 60));
+}
+
+TEST_F(GameLoopTest, StartRunsOnceInLayoutOrderBeforeTheFirstStep) {
+    fixture.Start(1);
+    EXPECT_TRUE(gTrace.empty()) << "Start waits for the first frame";
+    fixture.Frames(1, 50);
+    fixture.Frames(1, 50);
+    const std::vector<std::string> expected = {"First.Start",  "Second.Start",  "First.Fixed", "Second.Fixed",
+                                               "First.Update", "Second.Update", "First.Fixed", "Second.Fixed",
+                                               "First.Update", "Second.Update"};
+    EXPECT_EQ(gTrace, expected);
+}
+
+TEST_F(GameLoopTest, SwitchAskedInAFixedStepWaitsForTheEndOfTheFrame) {
+    int steps = 0;
+    Recorder::onFixed = [&](Recorder& r, int step) {
+        steps = step;
+        if (r.Type().name == "First" && step == 2) engine::Scenes::Load(3);
+    };
+    fixture.Start(2);
+    fixture.Frames(1, 10);  // five fixed steps in this one frame
+    EXPECT_EQ(steps, 5) << "the rest of the frame still runs";
+    EXPECT_EQ(engine::Scenes::Current(), 3);
+    EXPECT_EQ(gTrace.back(), "First.Update");
+    fixture.Frames(1, 10);
+    EXPECT_EQ(gTrace[gTrace.size() - 7], "Second.Start");
+}
+
+TEST_F(GameLoopTest, TheLastSwitchAskedInAFrameWins) {
+    Recorder::onFixed = [](Recorder&, int step) {
+        if (step == 1) engine::Scenes::Load(1);
+        if (step == 2) engine::Scenes::Load(3);
+    };
+    fixture.Start(2);
+    fixture.Frames(1, 10);
+    EXPECT_EQ(engine::Scenes::Current(), 3);
+}
+
+TEST_F(GameLoopTest, PressRunsHandlersAndSelectsTheButtonUnlessHiddenOrDisabled) {
+    fixture.AddScene(4, Json::parse(R"({"controls": [
+        {"name": "Panel", "kind": "panel", "children": [{"name": "Go", "kind": "button"}]}]})"));
+    engine::GameLoop& loop = fixture.Start(4);
+    auto* go = loop.CurrentScene()->Root().FindAs<engine::Button>("Go");
+    int pressed = 0;
+    go->AddPressHandler([&] { ++pressed; });
+    EXPECT_TRUE(loop.Press(*go));
+    EXPECT_EQ(loop.Selected(), go);
+    loop.PressNothing();
+    EXPECT_EQ(loop.Selected(), nullptr);
+    go->SetInteractable(false);
+    EXPECT_FALSE(loop.Press(*go));
+    go->SetInteractable(true);
+    loop.CurrentScene()->FindControl("Panel")->Hide();
+    EXPECT_FALSE(loop.Press(*go));
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(GameLoopTest, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
+    engine::LogCapture log;
+    Recorder::onFixed = [](Recorder& r, int step) {
+        if (r.Type().name == "First" && step == 1) throw engine::DataError("monsters.json: entry 3: no life");
+    };
+    const auto errorsBefore = engine::CallbackErrorCount();
+    fixture.Start(1);
+    fixture.Frames(1, 50);
+    EXPECT_EQ(engine::CallbackErrorCount(), errorsBefore + 1);
+    EXPECT_TRUE(log.Contains("First.FixedUpdate: monsters.json: entry 3: no life"));
+    EXPECT_EQ(gTrace.back(), "Second.Update") << "the other behaviours and the frame still run";
+}
+
+}  // namespace

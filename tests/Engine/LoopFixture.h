@@ -1,0 +1,45 @@
+#pragma once
+// A game loop over scenes built from layouts written in the test, with behaviours registered in a
+// registry of the test's own.
+#include <map>
+#include <memory>
+
+#include "Engine/GameLoop.h"
+#include "Engine/Layout.h"
+
+namespace enginetest {
+
+using engine::Json;
+
+struct LoopFixture {
+    engine::BehaviourRegistry behaviours;
+    engine::RecordRegistry records;
+    std::map<int, Json> layouts;
+    std::unique_ptr<engine::GameLoop> loop;
+
+    void AddScene(int number, Json layout) {
+        layout["scene"] = number;
+        layouts[number] = std::move(layout);
+    }
+
+    engine::GameLoop& Start(int firstScene, float fixedStep = 0.02f) {
+        engine::LayoutContext context;
+        context.behaviours = &behaviours;
+        context.records = &records;
+        loop = std::make_unique<engine::GameLoop>(
+            [this, context](int number, const engine::FrameClock& clock) {
+                return engine::BuildLayout(layouts.at(number), "scene" + std::to_string(number) + ".json",
+                                           clock, context);
+            },
+            engine::LoopSettings{fixedStep, 0});
+        loop->LoadScene(firstScene);
+        return *loop;
+    }
+
+    void Frames(int count, double fps = 60) {
+        for (int i = 0; i < count; ++i)
+            loop->RunFrame(1.0 / fps);
+    }
+};
+
+}  // namespace enginetest

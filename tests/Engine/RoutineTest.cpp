@@ -1,0 +1,190 @@
+// Timed routines: start-up, order within a frame, minimum waits, stopping and the end of the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine/Log.h"
+#include "Engine/Texture.h"
+#include "LoopFixture.h"
+
+namespace {
+
+using engine::Json;
+using engine::Routine;
+using enginetest::LoopFixture;
+
+std::vector<std::string> gTrace;
+
+// A behaviour whose routines the test starts by hand.
+class Host : public engine::Behaviour {
+public:
+    void Update() override { gTrace.push_back("update"); }
+
+    // Steps every 0.04 s with its own accumulator, as the fight's hand and monster routines do.
+    Routine Stepper(std::string name, float* accumulator = nullptr) {
+        for (;;) {
+            co_await engine::Wait(0.04f);
+            if (accumulator) *accumulator += 0.04f;
+            gTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
+        }
+    }
+    Routine Stopper(engine::RoutineHandle* victim) {
+        co_await engine::Wait(0.04f);
+        gTrace.push_back("stopper");
+        victim->Stop();
+    }
+    Routine AtEndOfFrame(std::string name) {
+        co_await engine::EndOfFrame();
+        gTrace.push_back(name);
+    }
+    Routine Thrower() {
+        co_await engine::NextFrame();
+        throw engine::DataError("broken routine");
+    }
+    Routine Load(std::string path, std::string* outcome) {
+        auto request = engine::TextureRequest::Get(path);
+        co_await engine::Until([request] { return request->IsDone(); });
+        *outcome = request->Succeeded() ? "loaded " + std::to_string(request->Result()->width)
+                                        : "failed: " + request->Error();
+    }
+    Routine Counter(int* count) {
+        for (;;) {
+            ++*count;
+            co_await engine::NextFrame();
+        }
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gTrace.clear();
+        fixture.behaviours.Add<Host>("Host");
+        fixture.AddScene(1, Json::parse(R"({"behaviours": [{"type": "Host"}]})"));
+        fixture.AddScene(2, Json::parse(R"({})"));
+        fixture.Start(1);
+        fixture.Frames(1);  // the host has started
+        gTrace.clear();
+    }
+    Host& host() { return *static_cast<Host*>(fixture.loop->CurrentScene()->FindBehaviour("Host")); }
+    std::vector<std::string> Resumes(const std::vector<std::string>& trace) {
+        std::vector<std::string> out;
+        for (const auto& t : trace)
+            if (t != "update") out.push_back(t);
+        return out;
+    }
+
+    LoopFixture fixture;
+};
+
+TEST_F(RoutineTest, StartingRunsToTheFirstAwait) {
+    int count = 0;
+    host().StartRoutine(host().Counter(&count));
+    EXPECT_EQ(count, 1);
+    fixture.Frames(2);
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(RoutineTest, AWaitIsAMinimumWaitCountedFromTheFrameItBeganIn) {
+    float accumulator = 0;
+    host().StartRoutine(host().Stepper("hand", &accumulator));  // started at frame 1, t = 1/60
+    fixture.Frames(9);                                          // frames 2 .. 10
+    // 0.04 s at 60 frames/s: resumes on every third frame, and the routine's own clock still grows
+    // by the wait's length, not by the time that really passed.
+    EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"hand@4", "hand@7", "hand@10"}));
+    EXPECT_FLOAT_EQ(accumulator, 0.12f);
+}
+
+TEST_F(RoutineTest, WaitsAtOtherFrameRates) {
+    struct Case {
+        double fps;
+        std::vector<std::string> resumes;  // in the first 0.2 s after the start
+    };
+    for (const Case& c :
+         {Case{50, {"r@3", "r@5", "r@7", "r@9", "r@11"}}, Case{20, {"r@2", "r@3", "r@4", "r@5"}}}) {
+        SCOPED_TRACE(c.fps);
+        fixture.Start(1);
+        fixture.Frames(1, c.fps);
+        gTrace.clear();
+        host().StartRoutine(host().Stepper("r"));
+        fixture.Frames(static_cast<int>(c.fps * 0.2 + 0.5), c.fps);
+        EXPECT_EQ(Resumes(gTrace), c.resumes);
+    }
+}
+
+TEST_F(RoutineTest, RoutinesResumeInStartOrderAfterUpdate) {
+    host().StartRoutine(host().Stepper("left"));
+    host().StartRoutine(host().Stepper("right"));
+    host().StartRoutine(host().Stepper("monster"));
+    fixture.Frames(3);
+    EXPECT_EQ(gTrace,
+              (std::vector<std::string>{"update", "update", "update", "left@4", "right@4", "monster@4"}));
+}
+
+TEST_F(RoutineTest, ARoutineStoppedEarlierInTheSameFrameDoesNotResume) {
+    engine::RoutineHandle victim;
+    host().StartRoutine(host().Stopper(&victim));
+    victim = host().StartRoutine(host().Stepper("victim"));
+    fixture.Frames(6);
+    EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"stopper"}));
+    EXPECT_FALSE(victim.IsRunning());
+}
+
+TEST_F(RoutineTest, ARoutineStoppedLaterInTheFrameHasRunThatFrameOnly) {
+    engine::RoutineHandle victim = host().StartRoutine(host().Stepper("victim"));
+    host().StartRoutine(host().Stopper(&victim));
+    fixture.Frames(6);
+    EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"victim@4", "stopper"}));
+}
+
+TEST_F(RoutineTest, StopAllEndsOnlyTheBehavioursOwnRoutines) {
+    int count = 0;
+    host().StartRoutine(host().Counter(&count));
+    host().StartRoutine(host().Stepper("s"));
+    EXPECT_EQ(fixture.loop->CurrentScene()->Routines().Count(), 2u);
+    host().StopAllRoutines();
+    fixture.Frames(6);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(fixture.loop->CurrentScene()->Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, EndOfFrameRoutinesRunAfterRenderingInStartOrder) {
+    fixture.loop->SetRenderHook([] { gTrace.push_back("render"); });
+    host().StartRoutine(host().AtEndOfFrame("first"));
+    host().StartRoutine(host().AtEndOfFrame("second"));
+    fixture.Frames(2);
+    // Started between frames, they wait for the end of the next frame.
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"update", "render", "first", "second", "update", "render"}));
+}
+
+TEST_F(RoutineTest, UnloadingTheSceneEndsItsRoutines) {
+    int count = 0;
+    host().StartRoutine(host().Counter(&count));
+    engine::Scenes::Load(2);
+    fixture.Frames(1);  // the counter runs once more in this frame, then the scene goes
+    fixture.Frames(5);
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(RoutineTest, ARoutineThatThrowsEndsAndIsLogged) {
+    engine::LogCapture log;
+    int count = 0;
+    host().StartRoutine(host().Thrower());
+    host().StartRoutine(host().Counter(&count));
+    fixture.Frames(3);
+    EXPECT_TRUE(log.Contains("broken routine"));
+    EXPECT_EQ(count, 4) << "the other routines go on";
+}
+
+TEST_F(RoutineTest, ATextureRequestCompletesOnALaterFrame) {
+    std::string good, missing;
+    host().StartRoutine(host().Load(std::string(GLOOMHOLD_SOURCE_DIR) + "/tests/fixtures/tile.png", &good));
+    host().StartRoutine(host().Load("/nonexistent/x.png", &missing));
+    EXPECT_EQ(good, "");
+    fixture.Frames(1);
+    EXPECT_EQ(good, "loaded 4");
+    EXPECT_NE(missing.find("failed: /nonexistent/x.png: cannot open"), std::string::npos) << missing;
+}
+
+}  // namespace

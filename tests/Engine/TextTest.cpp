@@ -1,0 +1,75 @@
+// Screen texts: number formatting, placeholders and the rich-text parser.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Engine/RichText.h"
+#include "Engine/Text.h"
+
+namespace {
+
+TEST(FormatNumber, FloatsUseTheGeneralFormWithSevenSignificantDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{12.5f, "12.5"}, Case{30.f, "30"}, Case{0.05f, "0.05"}, Case{1.25f, "1.25"},
+                          Case{0.335f, "0.335"}, Case{2.6f, "2.6"}, Case{9.1f, "9.1"}, Case{1e-7f, "1E-07"},
+                          Case{16777216.f, "1.677722E+07"}, Case{1234567.f, "1234567"}, Case{-3.5f, "-3.5"},
+                          Case{-0.f, "0"}, Case{std::numeric_limits<float>::quiet_NaN(), "NaN"},
+                          Case{std::numeric_limits<float>::infinity(), "Infinity"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(engine::FormatNumber(c.value), c.text);
+    }
+}
+
+TEST(FormatNumber, IntegersArePlainDecimal) {
+    EXPECT_EQ(engine::FormatNumber(259), "259");
+    EXPECT_EQ(engine::FormatNumber(-1), "-1");
+    EXPECT_EQ(engine::FormatNumber(3127000), "3127000");
+}
+
+TEST(Format, FillsNumberedPlaceholdersWithTheGamesNumberForms) {
+    EXPECT_EQ(engine::Format("耐久：{0}/{1}\n", 24.f, 24.f), "耐久：24/24\n");
+    EXPECT_EQ(engine::Format("攻击速度：{0}\n", 1.25f), "攻击速度：1.25\n");
+    EXPECT_EQ(engine::Format("{1}-{0}", 1, std::string("a")), "a-1");
+    EXPECT_EQ(engine::Format("第{0}波", 3), "第3波");
+}
+
+TEST(RichText, SplitsColourRunsAndKeepsOtherTagsAsText) {
+    using engine::Color;
+    using engine::TextRun;
+    const Color white = engine::colors::kWhite;
+    const Color blue = *engine::ColorByName("blue");
+    const Color orange = *engine::ColorByName("orange");
+    const Color red = *engine::ColorByName("red");
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<TextRun> runs;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "攻击", {{"攻击", white}}},
+        {"named close", "<color=blue>玩家攻击</color=blue>\n", {{"玩家攻击", blue}, {"\n", white}}},
+        {"short close",
+         "<color=orange>-力量：[力量]+2</color>\n",
+         {{"-力量：[力量]+2", orange}, {"\n", white}}},
+        {"nested",
+         "<color=red>a<color=blue>b</color=blue>c</color=red>",
+         {{"a", red}, {"b", blue}, {"c", red}}},
+        {"unknown tag stays", "<b>x</b>", {{"<b>x</b>", white}}},
+        {"unknown colour stays", "<color=mauve>x</color>", {{"<color=mauve>x", white}}},
+        {"stray close dropped", "a</color>b", {{"ab", white}}},
+        {"unclosed bracket", "a<color=red", {{"a<color=red", white}}},
+        {"hex colour", "<color=#00FF00>g</color>", {{"g", Color{0, 1, 0, 1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::ParseRichText(c.text, white), c.runs);
+    }
+    EXPECT_EQ(engine::StripRichText("<color=blue>玩家攻击暗黑僧侣造成了5点伤害</color=blue>\n"),
+              "玩家攻击暗黑僧侣造成了5点伤害\n");
+}
+
+}  // namespace
