@@ -1,7 +1,11 @@
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 
+#include "Scripts/GlobalClass/GlobalData.h"
+
 namespace GlobalClass {
 
-void RegisterConsoleRecords() {}
+void RegisterConsoleRecords() {
+    GlobalData::RegisterConsole();
+}
 
 }  // namespace GlobalClass
