@@ -1,9 +1,148 @@
 #include "App/Cli.h"
 
+#include <unistd.h>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "App/Console.h"
+#include "App/GameHost.h"
+#include "App/PlayWindow.h"
+#include "Engine/Log.h"
+
 namespace app {
 
-int RunCli(int, char**) {
+namespace {
+
+struct CommonOptions {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> configFile;
+    std::optional<std::string> assetsDir;
+};
+
+void AddCommonOptions(CLI::App& command, CommonOptions& common) {
+    command.add_option("--data-dir", common.dataDir,
+                       "the game's data folder: saves and the log (default $XDG_DATA_HOME/gloomhold)");
+    command.add_option("--config", common.configFile,
+                       "the settings file (default $XDG_CONFIG_HOME/gloomhold/settings.toml)");
+    command.add_option(
+        "--assets", common.assetsDir,
+        "the read-only asset folder with scenes/ and image/ (default: next to the executable)");
+}
+
+struct PlayOptions {
+    bool headless = false;
+    std::optional<std::string> script;
+    std::optional<std::uint64_t> seed;
+    double fps = 60;
+    std::optional<std::string> today;
+    std::optional<int> scene;
+    std::optional<std::string> screenshot;
+    int frames = 1;
+};
+
+HostOptions MakeHostOptions(const CommonOptions& common, const PlayOptions& play) {
+    HostOptions host;
+    host.dataDir = common.dataDir;
+    host.configFile = common.configFile;
+    host.assetsDir = common.assetsDir;
+    host.seed = play.seed;
+    host.today = play.today;
+    host.scene = play.scene;
+    return host;
+}
+
+// Runs a script file, "-" for standard input. Returns the exit code.
+int RunScriptFrom(Console& console, const std::string& script) {
+    if (script == "-") return RunScript(console, std::cin, "<stdin>", std::cout, std::cerr);
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "gloomhold: cannot read the script " << script << "\n";
+        return 2;
+    }
+    return RunScript(console, in, script, std::cout, std::cerr);
+}
+
+// The debug console on a terminal: failures are reported and the session goes on.
+int RunInteractive(Console& console) {
+    const bool terminal = isatty(STDIN_FILENO);
+    std::string line;
+    for (;;) {
+        if (terminal) std::cout << "> " << std::flush;
+        if (!std::getline(std::cin, line)) break;
+        try {
+            const std::string output = console.Execute(line);
+            if (!output.empty()) std::cout << output << "\n";
+        } catch (const ConsoleFailure& failure) {
+            std::cout << failure.what() << "\n";
+        }
+    }
     return 0;
+}
+
+int Play(const CommonOptions& common, const PlayOptions& play) {
+    if (play.fps <= 0) throw std::runtime_error("--fps must be above 0");
+    if (play.screenshot || play.headless) {
+        HostOptions options = MakeHostOptions(common, play);
+        options.virtualClock = true;
+        GameHost host(options);
+        Console console(host.Loop(), play.fps);
+        if (play.screenshot) {
+            if (play.script) {
+                if (const int code = RunScriptFrom(console, *play.script); code != 0) return code;
+            }
+            return RenderScreenshotTo(host.Loop(), *play.screenshot, play.frames, play.fps);
+        }
+        return play.script ? RunScriptFrom(console, *play.script) : RunInteractive(console);
+    }
+    if (play.script) throw std::runtime_error("--script runs with --headless or --screenshot");
+    HostOptions options = MakeHostOptions(common, play);
+    options.maxFrameTime = 1.0 / 3;
+    GameHost host(options);
+    Console console(host.Loop(), play.fps);
+    return PlayInWindow(host.Loop(), console);
+}
+
+}  // namespace
+
+int RunCli(int argc, char** argv) {
+    CLI::App cli{"Gloomhold: an offline auto-battle action RPG. Without a command it plays in a window.",
+                 "gloomhold"};
+    cli.require_subcommand(0, 1);
+
+    CommonOptions common;
+    PlayOptions play;
+    CLI::App* playCommand = cli.add_subcommand(
+        "play", "play in a window (the default), headless with a script, or render a screenshot");
+    AddCommonOptions(*playCommand, common);
+    playCommand->add_flag("--headless", play.headless,
+                          "run without a window; commands come from --script or stdin");
+    playCommand->add_option("--script", play.script, "a script of console commands, - for standard input");
+    playCommand->add_option("--seed", play.seed, "the world seed: the same seed plays the same game");
+    playCommand->add_option("--fps", play.fps, "frames per second of virtual time (headless, screenshot)")
+        ->capture_default_str();
+    playCommand->add_option("--today", play.today, "the local date the game believes it is (YYYY-MM-DD)");
+    playCommand->add_option("--scene", play.scene, "the scene to start in (default: the start scene 0)");
+    playCommand->add_option("--screenshot", play.screenshot, "render offscreen and write this PNG");
+    playCommand->add_option("--frames", play.frames, "frames to render for --screenshot, after the script")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    try {
+        return Play(common, play);
+    } catch (const std::exception& e) {
+        std::cerr << "gloomhold: " << e.what() << "\n";
+        return 2;
+    }
 }
 
 }  // namespace app

@@ -81,9 +81,10 @@ void RoutineScheduler::ResumeTimed() {
         bool ready = false;
         switch (state->wait) {
             case detail::WaitKind::Seconds:
-                // Minimum wait; the small tolerance keeps a wait that ends exactly on a frame's time
-                // from slipping a frame through rounding of the frame clock.
-                ready = clock_.time + 1e-9 >= state->readyTime;
+                // Minimum wait. Waits are float seconds (0.1f is a hair above 0.1) against a double
+                // frame clock; a microsecond of slack lets a wait that ends on a frame's time resume
+                // on that frame instead of slipping to the next.
+                ready = clock_.time + 1e-6 >= state->readyTime;
                 break;
             case detail::WaitKind::NextFrame:
                 ready = true;

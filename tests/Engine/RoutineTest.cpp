@@ -29,6 +29,12 @@ public:
             gTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
         }
     }
+    Routine Ticker(float seconds, std::string name) {
+        for (;;) {
+            co_await engine::Wait(seconds);
+            gTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
+        }
+    }
     Routine Stopper(engine::RoutineHandle* victim) {
         co_await engine::Wait(0.04f);
         gTrace.push_back("stopper");
@@ -111,6 +117,13 @@ TEST_F(RoutineTest, WaitsAtOtherFrameRates) {
         fixture.Frames(static_cast<int>(c.fps * 0.2 + 0.5), c.fps);
         EXPECT_EQ(Resumes(gTrace), c.resumes);
     }
+}
+
+TEST_F(RoutineTest, AWaitEndingExactlyOnAFrameResumesOnThatFrame) {
+    // 0.1f is a little above 0.1: six frames of 1/60 s must still count as long enough.
+    host().StartRoutine(host().Ticker(0.1f, "skill"));
+    fixture.Frames(18);
+    EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"skill@7", "skill@13", "skill@19"}));
 }
 
 TEST_F(RoutineTest, RoutinesResumeInStartOrderAfterUpdate) {

@@ -1,0 +1,107 @@
+#include "App/GameHost.h"
+
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "App/DemoScreen.h"
+#include "Engine/Folders.h"
+#include "Engine/GameWorld.h"
+#include "Engine/Log.h"
+#include "Engine/Random.h"
+#include "Engine/Settings.h"
+#include "Platform/Clock.h"
+#include "Scripts/Registration.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+platform::DateTime ParseToday(const std::string& text) {
+    int year = 0, month = 0, day = 0;
+    char dash1 = 0, dash2 = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d%c", &year, &dash1, &month, &dash2, &day, &extra) != 5 ||
+        dash1 != '-' || dash2 != '-' || month < 1 || month > 12 || day < 1 || day > 31) {
+        throw std::runtime_error("--today must be a date YYYY-MM-DD, not \"" + text + "\"");
+    }
+    return platform::Clock::FromLocal(year, month, day);
+}
+
+void MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw std::runtime_error("cannot create the folder " + folder + ": " + ec.message());
+    if (!fs::is_directory(folder)) throw std::runtime_error(folder + " is not a folder");
+}
+
+}  // namespace
+
+void RegisterEverything() {
+    scripts::RegisterGame();
+    RegisterDemoScreen();
+}
+
+GameHost::GameHost(const HostOptions& options) {
+    RegisterEverything();
+    engine::GameWorld::Reset();
+
+    engine::Folders::SetData(options.dataDir.value_or(engine::Folders::DefaultData()));
+    engine::Folders::SetSettingsFile(options.configFile.value_or(engine::Folders::DefaultSettingsFile()));
+    engine::Folders::SetAssets(options.assetsDir.value_or(engine::Folders::DefaultAssets()));
+    MakeFolder(engine::Folders::Data());
+    if (!fs::is_directory(engine::Folders::Assets() + "/scenes"))
+        throw std::runtime_error("no scene layouts in " + engine::Folders::Assets() +
+                                 "/scenes (see --assets)");
+
+    engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
+    engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
+
+    std::uint64_t seed = 0;
+    if (options.seed) {
+        seed = *options.seed;
+    } else {
+        std::random_device device;
+        seed = (static_cast<std::uint64_t>(device()) << 32) | device();
+    }
+    engine::Random::Seed(seed);
+
+    catalog_.AddFolder(engine::Folders::Assets() + "/scenes");
+    engine::Scenes::SetCatalog(&catalog_);
+
+    engine::LoopSettings settings;
+    settings.fixedStep = engine::Settings::Current().FixedStep();
+    settings.maxFrameTime = options.maxFrameTime;
+    const std::string assets = engine::Folders::Assets();
+    loop_ = std::make_unique<engine::GameLoop>(
+        [this, assets](int number, const engine::FrameClock& clock) {
+            const auto path = catalog_.PathOf(number);
+            if (!path) throw engine::DataError("there is no scene " + std::to_string(number));
+            engine::LayoutContext context;
+            context.assetFolder = assets;
+            return engine::LoadLayout(*path, clock, context);
+        },
+        settings);
+
+    if (options.today || options.virtualClock) {
+        const platform::DateTime base = options.today ? ParseToday(*options.today) : platform::Clock::Now();
+        engine::GameLoop* loop = loop_.get();
+        platform::Clock::SetSource([base, loop] { return base.AddSeconds(loop->Clock().time); });
+    }
+
+    const int start = options.scene.value_or(0);
+    if (!catalog_.Has(start)) {
+        throw std::runtime_error(options.scene ? "there is no scene " + std::to_string(start)
+                                               : "the asset folder has no start scene 0; pass --scene N");
+    }
+    loop_->LoadScene(start);
+}
+
+GameHost::~GameHost() {
+    loop_.reset();
+    engine::Scenes::SetCatalog(nullptr);
+    platform::Clock::ResetSource();
+}
+
+}  // namespace app

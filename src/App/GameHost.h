@@ -1,0 +1,45 @@
+#pragma once
+// One game world on this thread, set up the way every host needs it: folders, settings, log file,
+// world seed, clock, the scene catalog of the asset folder, and the game loop that loads scenes
+// from their layouts.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Engine/GameLoop.h"
+#include "Engine/Layout.h"
+
+namespace app {
+
+struct HostOptions {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> configFile;
+    std::optional<std::string> assetsDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> today;  // YYYY-MM-DD: the local date the game believes it is
+    std::optional<int> scene;          // the scene to start in (default: the start scene 0)
+    bool virtualClock = false;         // the local clock follows the loop's virtual time (headless)
+    double maxFrameTime = 0;           // see engine::LoopSettings
+};
+
+class GameHost {
+public:
+    // Throws std::runtime_error with a message for the player (bad option, unreadable settings, …).
+    explicit GameHost(const HostOptions& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    engine::GameLoop& Loop() { return *loop_; }
+    const engine::SceneCatalog& Catalog() const { return catalog_; }
+
+private:
+    engine::SceneCatalog catalog_;
+    std::unique_ptr<engine::GameLoop> loop_;
+};
+
+// Makes the game, and the demo screen, known to the engine (once per process).
+void RegisterEverything();
+
+}  // namespace app
