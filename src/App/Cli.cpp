@@ -11,6 +11,7 @@
 #include "App/Console.h"
 #include "App/GameHost.h"
 #include "App/PlayWindow.h"
+#include "App/ToolCommands.h"
 #include "Engine/Log.h"
 
 namespace app {
@@ -131,6 +132,34 @@ int RunCli(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
 
+    CommonOptions saveCommon;
+    SaveCommandOptions save;
+    CLI::App* saveCommand = cli.add_subcommand("save", "read, write and check save files");
+    saveCommand->require_subcommand(1);
+    CLI::App* decode = saveCommand->add_subcommand("decode", "print the decrypted JSON of a save file");
+    CLI::App* encode = saveCommand->add_subcommand(
+        "encode", "write a save file from JSON (atomically; the old one is kept as .bak)");
+    CLI::App* check =
+        saveCommand->add_subcommand("check", "exit 0 when the save file loads, else say why it does not");
+    for (CLI::App* c : {decode, check}) {
+        AddCommonOptions(*c, saveCommon);
+        auto* file = c->add_option("file", save.file, "the save file");
+        auto* slot = c->add_option("--slot", save.slot, "a save slot of the data folder instead of a file");
+        file->excludes(slot);
+        slot->check(CLI::PositiveNumber);
+    }
+    AddCommonOptions(*encode, saveCommon);
+    encode->add_option("json", save.json, "the JSON document, - for standard input")->required();
+    encode->add_option("--slot", save.slot, "the save slot to write")->required()->check(CLI::PositiveNumber);
+
+    CommonOptions dataCommon;
+    std::string catalog;
+    CLI::App* dataCommand = cli.add_subcommand("data", "print a catalog of the game as JSON");
+    AddCommonOptions(*dataCommand, dataCommon);
+    dataCommand->add_option("catalog", catalog, "potions, equipment, affixes, skills, maps, monsters or npcs")
+        ->required()
+        ->check(CLI::IsMember({"potions", "equipment", "affixes", "skills", "maps", "monsters", "npcs"}));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -138,6 +167,18 @@ int RunCli(int argc, char** argv) {
     }
 
     try {
+        if (dataCommand->parsed()) {
+            SetUpToolWorld({dataCommon.dataDir, dataCommon.configFile, dataCommon.assetsDir});
+            return RunDataCommand(catalog);
+        }
+        if (saveCommand->parsed()) {
+            for (CLI::App* c : {decode, encode, check})
+                if (c->parsed()) save.action = c->get_name();
+            if (save.action != "encode" && !save.file && !save.slot)
+                throw std::runtime_error("save " + save.action + " needs a FILE or --slot N");
+            SetUpToolWorld({saveCommon.dataDir, saveCommon.configFile, saveCommon.assetsDir});
+            return RunSaveCommand(save);
+        }
         return Play(common, play);
     } catch (const std::exception& e) {
         std::cerr << "gloomhold: " << e.what() << "\n";

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "App/DemoScreen.h"
+#include "App/ToolCommands.h"
 #include "Engine/Folders.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Log.h"
@@ -37,6 +38,16 @@ void MakeFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+void SetUpToolWorld(const ToolOptions& options) {
+    RegisterEverything();
+    engine::GameWorld::Reset();
+    engine::Folders::SetData(options.dataDir.value_or(engine::Folders::DefaultData()));
+    engine::Folders::SetSettingsFile(options.configFile.value_or(engine::Folders::DefaultSettingsFile()));
+    engine::Folders::SetAssets(options.assetsDir.value_or(engine::Folders::DefaultAssets()));
+    engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
+    engine::Log::EchoToStderr(engine::LogLevel::Error);
+}
 
 void RegisterEverything() {
     scripts::RegisterGame();
