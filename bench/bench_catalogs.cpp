@@ -1,0 +1,29 @@
+// Building the item catalogs from nothing: the whole static set-up of the global state (potions,
+// equipment, affixes) as a fresh world pays for it on its first use; and the catalog data export.
+#include <benchmark/benchmark.h>
+
+#include "Engine/GameWorld.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/ItemCatalogExport.h"
+
+namespace {
+
+void BM_BuildCatalogs(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::GameWorld::Reset();
+        benchmark::DoNotOptimize(GlobalData::EquipmentDictionary().Size());
+    }
+}
+BENCHMARK(BM_BuildCatalogs)->Unit(benchmark::kMicrosecond);
+
+void BM_ExportEquipment(benchmark::State& state) {
+    engine::GameWorld::Reset();
+    GlobalData::EquipmentDictionary();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GlobalClass::ExportItemCatalog("equipment").dump().size());
+}
+BENCHMARK(BM_ExportEquipment)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
