@@ -60,6 +60,7 @@ void GameLoop::RunFrame(double seconds) {
     ++clock_.frame;
     clock_.time += seconds;
     frameDelta_ = static_cast<float>(seconds);
+    for (const auto& hook : frameStart_) Guarded("frame start", hook);
     TextureRequest::CompletePending();
 
     if (scene_) {

@@ -62,6 +62,9 @@ public:
     Control* Selected() const { return selected_; }
 
     void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
+    // Runs at the start of every frame, before anything of the scene: work that belongs to the main
+    // thread between frames (a periodic check of a static record, say).
+    void AddFrameStartHook(std::function<void()> hook) { frameStart_.push_back(std::move(hook)); }
 
 private:
     SceneFactory factory_;
@@ -74,6 +77,7 @@ private:
     std::optional<int> pending_;
     Control* selected_ = nullptr;
     std::function<void()> render_;
+    std::vector<std::function<void()>> frameStart_;
 };
 
 // Facades for game code.
