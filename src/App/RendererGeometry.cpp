@@ -1,0 +1,132 @@
+// Canvas fit, placement, clipping, scroll shift and the click hit test.
+#include "App/RendererGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+CanvasFit FitCanvas(float canvasWidth, float canvasHeight, float windowWidth, float windowHeight) {
+    CanvasFit fit;
+    fit.canvasWidth = canvasWidth;
+    fit.canvasHeight = canvasHeight;
+    if (!(canvasWidth > 0) || !(canvasHeight > 0) || !(windowWidth > 0) || !(windowHeight > 0)) {
+        fit.scale = 1;
+        return fit;
+    }
+    fit.scale = std::min(windowWidth / canvasWidth, windowHeight / canvasHeight);
+    fit.width = canvasWidth * fit.scale;
+    fit.height = canvasHeight * fit.scale;
+    fit.left = (windowWidth - fit.width) / 2;
+    fit.top = (windowHeight - fit.height) / 2;
+    return fit;
+}
+
+engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
+    const float left = std::max(a.x, b.x);
+    const float top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.w, b.x + b.w);
+    const float bottom = std::min(a.y + a.h, b.y + b.h);
+    return {left, top, std::max(0.f, right - left), std::max(0.f, bottom - top)};
+}
+
+bool Contains(const engine::Rect& r, float x, float y) {
+    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+engine::Rect PlaceChild(const engine::Rect& parent, const engine::Rect& child, float shiftUp) {
+    return {parent.x + child.x, parent.y + child.y - shiftUp, child.w, child.h};
+}
+
+float ScrollShift(float scrollbarValue, float contentHeight, float viewHeight) {
+    const float hidden = contentHeight - viewHeight;
+    if (!(hidden > 0) || std::isnan(scrollbarValue)) return 0;
+    return (1 - std::clamp(scrollbarValue, 0.f, 1.f)) * hidden;
+}
+
+float WheelScrollValue(float value, float steps, float stepLength, float contentHeight, float viewHeight) {
+    const float hidden = contentHeight - viewHeight;
+    if (!(hidden > 0)) return value;
+    return std::clamp(value + steps * stepLength / hidden, 0.f, 1.f);
+}
+
+namespace {
+
+float Extent(const engine::Control& control, const std::function<float(const engine::Label&)>& textHeight) {
+    if (auto* label = dynamic_cast<const engine::Label*>(&control)) return textHeight(*label);
+    float extent = control.GetRect().h;
+    // A nested scroll view clips what it holds, so only its own box counts.
+    if (control.Kind() == engine::ControlKind::ScrollView) return extent;
+    for (const auto& child : control.Children()) {
+        if (!child->IsShown()) continue;
+        extent = std::max(extent, child->GetRect().y + Extent(*child, textHeight));
+    }
+    return extent;
+}
+
+void Visit(engine::Control& control, const engine::Rect& place, const engine::Rect& clip,
+           const ScrollShiftFn& shift,
+           const std::function<void(engine::Control&, const engine::Rect&, const engine::Rect&)>& visit) {
+    visit(control, place, clip);
+    float shiftUp = 0;
+    engine::Rect childClip = clip;
+    if (auto* view = dynamic_cast<engine::ScrollView*>(&control)) {
+        shiftUp = shift ? shift(*view) : 0;
+        childClip = Intersect(clip, place);
+    }
+    for (const auto& child : control.Children()) {
+        if (!child->IsShown()) continue;
+        Visit(*child, PlaceChild(place, child->GetRect(), shiftUp), childClip, shift, visit);
+    }
+}
+
+}  // namespace
+
+float ContentHeight(const engine::ScrollView& view,
+                    const std::function<float(const engine::Label&)>& textHeight) {
+    float bottom = 0;
+    for (const auto& child : view.Children()) {
+        if (!child->IsShown()) continue;
+        bottom = std::max(bottom, child->GetRect().y + Extent(*child, textHeight));
+    }
+    return bottom;
+}
+
+void VisitShown(
+    engine::Control& root, const engine::Rect& clip, const ScrollShiftFn& shift,
+    const std::function<void(engine::Control&, const engine::Rect&, const engine::Rect&)>& visit) {
+    if (!root.IsShown()) return;
+    Visit(root, root.GetRect(), clip, shift, visit);
+}
+
+namespace {
+constexpr float kEverywhere = 1e30f;
+const engine::Rect kNoClip{-kEverywhere / 2, -kEverywhere / 2, kEverywhere, kEverywhere};
+}  // namespace
+
+engine::Button* TopButtonAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift) {
+    engine::Button* top = nullptr;
+    VisitShown(root, kNoClip, shift,
+               [&](engine::Control& c, const engine::Rect& place, const engine::Rect& clip) {
+                   if (c.Kind() != engine::ControlKind::Button) return;
+                   if (Contains(Intersect(place, clip), x, y)) top = static_cast<engine::Button*>(&c);
+               });
+    return top;
+}
+
+engine::Button* ButtonToPress(engine::Control& root, float x, float y, const ScrollShiftFn& shift) {
+    engine::Button* top = TopButtonAt(root, x, y, shift);
+    return top && top->IsInteractable() ? top : nullptr;
+}
+
+engine::ScrollView* ScrollViewAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift) {
+    engine::ScrollView* found = nullptr;
+    VisitShown(root, kNoClip, shift,
+               [&](engine::Control& c, const engine::Rect& place, const engine::Rect& clip) {
+                   auto* view = dynamic_cast<engine::ScrollView*>(&c);
+                   if (view && view->GetScrollbar() && Contains(Intersect(place, clip), x, y)) found = view;
+               });
+    return found;
+}
+
+}  // namespace app

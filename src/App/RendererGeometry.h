@@ -1,0 +1,64 @@
+#pragma once
+// Where the controls of a scene land: the design canvas fitted into the window, each shown control's
+// place in canvas units with the clip of the scroll views around it, how far a scroll view shifts its
+// content, and which button a click presses. Pure functions over the control tree, so the drawing,
+// the input and the tests agree on one geometry. Drawing itself is the renderer's.
+#include <functional>
+
+#include "Engine/Controls.h"
+
+namespace app {
+
+// The canvas scaled uniformly to fit the window and centred in it; the rest are letterbox bars.
+struct CanvasFit {
+    float scale = 1;
+    float left = 0, top = 0;      // the canvas's top-left corner, in window pixels
+    float width = 0, height = 0;  // the canvas's size, in window pixels
+    float canvasWidth = 0, canvasHeight = 0;
+
+    float ToWindowX(float canvasX) const { return left + canvasX * scale; }
+    float ToWindowY(float canvasY) const { return top + canvasY * scale; }
+    float ToCanvasX(float windowX) const { return (windowX - left) / scale; }
+    float ToCanvasY(float windowY) const { return (windowY - top) / scale; }
+    bool HoldsCanvasPoint(float x, float y) const {
+        return x >= 0 && y >= 0 && x < canvasWidth && y < canvasHeight;
+    }
+};
+
+CanvasFit FitCanvas(float canvasWidth, float canvasHeight, float windowWidth, float windowHeight);
+
+engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b);
+bool Contains(const engine::Rect& r, float x, float y);
+// A child's rectangle in canvas units, from its parent's and its own (relative, origin top-left);
+// `shiftUp` is the parent scroll view's content shift, 0 elsewhere.
+engine::Rect PlaceChild(const engine::Rect& parent, const engine::Rect& child, float shiftUp);
+
+// How far a scroll view's content is shifted up, in canvas units (0 shows the top).
+using ScrollShiftFn = std::function<float(const engine::ScrollView&)>;
+// The scrollbar's value 1 shows the top of the content, 0 the bottom; content no taller than the view
+// does not move.
+float ScrollShift(float scrollbarValue, float contentHeight, float viewHeight);
+// The scrollbar value after `steps` wheel notches (positive: towards the top) of `stepLength` canvas
+// units each.
+float WheelScrollValue(float value, float steps, float stepLength, float contentHeight, float viewHeight);
+// The bottom of the tallest shown child, relative to the view's top. A label counts by the height of
+// its wrapped text; a container or panel by the lower of its own bottom and its children's.
+float ContentHeight(const engine::ScrollView& view,
+                    const std::function<float(const engine::Label&)>& textHeight);
+
+// Visits every shown control under `root` in drawing order (parents before children, earlier
+// siblings first, so later means on top), with its rectangle and the clip it is drawn in. Hidden
+// controls and their subtrees are skipped. `root` itself sits at the canvas origin, clipped to `clip`.
+void VisitShown(
+    engine::Control& root, const engine::Rect& clip, const ScrollShiftFn& shift,
+    const std::function<void(engine::Control&, const engine::Rect& place, const engine::Rect& clip)>& visit);
+
+// The top-most shown button whose visible part holds the canvas point, interactable or not.
+engine::Button* TopButtonAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift);
+// The button a click at the canvas point presses: the top-most shown button there, when it is
+// interactable. A disabled button on top takes the click and presses nothing, as it looks.
+engine::Button* ButtonToPress(engine::Control& root, float x, float y, const ScrollShiftFn& shift);
+// The innermost shown scroll view with a scrollbar whose visible part holds the canvas point.
+engine::ScrollView* ScrollViewAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift);
+
+}  // namespace app
