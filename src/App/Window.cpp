@@ -1,0 +1,387 @@
+// The window host: SDL window and renderer, ImGui as the drawing and text layer, mouse to presses,
+// the debug console, and the real-time play loop.
+//
+// Sections: set-up and tear-down · input · drawing · reading the frame · real-time play
+#include "App/Window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <iostream>
+
+#include "App/FontAtlas.h"
+#include "App/Renderer.h"
+#include "App/RendererGeometry.h"
+#include "App/RendererTextures.h"
+#include "App/WindowConsole.h"
+#include "Platform/Files.h"
+
+namespace app {
+
+namespace {
+
+// SDL and ImGui hold process-wide state; two hosts would tear each other's down.
+bool gHostAlive = false;
+
+constexpr Uint8 kLetterbox[3] = {6, 6, 8};
+constexpr float kWheelStep = 120;  // canvas units per wheel notch: about three lines of the log
+// The console's text is the game font drawn at half its rasterised size.
+constexpr float kConsoleFontScale = 0.5f;
+
+std::string SdlError() {
+    const char* error = SDL_GetError();
+    return error && *error ? error : "no reason given";
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    WindowOptions options;
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ImGuiContext* imgui = nullptr;
+    bool platformBackend = false;
+    bool rendererBackend = false;
+    std::unique_ptr<FontAtlas> fonts;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<SceneRenderer> scene;
+    const ImFont* font = nullptr;
+    WindowConsole console;
+
+    const engine::Scene* lastScene = nullptr;
+    float mouseX = 0, mouseY = 0;
+    bool mouseInside = false;
+    bool closed = false;
+    bool drawn = false;
+    bool swallowBackquote = false;
+
+    explicit Impl(const WindowOptions& o) : options(o) {}
+    ~Impl();
+    void Open();
+    void RebuildAtlas();
+    CanvasFit Fit(const engine::Scene& s) const;
+    void Click(engine::GameLoop& loop, float x, float y);
+    void Wheel(engine::GameLoop& loop, float steps);
+    void Render();
+};
+
+// ---- set-up and tear-down ------------------------------------------------------------------
+
+void WindowHost::Impl::Open() {
+    // The font comes first: a missing font should fail before a window flashes up.
+    fonts = std::make_unique<FontAtlas>(FindFontSource(options.fontFile));
+
+    if (options.offscreen) {
+        // Set explicitly: left alone, SDL may probe KMSDRM on a machine with a GPU device, and
+        // framebuffer acceleration would load EGL and cost up to a few hundred milliseconds.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string why = "SDL could not start its video: " + SdlError();
+        if (options.offscreen) throw std::runtime_error(why);
+        throw NoDisplayError(why);
+    }
+    sdlStarted = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+    window = SDL_CreateWindow("Gloomhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        const std::string why = "SDL could not open a window: " + SdlError();
+        if (options.offscreen) throw std::runtime_error(why);
+        throw NoDisplayError(why);
+    }
+    if (!options.offscreen)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) throw std::runtime_error("SDL could not make a renderer for the window: " + SdlError());
+
+    imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to wherever the game was started
+    io.LogFilename = nullptr;
+    io.FontGlobalScale = kConsoleFontScale;
+    ImGui::StyleColorsDark();
+    platformBackend = ImGui_ImplSDL2_InitForSDLRenderer(window);
+    rendererBackend = platformBackend && ImGui_ImplSDLRenderer_Init(renderer);
+    if (!rendererBackend) throw std::runtime_error("ImGui could not start on the SDL renderer");
+
+    textures = std::make_unique<TextureCache>(renderer);
+    scene = std::make_unique<SceneRenderer>(*fonts, *textures);
+}
+
+WindowHost::Impl::~Impl() {
+    scene.reset();
+    textures.reset();  // its textures belong to the renderer
+    if (imgui) {
+        ImGui::SetCurrentContext(imgui);
+        if (rendererBackend) ImGui_ImplSDLRenderer_Shutdown();
+        if (platformBackend) ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext(imgui);
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_Quit();  // also clears the hints set for offscreen drawing
+}
+
+WindowHost::WindowHost(const WindowOptions& options) {
+    if (gHostAlive) throw std::runtime_error("a game window is open already; only one can be");
+    auto impl = std::make_unique<Impl>(options);
+    gHostAlive = true;
+    try {
+        impl->Open();
+    } catch (...) {
+        impl.reset();
+        gHostAlive = false;
+        throw;
+    }
+    impl_ = std::move(impl);
+}
+
+WindowHost::~WindowHost() {
+    impl_.reset();
+    gHostAlive = false;
+}
+
+const ImFont* WindowHost::Font() const {
+    return impl_->font;
+}
+
+bool WindowHost::ConsoleOpen() const {
+    return impl_->console.IsOpen();
+}
+
+const std::string& WindowHost::ConsoleOutput() const {
+    return impl_->console.Output();
+}
+
+// ---- input ---------------------------------------------------------------------------------
+
+CanvasFit WindowHost::Impl::Fit(const engine::Scene& s) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return FitCanvas(s.CanvasWidth(), s.CanvasHeight(), static_cast<float>(w), static_cast<float>(h));
+}
+
+void WindowHost::Impl::Click(engine::GameLoop& loop, float x, float y) {
+    engine::Scene* current = loop.CurrentScene();
+    if (!current) return;
+    const CanvasFit fit = Fit(*current);
+    const float cx = fit.ToCanvasX(x);
+    const float cy = fit.ToCanvasY(y);
+    engine::Button* target =
+        fit.HoldsCanvasPoint(cx, cy) ? ButtonToPress(current->Root(), cx, cy, scene->ShiftFn()) : nullptr;
+    if (target) {
+        loop.Press(*target);
+    } else {
+        loop.PressNothing();
+    }
+}
+
+void WindowHost::Impl::Wheel(engine::GameLoop& loop, float steps) {
+    engine::Scene* current = loop.CurrentScene();
+    if (!current || !mouseInside) return;
+    const CanvasFit fit = Fit(*current);
+    const float cx = fit.ToCanvasX(mouseX);
+    const float cy = fit.ToCanvasY(mouseY);
+    if (!fit.HoldsCanvasPoint(cx, cy)) return;
+    engine::ScrollView* view = ScrollViewAt(current->Root(), cx, cy, scene->ShiftFn());
+    if (!view) return;
+    const float content =
+        ContentHeight(*view, [this](const engine::Label& l) { return scene->TextHeight(l); });
+    engine::Scrollbar* bar = view->GetScrollbar();
+    bar->SetValue(WheelScrollValue(bar->Value(), steps, kWheelStep, content, view->GetRect().h));
+}
+
+bool WindowHost::PollInput(engine::GameLoop& loop) {
+    Impl& d = *impl_;
+    ImGui::SetCurrentContext(d.imgui);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_TEXTINPUT && d.swallowBackquote) {
+            d.swallowBackquote = false;
+            if (std::strcmp(e.text.text, "`") == 0) continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
+            d.console.Toggle();
+            // The key also types a "`", which must not land in the console's input line.
+            d.swallowBackquote = e.key.keysym.sym == SDLK_BACKQUOTE;
+            continue;
+        }
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        // ImGui learns where the mouse is only at its next frame; the event's own point decides here.
+        const auto overConsole = [&](float x, float y) {
+            return ImGui::GetIO().WantCaptureMouse || d.console.Covers(x, y);
+        };
+        switch (e.type) {
+            case SDL_QUIT:
+                d.closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) d.closed = true;
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) d.mouseInside = false;
+                if (e.window.event == SDL_WINDOWEVENT_ENTER) d.mouseInside = true;
+                break;
+            case SDL_MOUSEMOTION:
+                d.mouseX = static_cast<float>(e.motion.x);
+                d.mouseY = static_cast<float>(e.motion.y);
+                d.mouseInside = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                d.mouseX = static_cast<float>(e.button.x);
+                d.mouseY = static_cast<float>(e.button.y);
+                d.mouseInside = true;
+                if (e.button.button == SDL_BUTTON_LEFT && !overConsole(d.mouseX, d.mouseY))
+                    d.Click(loop, d.mouseX, d.mouseY);
+                break;
+            case SDL_MOUSEWHEEL: {
+                float steps = static_cast<float>(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                if (!overConsole(d.mouseX, d.mouseY)) d.Wheel(loop, steps);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    const std::string added = d.console.RunPending(d.options.console);
+    if (!added.empty()) d.fonts->Want(added);
+    return !d.closed;
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
+void WindowHost::Impl::RebuildAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    font = nullptr;
+    font = fonts->Build(*io.Fonts);
+    if (!ImGui_ImplSDLRenderer_CreateFontsTexture())
+        throw std::runtime_error("SDL could not make the font texture: " + SdlError());
+    scene->SetFont(font, fonts->Generation());
+}
+
+void WindowHost::Impl::Render() {
+    SDL_SetRenderDrawColor(renderer, kLetterbox[0], kLetterbox[1], kLetterbox[2], 255);
+    SDL_RenderClear(renderer);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+void WindowHost::Draw(engine::GameLoop& loop) {
+    Impl& d = *impl_;
+    ImGui::SetCurrentContext(d.imgui);
+    engine::Scene* current = loop.CurrentScene();
+    if (current != d.lastScene) {
+        d.scene->ForgetScene();
+        if (current) d.fonts->WantControlTexts(current->Root());
+        d.lastScene = current;
+    }
+    // The atlas may only change outside an ImGui frame, so every text is laid out (and its glyphs
+    // asked for) first; a second pass lays out again with the glyphs that build brought.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (d.fonts->NeedsBuild() || !d.font) d.RebuildAtlas();
+        if (current) d.scene->Prepare(current->Root());
+        if (!d.fonts->NeedsBuild()) break;
+    }
+
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    try {
+        if (current) {
+            const CanvasFit fit = d.Fit(*current);
+            DrawState state;
+            state.selected = loop.Selected();
+            if (d.mouseInside && !ImGui::GetIO().WantCaptureMouse && !d.console.Covers(d.mouseX, d.mouseY)) {
+                const float cx = fit.ToCanvasX(d.mouseX);
+                const float cy = fit.ToCanvasY(d.mouseY);
+                if (fit.HoldsCanvasPoint(cx, cy))
+                    state.hovered = ButtonToPress(current->Root(), cx, cy, d.scene->ShiftFn());
+            }
+            d.scene->Draw(*ImGui::GetBackgroundDrawList(), current->Root(), fit, state);
+        }
+        d.console.Draw();
+    } catch (...) {
+        ImGui::EndFrame();  // keeps ImGui's frame pairing intact for the next frame
+        throw;
+    }
+    ImGui::Render();
+    d.Render();
+    SDL_RenderPresent(d.renderer);
+    d.scene->EndFrame();
+    d.drawn = true;
+}
+
+// ---- reading the frame ---------------------------------------------------------------------
+
+FramePixels WindowHost::ReadFrame() {
+    Impl& d = *impl_;
+    if (!d.drawn) throw std::runtime_error("no frame has been drawn yet");
+    ImGui::SetCurrentContext(d.imgui);
+    // What was presented may be gone (a swapped buffer is undefined), so the last frame's draw data,
+    // valid until the next ImGui frame, is rendered again and read before anything presents it.
+    d.Render();
+    FramePixels frame;
+    if (SDL_GetRendererOutputSize(d.renderer, &frame.width, &frame.height) != 0)
+        throw std::runtime_error("SDL could not tell the frame's size: " + SdlError());
+    frame.rgba.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
+    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(),
+                             frame.width * 4) != 0)
+        throw std::runtime_error("SDL could not read the frame's pixels: " + SdlError());
+    return frame;
+}
+
+void WindowHost::SavePng(const std::string& path) {
+    const FramePixels frame = ReadFrame();
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, frame.width, frame.height, 4, frame.rgba.data(),
+                                frame.width * 4))
+        throw std::runtime_error(path + ": the frame could not be encoded as PNG");
+    // Through the one durable write: a screenshot is either the whole picture or not there.
+    platform::WriteFileAtomically(path, png);
+}
+
+// ---- real-time play ------------------------------------------------------------------------
+
+int RunWindow(engine::GameLoop& loop, const WindowOptions& options) {
+    std::unique_ptr<WindowHost> host;
+    try {
+        host = std::make_unique<WindowHost>(options);
+    } catch (const NoDisplayError& e) {
+        std::cerr << "gloomhold: cannot open a window (" << e.what()
+                  << "). Without a display, use `gloomhold play --headless`.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "gloomhold: " << e.what() << "\n";
+        return 1;
+    }
+    RenderHookScope hook(loop, [&] { host->Draw(loop); });
+    // Frames are held to about 60 a second where the renderer has no vertical sync to pace them.
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 minFrame = frequency / 60;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (host->PollInput(loop)) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        loop.RunFrame(static_cast<double>(now - last) / static_cast<double>(frequency));
+        last = now;
+        const Uint64 spent = SDL_GetPerformanceCounter() - now;
+        if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000 / frequency));
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,328 @@
+// The window host as a player meets it, offscreen: clicks press buttons (or clear the selection),
+// the wheel scrolls a scroll view, F1 and ` open the debug console whose lines run between frames,
+// screenshot mode writes a PNG, and the errors for no display, no font and an unwritable path.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "App/Screenshot.h"
+#include "App/Window.h"
+#include "Engine/LoopFixture.h"
+#include "Engine/Texture.h"
+
+namespace {
+
+using engine::Json;
+
+constexpr const char* kScene = R"({
+    "name": "Input",
+    "controls": [
+        {"name": "Go", "kind": "button", "rect": [100, 100, 200, 100], "text": "开始"},
+        {"name": "Over", "kind": "button", "rect": [250, 100, 200, 100], "text": "上面"},
+        {"name": "Off", "kind": "button", "rect": [100, 300, 200, 100], "text": "不行", "interactable": false},
+        {"name": "View", "kind": "scrollview", "rect": [0, 600, 720, 300], "scrollbar": "ViewBar",
+         "children": [{"name": "Log", "kind": "label", "rect": [0, 0, 720, 40]}]},
+        {"name": "ViewBar", "kind": "scrollbar", "rect": [700, 600, 20, 300], "value": 0}
+    ]
+})";
+
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void Click(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    Push(e);
+}
+
+void MoveTo(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    Push(e);
+}
+
+void Wheel(int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(e);
+}
+
+void Key(SDL_Keycode key, SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = code;
+    Push(e);
+}
+
+void Type(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    Push(e);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture.AddScene(0, Json::parse(kScene));
+        fixture.Start(0);
+        scene = fixture.loop->CurrentScene();
+        for (const char* name : {"Go", "Over", "Off"})
+            Find<engine::Button>(name).AddPressHandler([this, name] { pressed.push_back(name); });
+        std::string log;
+        for (int i = 0; i < 40; ++i)
+            log += "第" + std::to_string(i) + "行\n";
+        Find<engine::Label>("Log").SetText(log);
+    }
+
+    template <class T>
+    T& Find(const char* name) {
+        return *dynamic_cast<T*>(scene->FindControl(name));
+    }
+
+    // Half the canvas size, so window points are canvas points halved.
+    app::WindowOptions Options() {
+        app::WindowOptions options;
+        options.width = 360;
+        options.height = 640;
+        options.offscreen = true;
+        options.console = [this](const std::string& line) {
+            ran.push_back(line);
+            return "ran " + line;
+        };
+        return options;
+    }
+
+    // One frame as the play loop makes it: input first, then the frame with its drawing.
+    void Frame(app::WindowHost& host) {
+        ASSERT_TRUE(host.PollInput(*fixture.loop));
+        host.Draw(*fixture.loop);
+    }
+
+    enginetest::LoopFixture fixture;
+    engine::Scene* scene = nullptr;
+    std::vector<std::string> pressed;
+    std::vector<std::string> ran;
+};
+
+TEST_F(WindowTest, AClickPressesTheButtonUnderTheMouse) {
+    app::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    Click(75, 75);  // canvas (150, 150): "Go" only
+    Frame(host);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Go"}));
+    EXPECT_EQ(fixture.loop->Selected(), &Find<engine::Button>("Go"));
+
+    Click(140, 75);  // canvas (280, 150): both, "Over" is on top
+    Frame(host);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Go", "Over"}));
+}
+
+TEST_F(WindowTest, AClickOnNothingOrOnADisabledButtonClearsTheSelection) {
+    app::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{75, 175}}) {  // empty canvas; "Off"
+        SCOPED_TRACE(x);
+        Click(75, 75);
+        Frame(host);
+        ASSERT_NE(fixture.loop->Selected(), nullptr);
+        Click(x, y);
+        Frame(host);
+        EXPECT_EQ(fixture.loop->Selected(), nullptr);
+    }
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Go", "Go"}));
+}
+
+TEST_F(WindowTest, TheWheelOverAScrollViewMovesItsScrollbar) {
+    app::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    auto& bar = Find<engine::Scrollbar>("ViewBar");
+    MoveTo(100, 20);  // away from the view
+    Wheel(1);
+    Frame(host);
+    EXPECT_FLOAT_EQ(bar.Value(), 0);
+
+    MoveTo(100, 350);  // canvas y 700, inside the view
+    Wheel(1);
+    Frame(host);
+    const float once = bar.Value();
+    EXPECT_GT(once, 0);
+    EXPECT_LT(once, 1);
+    Wheel(-1);
+    Frame(host);
+    EXPECT_NEAR(bar.Value(), 0, 1e-6);
+    Wheel(1000);
+    Frame(host);
+    EXPECT_FLOAT_EQ(bar.Value(), 1);
+}
+
+TEST_F(WindowTest, TheConsoleRunsEnteredLinesBetweenFrames) {
+    app::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    Key(SDLK_F1, SDL_SCANCODE_F1, true);
+    Frame(host);
+    EXPECT_TRUE(host.ConsoleOpen());
+    Key(SDLK_F1, SDL_SCANCODE_F1, false);
+    Frame(host);  // the input line takes the keyboard focus
+    Frame(host);
+    Type("print 玩家");
+    Frame(host);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+    Frame(host);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+    Frame(host);
+    EXPECT_EQ(ran, (std::vector<std::string>{"print 玩家"}));
+    EXPECT_NE(host.ConsoleOutput().find("ran print 玩家"), std::string::npos);
+    EXPECT_NE(host.Font()->FindGlyphNoFallback(static_cast<ImWchar>(U'玩')), nullptr)
+        << "output glyphs are built";
+}
+
+TEST_F(WindowTest, TheBackquoteTogglesTheConsoleWithoutTypingItself) {
+    app::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    for (bool open : {true, false, true}) {
+        Key(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, true);
+        Type("`");
+        Frame(host);
+        Key(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, false);
+        Frame(host);
+        EXPECT_EQ(host.ConsoleOpen(), open);
+    }
+    Frame(host);
+    Type("scene");
+    Frame(host);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+    Frame(host);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+    Frame(host);
+    EXPECT_EQ(ran, (std::vector<std::string>{"scene"}));
+}
+
+TEST_F(WindowTest, ClicksOnTheOpenConsoleDoNotReachTheScene) {
+    app::WindowHost host(Options());
+    Key(SDLK_F1, SDL_SCANCODE_F1, true);
+    Frame(host);
+    Frame(host);
+    // The console window opens at ImGui's default place, the top-left corner; "Go" is under it.
+    MoveTo(75, 75);
+    Frame(host);
+    Click(75, 75);
+    Frame(host);
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(WindowTest, ScreenshotModeWritesTheLastFrame) {
+    const std::string path = ::testing::TempDir() + "gloomhold_screenshot_test.png";
+    std::remove(path.c_str());
+    const app::RenderTimings timings = app::RenderScreenshot(*fixture.loop, Options(), 5, 60, path);
+    EXPECT_GT(timings.firstFrameMs, 0);
+    EXPECT_GT(timings.medianFrameMs, 0);
+    EXPECT_EQ(fixture.loop->Clock().frame, 5u);
+    const auto picture = engine::LoadTextureFile(path);
+    EXPECT_EQ(picture->width, 360);
+    EXPECT_EQ(picture->height, 640);
+    // The hook that drew into the host is gone with it: frames run on without it.
+    fixture.loop->RunFrame(1.0 / 60);
+}
+
+TEST_F(WindowTest, ScreenshotModeRefusesBadArguments) {
+    EXPECT_THROW(app::RenderScreenshot(*fixture.loop, Options(), 1, 0, "x.png"), std::invalid_argument);
+    EXPECT_THROW(app::RenderScreenshot(*fixture.loop, Options(), -1, 60, "x.png"), std::invalid_argument);
+}
+
+TEST_F(WindowTest, SavingToAPathThatCannotBeWrittenThrows) {
+    app::WindowHost host(Options());
+    EXPECT_THROW(host.SavePng(::testing::TempDir() + "never-drawn.png"), std::runtime_error);
+    host.Draw(*fixture.loop);
+    const std::string blocker = ::testing::TempDir() + "gloomhold_not_a_folder";
+    std::ofstream(blocker) << "a file";
+    EXPECT_THROW(host.SavePng(blocker + "/shot.png"), std::runtime_error);
+}
+
+TEST_F(WindowTest, AFontThatIsMissingOrNoFontIsAClearError) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* says;
+    };
+    const std::string notAFont = ::testing::TempDir() + "gloomhold_not_a_font.ttf";
+    std::ofstream(notAFont) << "this is not a font, only some text that is long enough";
+    for (const Case& c : {Case{"missing", "/nonexistent/font.ttf", "does not exist"},
+                          Case{"not a font", notAFont, "is not a TrueType"}}) {
+        SCOPED_TRACE(c.name);
+        app::WindowOptions options = Options();
+        options.fontFile = c.file;
+        try {
+            app::WindowHost host(options);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    // The failed attempts leave nothing behind: a host opens afterwards.
+    app::WindowHost host(Options());
+}
+
+TEST_F(WindowTest, OnlyOneHostAtATime) {
+    app::WindowHost host(Options());
+    EXPECT_THROW(app::WindowHost second(Options()), std::runtime_error);
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(WindowTest, WithoutADisplayPlayPointsToHeadlessAndExitsWithTwo) {
+    // The X11 driver with no X server to talk to: what a terminal without a display gives.
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    ScopedEnv display("DISPLAY", nullptr);
+    app::WindowOptions options = Options();
+    options.offscreen = false;
+    ::testing::internal::CaptureStderr();
+    const int code = app::RunWindow(*fixture.loop, options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(said.find("gloomhold play --headless"), std::string::npos) << said;
+}
+
+}  // namespace
