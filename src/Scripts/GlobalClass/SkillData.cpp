@@ -1,0 +1,167 @@
+#include "Scripts/GlobalClass/SkillData.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "Engine/Folders.h"
+#include "Engine/GameWorld.h"
+#include "Engine/Log.h"
+#include "Engine/Records.h"
+#include "Engine/Text.h"
+#include "Scripts/GlobalClass/SkillJson.h"
+
+// ---- records -------------------------------------------------------------------------------
+
+LevelEffect::LevelEffect(int skillId, int requiredLevel, int characterLevel, std::string skillDescription,
+                         float skillCooldownTime, float skillCost, float attackRange, std::string damageType,
+                         float damageRatio, float stunRate, float armorIncrease, float criticalStrikeRate,
+                         float armorReduction, float resistanceIncreaseRate, float hitRate,
+                         float lifeStealRate, float attackIncrease, float criticalDamageRate, float duration)
+    : SkillId(skillId),
+      RequiredLevel(requiredLevel),
+      characterLevel_(characterLevel),
+      skillDescription_(std::move(skillDescription)),
+      skillCooldownTime_(skillCooldownTime),
+      skillCost_(skillCost),
+      attackRange_(attackRange),
+      damageType_(std::move(damageType)),
+      damageRatio_(damageRatio),
+      stunRate_(stunRate),
+      armorIncrease_(armorIncrease),
+      criticalStrikeRate_(criticalStrikeRate),
+      armorReduction_(armorReduction),
+      resistanceIncreaseRate_(resistanceIncreaseRate),
+      hitRate_(hitRate),
+      lifeStealRate_(lifeStealRate),
+      attackIncrease_(attackIncrease),
+      criticalDamageRate_(criticalDamageRate),
+      duration_(duration) {}
+
+SkillData::SkillData(int skillId, int currentSkillLevel)
+    : SkillId(skillId), CurrentSkillLevel(currentSkillLevel) {}
+
+SkillData::SkillData(int skillId, std::string belongClass, std::string skillName,
+                     std::string skillDescription, std::string skillBranch, std::string skillType,
+                     int requiredlevel, std::optional<std::vector<std::string>> prerequisiteSkillsId,
+                     int currentSkillLevel, int masteryLevelSkills, int maximumLevelSkills,
+                     float currentcooldown, engine::OrderedMap<LevelEffect> levelEffects)
+    : SkillId(skillId),
+      BelongClass(std::move(belongClass)),
+      SkillName(std::move(skillName)),
+      SkillDescription(std::move(skillDescription)),
+      SkillBranch(std::move(skillBranch)),
+      SkillType(std::move(skillType)),
+      RequiredLevel(requiredlevel),
+      PrerequisiteSkillsId(std::move(prerequisiteSkillsId)),
+      CurrentSkillLevel(currentSkillLevel),
+      MasteryLevelSkills(masteryLevelSkills),
+      MaximumLevelSkills(maximumLevelSkills),
+      CurrentCoolDown(currentcooldown),
+      LevelEffects(std::move(levelEffects)) {}
+
+SkillIconData::SkillIconData(int skillId, std::shared_ptr<const engine::Sprite> skillIcon)
+    : SkillId(skillId), SkillIcon(std::move(skillIcon)) {}
+
+// ---- SkillManager --------------------------------------------------------------------------
+
+struct SkillManager::State {
+    engine::OrderedMap<SkillPtr> Skills;
+    engine::OrderedMap<SkillIconData> SkillIconList;
+};
+
+SkillManager::State& SkillManager::S() {
+    return engine::WorldState<State>(&SkillManager::Setup);
+}
+
+void SkillManager::Setup(State& s) {
+    s.Skills.Clear();
+    s.SkillIconList.Clear();
+    InitializeSkills(s);
+}
+
+void SkillManager::InitializeSkills(State& s) {
+    engine::OrderedMap<LevelEffect> rows;
+    CreateLevelEffects(rows);
+    for (SkillData& skill : CatalogSkills()) {
+        // The rows are in ascending key order, so each skill's rows arrive in ascending level order.
+        for (const auto& row : rows)
+            if (row.value.SkillId == skill.SkillId) skill.LevelEffects.Add(row.key, row.value);
+        const std::string key = std::to_string(skill.SkillId);
+        const int id = skill.SkillId;
+        s.Skills.Add(key, std::make_shared<SkillData>(std::move(skill)));
+        s.SkillIconList.Add(key, SkillIconData(id, nullptr));
+    }
+}
+
+const engine::OrderedMap<SkillPtr>& SkillManager::Skills() {
+    return S().Skills;
+}
+
+const engine::OrderedMap<SkillIconData>& SkillManager::SkillIconList() {
+    return S().SkillIconList;
+}
+
+const LevelEffect* SkillManager::LevelRow(const SkillData& skill, int level) {
+    for (const auto& row : skill.LevelEffects)
+        if (row.value.CharacterLevel() == level) return &row.value;
+    return nullptr;
+}
+
+std::string SkillManager::IconLocation(int skillId) {
+    std::string location =
+        (std::filesystem::path(engine::Folders::Assets()) / engine::Format("image/skill{0}.png", skillId))
+            .string();
+    std::replace(location.begin(), location.end(), '\\', '/');
+    return location;
+}
+
+engine::Routine SkillManager::ShowUsableIcon() {
+    // The keys are taken first: the routine outlives frames, and the catalog is only read once.
+    std::vector<std::pair<std::string, int>> skills;
+    for (const auto& e : Skills())
+        skills.emplace_back(e.key, e.value->SkillId);
+    for (const auto& [key, skillId] : skills) {
+        auto request = engine::TextureRequest::Get(IconLocation(skillId));
+        // A named awaitable: GCC 12 releases the capture of a lambda written inside a co_await
+        // expression once too often, which frees the request while the scheduler still holds it.
+        engine::Until pictureArrived([request] { return request->IsDone(); });
+        co_await pictureArrived;
+        if (!request->Succeeded()) {
+            engine::Log::Error(std::string("Failed to load texture: ").append(request->Error()));
+            continue;
+        }
+        const auto& texture = request->Result();
+        if (SkillIconData* icon = S().SkillIconList.Find(key)) {
+            icon->SkillIcon = engine::MakeSprite(
+                texture, {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)},
+                0.5f, 0.5f);
+        }
+    }
+}
+
+void SkillManager::RegisterConsole() {
+    engine::RecordRegistry::Global()
+        .Add("SkillManager")
+        .View([] {
+            const State& s = S();
+            platform::Json skills = platform::Json::object();
+            for (const auto& e : s.Skills)
+                skills[e.key] = GlobalClass::SkillToJson(*e.value);
+            platform::Json icons = platform::Json::object();
+            for (const auto& e : s.SkillIconList) {
+                platform::Json icon = platform::Json::object();
+                icon["SkillId"] = e.value.SkillId;
+                // A picture has no JSON form; the view names the file it came from.
+                icon["SkillIcon"] = e.value.SkillIcon && e.value.SkillIcon->texture
+                                        ? platform::Json(e.value.SkillIcon->texture->location)
+                                        : platform::Json();
+                icons[e.key] = std::move(icon);
+            }
+            platform::Json j = platform::Json::object();
+            j["Skills"] = std::move(skills);
+            j["SkillIconList"] = std::move(icons);
+            return j;
+        })
+        .Op("IconLocation", &SkillManager::IconLocation);
+}
