@@ -1,6 +1,7 @@
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 
 #include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/SkillData.h"
 
 namespace GlobalClass {
@@ -8,6 +9,7 @@ namespace GlobalClass {
 void RegisterConsoleRecords() {
     GlobalData::RegisterConsole();
     SkillManager::RegisterConsole();
+    MapData::RegisterConsole();
 }
 
 }  // namespace GlobalClass
