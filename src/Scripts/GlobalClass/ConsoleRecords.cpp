@@ -2,6 +2,7 @@
 
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
+#include "Scripts/GlobalClass/MonsterData.h"
 #include "Scripts/GlobalClass/SkillData.h"
 
 namespace GlobalClass {
@@ -10,6 +11,7 @@ void RegisterConsoleRecords() {
     GlobalData::RegisterConsole();
     SkillManager::RegisterConsole();
     MapData::RegisterConsole();
+    MonsterData::RegisterConsole();
 }
 
 }  // namespace GlobalClass
