@@ -1,5 +1,6 @@
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 
+#include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/MonsterData.h"
@@ -12,6 +13,7 @@ void RegisterConsoleRecords() {
     SkillManager::RegisterConsole();
     MapData::RegisterConsole();
     MonsterData::RegisterConsole();
+    FunctionalNpcData::RegisterConsole();
 }
 
 }  // namespace GlobalClass
