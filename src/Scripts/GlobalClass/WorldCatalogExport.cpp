@@ -1,0 +1,46 @@
+#include "Scripts/GlobalClass/WorldCatalogExport.h"
+
+#include <string>
+
+#include "Engine/Errors.h"
+#include "Scripts/GlobalClass/FunctionalNpcData.h"
+#include "Scripts/GlobalClass/MapData.h"
+#include "Scripts/GlobalClass/MonsterData.h"
+#include "Scripts/GlobalClass/SkillData.h"
+#include "Scripts/GlobalClass/SkillJson.h"
+
+namespace GlobalClass {
+
+namespace {
+
+template <class Row, class ToJson>
+platform::Json Rows(const std::vector<Row>& catalog, ToJson toJson) {
+    platform::Json rows = platform::Json::array();
+    for (const Row& row : catalog)
+        rows.push_back(toJson(row));
+    return rows;
+}
+
+}  // namespace
+
+platform::Json ExportWorldCatalog(std::string_view which) {
+    if (which == "skills") {
+        platform::Json rows = platform::Json::array();
+        for (const auto& entry : SkillManager::Skills()) {
+            platform::Json row = platform::Json::object();
+            row["key"] = entry.key;
+            const platform::Json skill = SkillToJson(*entry.value);
+            for (auto it = skill.begin(); it != skill.end(); ++it)
+                row[it.key()] = it.value();
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+    if (which == "maps") return Rows(MapData::MapList(), MapToJson);
+    if (which == "monsters") return Rows(MonsterData::MonsterList(), MonsterToJson);
+    if (which == "npcs") return Rows(FunctionalNpcData::NpcList(), NpcToJson);
+    throw engine::DataError("world catalog \"" + std::string(which) +
+                            "\": unknown; the catalogs are skills, maps, monsters and npcs");
+}
+
+}  // namespace GlobalClass
