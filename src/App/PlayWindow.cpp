@@ -2,16 +2,42 @@
 
 #include <iostream>
 
+#include "App/Screenshot.h"
+#include "App/Window.h"
+#include "Engine/Settings.h"
+
 namespace app {
 
-int PlayInWindow(engine::GameLoop&, Console&) {
-    std::cerr << "gloomhold: this build has no window yet; use gloomhold play --headless\n";
-    return 2;
+namespace {
+
+WindowOptions OptionsFromSettings() {
+    WindowOptions options;
+    options.fontFile = engine::Settings::Current().UiFont();
+    return options;
 }
 
-int RenderScreenshotTo(engine::GameLoop&, const std::string&, int, double) {
-    std::cerr << "gloomhold: this build has no renderer yet\n";
-    return 2;
+}  // namespace
+
+int PlayInWindow(engine::GameLoop& loop, Console& console) {
+    WindowOptions options = OptionsFromSettings();
+    // The window's console reports a failed command and stays open, as a terminal console does.
+    options.console = [&console](const std::string& line) -> std::string {
+        try {
+            return console.Execute(line);
+        } catch (const ConsoleFailure& failure) {
+            return failure.what();
+        }
+    };
+    return RunWindow(loop, options);
+}
+
+int RenderScreenshotTo(engine::GameLoop& loop, const std::string& png, int frames, double fps) {
+    WindowOptions options = OptionsFromSettings();
+    options.offscreen = true;
+    const RenderTimings timings = RenderScreenshot(loop, options, frames, fps, png);
+    std::cerr << "wrote " << png << " (first frame " << timings.firstFrameMs << " ms, median frame "
+              << timings.medianFrameMs << " ms)\n";
+    return 0;
 }
 
 }  // namespace app

@@ -23,7 +23,8 @@ std::optional<Color> ColorByName(std::string_view name) {
         {"white", {1, 1, 1, 1}},
         {"grey", {128 / 255.f, 128 / 255.f, 128 / 255.f, 1}},
         {"gray", {128 / 255.f, 128 / 255.f, 128 / 255.f, 1}},
-        {"blue", {0, 0, 1, 1}},
+        // A lighter blue than pure #0000FF, which is hard to read on the game's dark screens.
+        {"blue", {74 / 255.f, 144 / 255.f, 1, 1}},
         {"orange", {1, 165 / 255.f, 0, 1}},
         {"red", {1, 0, 0, 1}},
         {"green", {0, 1, 0, 1}},
