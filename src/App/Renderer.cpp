@@ -13,7 +13,6 @@ namespace app {
 
 namespace {
 
-constexpr engine::Color kCanvasBackdrop{0.09f, 0.09f, 0.11f, 1};
 constexpr engine::Color kOutline{1, 1, 1, 0.85f};
 constexpr engine::Color kScrollTrack{1, 1, 1, 0.08f};
 constexpr engine::Color kScrollThumb{0.8f, 0.8f, 0.85f, 0.55f};
@@ -39,6 +38,34 @@ engine::Color Lightened(engine::Color c) {
     c.g += (1 - c.g) * 0.18f;
     c.b += (1 - c.b) * 0.18f;
     return c;
+}
+
+// A rounded box as three rectangles and four quarter discs. Axis-aligned rectangles take SDL's fast
+// path on the software renderer, where a fan over the whole box would go through its per-pixel
+// triangle filler; the corners stay small. They are filled without ImGui's soft edge, whose fringe
+// would double up along the joins of a see-through box.
+void FillRoundedBox(ImDrawList& list, ImVec2 p0, ImVec2 p1, float r, ImU32 color) {
+    if (r < 1) {
+        list.AddRectFilled(p0, p1, color);
+        return;
+    }
+    list.AddRectFilled(ImVec2(p0.x + r, p0.y), ImVec2(p1.x - r, p1.y), color);
+    list.AddRectFilled(ImVec2(p0.x, p0.y + r), ImVec2(p0.x + r, p1.y - r), color);
+    list.AddRectFilled(ImVec2(p1.x - r, p0.y + r), ImVec2(p1.x, p1.y - r), color);
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    // Angles in twelfths of a turn, clockwise from the +x axis (y points down).
+    struct Corner {
+        float x, y;
+        int from, to;
+    };
+    for (const Corner& c : {Corner{p0.x + r, p0.y + r, 6, 9}, Corner{p1.x - r, p0.y + r, 9, 12},
+                            Corner{p1.x - r, p1.y - r, 0, 3}, Corner{p0.x + r, p1.y - r, 3, 6}}) {
+        list.PathLineTo(ImVec2(c.x, c.y));
+        list.PathArcToFast(ImVec2(c.x, c.y), r, c.from, c.to);
+        list.PathFillConvex(color);
+    }
+    list.Flags = flags;
 }
 
 bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
@@ -126,7 +153,6 @@ void SceneRenderer::Draw(ImDrawList& list, engine::Control& root, const CanvasFi
     state_ = state;
     const ImVec2 canvasMin(fit.left, fit.top);
     const ImVec2 canvasMax(fit.left + fit.width, fit.top + fit.height);
-    list.AddRectFilled(canvasMin, canvasMax, ToU32(kCanvasBackdrop));
     // Nothing of the scene paints into the letterbox bars.
     list.PushClipRect(canvasMin, canvasMax, true);
     if (root.IsShown() && font_) {
@@ -238,8 +264,8 @@ void SceneRenderer::DrawButton(const engine::Button& button, const engine::Rect&
         fill = Lightened(fill);
     }
     const float rounding = std::min(kButtonRounding, std::min(place.w, place.h) / 2) * fit_.scale;
-    list_->AddRectFilled(ToWindow(place.x, place.y), ToWindow(place.x + place.w, place.y + place.h),
-                         ToU32(fill), rounding);
+    FillRoundedBox(*list_, ToWindow(place.x, place.y), ToWindow(place.x + place.w, place.y + place.h),
+                   rounding, ToU32(fill));
     const TextLayout& caption = CaptionOf(button);
     const float top = place.y + (place.h - caption.Height()) / 2;
     DrawText(caption, place, Intersect(clip, place), engine::TextAlign::Center, textColor, top);

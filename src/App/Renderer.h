@@ -16,6 +16,12 @@
 
 namespace app {
 
+// The window behind the scene: the canvas's own backdrop and the bars beside it. The window host
+// clears to these before the draw list goes on top, which on the software renderer is much cheaper
+// than one more canvas-sized box.
+inline constexpr engine::Color kCanvasBackdrop{0.09f, 0.09f, 0.11f, 1};
+inline constexpr engine::Color kLetterbox{6 / 255.f, 6 / 255.f, 8 / 255.f, 1};
+
 struct DrawState {
     const engine::Control* hovered = nullptr;   // the button under the mouse, if any
     const engine::Control* selected = nullptr;  // the loop's selected control, if any
@@ -30,7 +36,7 @@ public:
     // Before ImGui::NewFrame: lays out the text of every shown control, so the glyphs the atlas still
     // lacks are asked for before anything is drawn with it.
     void Prepare(engine::Control& root);
-    // Between ImGui::NewFrame and ImGui::Render.
+    // Between ImGui::NewFrame and ImGui::Render. The backdrop and the bars are the window host's.
     void Draw(ImDrawList& list, engine::Control& root, const CanvasFit& fit, const DrawState& state);
     // After the frame: forgets layouts and textures that went unused for a while.
     void EndFrame();

@@ -10,8 +10,11 @@
 #include <imgui_impl_sdlrenderer.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "App/FontAtlas.h"
 #include "App/Renderer.h"
@@ -27,7 +30,6 @@ namespace {
 // SDL and ImGui hold process-wide state; two hosts would tear each other's down.
 bool gHostAlive = false;
 
-constexpr Uint8 kLetterbox[3] = {6, 6, 8};
 constexpr float kWheelStep = 120;  // canvas units per wheel notch: about three lines of the log
 // The console's text is the game font drawn at half its rasterised size.
 constexpr float kConsoleFontScale = 0.5f;
@@ -59,6 +61,7 @@ struct WindowHost::Impl {
     bool closed = false;
     bool drawn = false;
     bool swallowBackquote = false;
+    std::optional<CanvasFit> lastFit;  // the canvas of the last frame; none without a scene
 
     explicit Impl(const WindowOptions& o) : options(o) {}
     ~Impl();
@@ -270,9 +273,29 @@ void WindowHost::Impl::RebuildAtlas() {
     scene->SetFont(font, fonts->Generation());
 }
 
+namespace {
+void SetDrawColor(SDL_Renderer* renderer, const engine::Color& c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    SDL_SetRenderDrawColor(renderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+}  // namespace
+
 void WindowHost::Impl::Render() {
-    SDL_SetRenderDrawColor(renderer, kLetterbox[0], kLetterbox[1], kLetterbox[2], 255);
+    SetDrawColor(renderer, lastFit ? kCanvasBackdrop : kLetterbox);
     SDL_RenderClear(renderer);
+    if (lastFit) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const int left = static_cast<int>(std::lround(lastFit->left));
+        const int top = static_cast<int>(std::lround(lastFit->top));
+        const int right = static_cast<int>(std::lround(lastFit->left + lastFit->width));
+        const int bottom = static_cast<int>(std::lround(lastFit->top + lastFit->height));
+        const SDL_Rect bars[4] = {
+            {0, 0, left, h}, {right, 0, w - right, h}, {0, 0, w, top}, {0, bottom, w, h - bottom}};
+        SetDrawColor(renderer, kLetterbox);
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    }
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
@@ -296,9 +319,11 @@ void WindowHost::Draw(engine::GameLoop& loop) {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    d.lastFit.reset();
     try {
         if (current) {
             const CanvasFit fit = d.Fit(*current);
+            d.lastFit = fit;
             DrawState state;
             state.selected = loop.Selected();
             if (d.mouseInside && !ImGui::GetIO().WantCaptureMouse && !d.console.Covers(d.mouseX, d.mouseY)) {
