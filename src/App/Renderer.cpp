@@ -45,6 +45,10 @@ engine::Color Lightened(engine::Color c) {
 // triangle filler; the corners stay small. They are filled without ImGui's soft edge, whose fringe
 // would double up along the joins of a see-through box.
 void FillRoundedBox(ImDrawList& list, ImVec2 p0, ImVec2 p1, float r, ImU32 color) {
+    // On whole pixels, so the boxes and the corners, rasterised by different paths, meet exactly.
+    p0 = ImVec2(std::round(p0.x), std::round(p0.y));
+    p1 = ImVec2(std::round(p1.x), std::round(p1.y));
+    r = std::round(r);
     if (r < 1) {
         list.AddRectFilled(p0, p1, color);
         return;
