@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace app {
@@ -23,7 +24,11 @@ bool WindowConsole::Covers(float x, float y) const {
 
 void WindowConsole::Draw() {
     if (!open_) return;
-    ImGui::SetNextWindowSize(ImVec2(520, 360), ImGuiCond_FirstUseEver);
+    // First opened near the top-left corner, no larger than the window (portrait windows are narrow).
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(20, 20), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(std::min(520.f, display.x - 40), std::min(360.f, display.y - 40)),
+                             ImGuiCond_FirstUseEver);
     const bool expanded = ImGui::Begin("Console", &open_);
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();

@@ -222,7 +222,7 @@ TEST_F(WindowTest, ClicksOnTheOpenConsoleDoNotReachTheScene) {
     Key(SDLK_F1, SDL_SCANCODE_F1, true);
     Frame(host);
     Frame(host);
-    // The console window opens at ImGui's default place, the top-left corner; "Go" is under it.
+    // The console window opens near the top-left corner; "Go" is under it.
     MoveTo(75, 75);
     Frame(host);
     Click(75, 75);
