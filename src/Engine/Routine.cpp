@@ -90,7 +90,7 @@ void RoutineScheduler::ResumeTimed() {
                 ready = true;
                 break;
             case detail::WaitKind::Until:
-                ready = !state->until || state->until();
+                ready = !state->until || state->until->IsDone();
                 break;
             case detail::WaitKind::EndOfFrame:
             case detail::WaitKind::None:
@@ -135,7 +135,7 @@ void RoutineScheduler::Resume(detail::RoutineState& state) {
     state.wait = promise.wait;
     state.suspendFrame = clock_.frame;
     state.readyTime = clock_.time + promise.seconds;
-    state.until = std::move(promise.until);
+    state.until = promise.until;
     // A routine waiting for the end of the frame from before that pass resumes in this frame's;
     // one that waits from inside the pass (or between frames) resumes at the end of the next frame.
     const bool beforeEndPass = clock_.phase != FramePhase::EndOfFrame && clock_.phase != FramePhase::Idle;

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Routine;
+class Completion;
 
 namespace detail {
 
@@ -25,7 +26,7 @@ enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Until };
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
     double seconds = 0;
-    std::function<bool()> until;
+    const Completion* until = nullptr;
     std::exception_ptr error;
 
     Routine get_return_object();
@@ -90,14 +91,24 @@ struct EndOfFrame {
     void await_resume() const noexcept {}
 };
 
-// Resumes at the first later frame on which `done` answers true (checked in the routine pass).
+// Something a routine can wait for, asked once a frame in the routine pass.
+class Completion {
+public:
+    virtual ~Completion() = default;
+    virtual bool IsDone() const = 0;
+};
+
+// Resumes at the first later frame on which `completion` is done; the routine keeps the completion
+// alive while it waits (a local shared_ptr does). The awaiter holds only a pointer on purpose: GCC 12
+// destroys some temporaries of a co_await expression twice, which a capturing lambda or a shared_ptr
+// held by the awaiter does not survive.
 struct Until {
-    explicit Until(std::function<bool()> d) : done(std::move(d)) {}
-    std::function<bool()> done;
+    explicit Until(const Completion& c) : completion(&c) {}
+    const Completion* completion;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(detail::RoutineCoro h) {
+    void await_suspend(detail::RoutineCoro h) const noexcept {
         h.promise().wait = detail::WaitKind::Until;
-        h.promise().until = std::move(done);
+        h.promise().until = completion;
     }
     void await_resume() const noexcept {}
 };
@@ -123,7 +134,7 @@ struct RoutineState {
     std::uint64_t suspendFrame = 0;
     std::uint64_t endOfFrame = 0;  // frame whose end-of-frame pass may resume it
     double readyTime = 0;
-    std::function<bool()> until;
+    const Completion* until = nullptr;
 };
 }  // namespace detail
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Engine/Color.h"
+#include "Engine/Routine.h"
 
 namespace engine {
 
@@ -29,14 +30,15 @@ struct Sprite {
 std::shared_ptr<const Sprite> MakeSprite(std::shared_ptr<const Texture> texture, Rect rect, float pivotX,
                                          float pivotY);
 
-class TextureRequest {
+// A routine waits for one with `co_await engine::Until(*request)`.
+class TextureRequest : public Completion {
 public:
     // Asks for the picture at `location` (a file path). It is read on a later frame.
     static std::shared_ptr<TextureRequest> Get(std::string location);
     // Completes every request still open on this thread; the game loop calls it at the start of a frame.
     static void CompletePending();
 
-    bool IsDone() const { return done_; }
+    bool IsDone() const override { return done_; }
     bool Succeeded() const { return done_ && texture_ != nullptr; }
     const std::string& Error() const { return error_; }
     const std::shared_ptr<const Texture>& Result() const { return texture_; }

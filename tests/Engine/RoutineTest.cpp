@@ -50,7 +50,7 @@ public:
     }
     Routine Load(std::string path, std::string* outcome) {
         auto request = engine::TextureRequest::Get(path);
-        co_await engine::Until([request] { return request->IsDone(); });
+        co_await engine::Until(*request);
         *outcome = request->Succeeded() ? "loaded " + std::to_string(request->Result()->width)
                                         : "failed: " + request->Error();
     }

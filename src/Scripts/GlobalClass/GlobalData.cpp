@@ -197,7 +197,7 @@ engine::Routine GlobalData::ShowUnUsableSkillIcon() {
     std::string location = engine::Folders::Assets() + "/image/skill0.png";
     std::replace(location.begin(), location.end(), '\\', '/');
     auto request = engine::TextureRequest::Get(location);
-    co_await engine::Until([request] { return request->IsDone(); });
+    co_await engine::Until(*request);
     if (!request->Succeeded()) {
         engine::Log::Error(std::string("Failed to load texture: ").append(request->Error()));
         co_return;

@@ -123,10 +123,7 @@ engine::Routine SkillManager::ShowUsableIcon() {
         skills.emplace_back(e.key, e.value->SkillId);
     for (const auto& [key, skillId] : skills) {
         auto request = engine::TextureRequest::Get(IconLocation(skillId));
-        // A named awaitable: GCC 12 releases the capture of a lambda written inside a co_await
-        // expression once too often, which frees the request while the scheduler still holds it.
-        engine::Until pictureArrived([request] { return request->IsDone(); });
-        co_await pictureArrived;
+        co_await engine::Until(*request);
         if (!request->Succeeded()) {
             engine::Log::Error(std::string("Failed to load texture: ").append(request->Error()));
             continue;
