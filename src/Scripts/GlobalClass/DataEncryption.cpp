@@ -1,0 +1,121 @@
+#include "Scripts/GlobalClass/DataEncryption.h"
+
+#include <utility>
+
+#include "Engine/Errors.h"
+#include "Engine/GameWorld.h"
+#include "Engine/Log.h"
+#include "Engine/Records.h"
+#include "Engine/Settings.h"
+#include "Platform/Files.h"
+
+namespace GlobalClass {
+
+struct DataEncryption::State {
+    std::vector<std::uint8_t> encryptedBytes;
+    std::string decryptedJson;
+};
+
+DataEncryption::State& DataEncryption::S() {
+    return engine::WorldState<State>(&DataEncryption::Setup);
+}
+
+void DataEncryption::Setup(State& s) {
+    s.encryptedBytes.clear();
+    s.decryptedJson.clear();
+}
+
+const std::vector<std::uint8_t>& DataEncryption::encryptedBytes() {
+    return S().encryptedBytes;
+}
+
+const std::string& DataEncryption::decryptedJson() {
+    return S().decryptedJson;
+}
+
+void DataEncryption::EnsureKeys() {
+    engine::Settings& settings = engine::Settings::Current();
+    const bool needKey = !settings.SaveKeyHex();
+    const bool needIv = !settings.SaveIvHex();
+    if (!needKey && !needIv) return;
+    // The new values are stored before anything is encrypted with them: a save file whose key was
+    // never written down could not be read again. A failed store leaves the settings in use as they
+    // were, so the save that asked fails too.
+    engine::Settings updated = settings;
+    if (needKey) updated.SetSaveKeyHex(platform::ToHex(platform::SecureRandomBytes(16)));
+    if (needIv) updated.SetSaveIvHex(platform::ToHex(platform::SecureRandomBytes(16)));
+    updated.Save();
+    settings = std::move(updated);
+    engine::Log::Info("A new save key and vector were stored in " + settings.Path());
+}
+
+platform::AesBlock DataEncryption::Key(bool forWriting) {
+    if (forWriting) EnsureKeys();
+    const auto hex = engine::Settings::Current().SaveKeyHex();
+    if (!hex) throw engine::DataError("the settings hold no save key ([save] key)");
+    return platform::ParseHexBlock(*hex);
+}
+
+platform::AesBlock DataEncryption::IV(bool forWriting) {
+    if (forWriting) EnsureKeys();
+    const auto hex = engine::Settings::Current().SaveIvHex();
+    if (!hex) throw engine::DataError("the settings hold no save vector ([save] iv)");
+    return platform::ParseHexBlock(*hex);
+}
+
+std::vector<std::uint8_t> DataEncryption::EncryptStringToBytes(std::string_view plainText,
+                                                               const platform::AesBlock& key,
+                                                               const platform::AesBlock& iv) {
+    return platform::EncryptAes128Cbc(plainText, key, iv);
+}
+
+std::string DataEncryption::DecryptStringFromBytes(std::span<const std::uint8_t> cipherText,
+                                                   const platform::AesBlock& key,
+                                                   const platform::AesBlock& iv) {
+    return platform::DecryptAes128Cbc(cipherText, key, iv);
+}
+
+void DataEncryption::GetencryptedBytes(const std::string& json) {
+    const platform::AesBlock key = Key(true);
+    const platform::AesBlock iv = IV(true);
+    S().encryptedBytes = EncryptStringToBytes(json, key, iv);
+}
+
+void DataEncryption::GetDecryptedJson(const std::string& savePath) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = platform::ReadFileBytes(savePath);
+    } catch (const platform::FileError& e) {
+        throw engine::DataError(e.what());
+    }
+    platform::AesBlock key{}, iv{};
+    try {
+        key = Key(false);
+        iv = IV(false);
+    } catch (const engine::DataError& e) {
+        throw engine::DataError(savePath + ": cannot decrypt: " + e.what());
+    }
+    try {
+        S().decryptedJson = DecryptStringFromBytes(bytes, key, iv);
+    } catch (const platform::CryptoError& e) {
+        throw engine::DataError(savePath + ": " + e.what());
+    }
+}
+
+void DataEncryption::RegisterConsole() {
+    // Key and IV are left out of the view on purpose: the console's output lands on the screen, in
+    // scripts' logs and in bug reports, and a key printed there opens every save file it made.
+    engine::RecordRegistry::Global()
+        .Add("DataEncryption")
+        .View([] {
+            const State& s = S();
+            platform::Json j = platform::Json::object();
+            j["encryptedBytes"] = platform::ToHex(s.encryptedBytes);
+            j["decryptedJson"] = s.decryptedJson;
+            return j;
+        })
+        .Op("GetencryptedBytes", &DataEncryption::GetencryptedBytes)
+        .Op("GetDecryptedJson", &DataEncryption::GetDecryptedJson);
+}
+
+}  // namespace GlobalClass

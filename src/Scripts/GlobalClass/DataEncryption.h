@@ -1,0 +1,50 @@
+#pragma once
+// Turns a save document's text into the file's bytes and back: AES-128-CBC with PKCS#7 padding, the
+// ciphertext alone (no header, no stored vector). The key and vector are settings (settings.toml
+// [save] key / iv), never built in: a key shipped inside the program would open every player's saves.
+// When the settings have none, the first encryption makes them from the system's secure generator and
+// stores them (mode 0600) before any save file is written with them. Neither ever reaches the log,
+// an error message or the console.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Aes.h"
+
+namespace GlobalClass {
+
+class DataEncryption {
+public:
+    // The result of the last encryption / decryption.
+    static const std::vector<std::uint8_t>& encryptedBytes();
+    static const std::string& decryptedJson();
+
+    // Encrypts `json` (its UTF-8 bytes, no byte-order mark) into encryptedBytes.
+    static void GetencryptedBytes(const std::string& json);
+    // Reads the whole file and decrypts it into decryptedJson. Throws DataError naming the file and
+    // the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").
+    static void GetDecryptedJson(const std::string& savePath);
+
+    static void RegisterConsole();
+
+private:
+    // Read from the settings in use; `forWriting` makes the missing ones (reading without a key can
+    // only fail, and must not invent one).
+    static platform::AesBlock Key(bool forWriting);
+    static platform::AesBlock IV(bool forWriting);
+    static void EnsureKeys();
+
+    static std::vector<std::uint8_t> EncryptStringToBytes(std::string_view plainText,
+                                                          const platform::AesBlock& key,
+                                                          const platform::AesBlock& iv);
+    static std::string DecryptStringFromBytes(std::span<const std::uint8_t> cipherText,
+                                              const platform::AesBlock& key, const platform::AesBlock& iv);
+
+    struct State;
+    static State& S();
+    static void Setup(State& state);
+};
+
+}  // namespace GlobalClass
