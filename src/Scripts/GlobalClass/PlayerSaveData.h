@@ -1,0 +1,131 @@
+#pragma once
+// The save file of a slot: the root record that holds the whole hero (PlayerSaveData::PlayerData),
+// and the operations that write it to the slot's file and read it back. The file is the AES
+// encryption (DataEncryption) of the record's compact JSON text (PlayerJson.h); nothing else is in it.
+// Which hero fields go into the record, and what a load does with it, is PlayerData's business.
+//
+// Sections: PetData · EquipmentSlot · PlayerData (the root record) · storage · save tools
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/OrderedMap.h"
+#include "Scripts/GlobalClass/Item.h"
+#include "Scripts/GlobalClass/PlayerDetail.h"
+#include "Scripts/GlobalClass/SkillData.h"
+
+namespace GlobalClass {
+
+class PlayerSaveData {
+public:
+    // ---- PetData -----------------------------------------------------------------------------
+
+    // Nothing in the game adds pets; the list is kept and saved as it was read. Absent texts stay
+    // absent (null in the file).
+    struct PetData {
+        PetData() = default;
+        PetData(int id, std::optional<std::string> name, std::optional<std::string> type, int level);
+
+        int id = 0;
+        std::optional<std::string> name;
+        std::optional<std::string> type;
+        int level = 0;
+    };
+
+    // ---- EquipmentSlot -----------------------------------------------------------------------
+
+    // The name of one equipment slot. The game reads only the two names; the item list is kept
+    // for the record's own operations.
+    class EquipmentSlot {
+    public:
+        EquipmentSlot() = default;
+        EquipmentSlot(std::string soltId, std::string soltName);
+
+        std::string SoltId;
+        std::string SoltName;
+
+        void AddItem(std::shared_ptr<Equipment> item);
+        // Removes the first element that is this very record.
+        void RemoveItem(const std::shared_ptr<Equipment>& item);
+
+    private:
+        std::vector<std::shared_ptr<Equipment>> items_;
+    };
+
+    // ---- PlayerData: the root record ---------------------------------------------------------
+
+    // One public field per member of the document, in the order written. Fields are named like the
+    // members, so a reader can find the rule by the name it sees in the file.
+    struct PlayerData {
+        PlayerData() = default;
+        PlayerData(int level, int currentExp, int requiredExp, int force, int coins, int diamonds,
+                   int playerId, std::string playerName, int currentArea, int allowArea, float strength,
+                   float dexterity, float vitality, float energy, float life, float mana,
+                   std::string characterClass, std::vector<PetData> petDataList,
+                   engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems,
+                   engine::OrderedMap<ItemPtr> backpackManager, engine::OrderedMap<ItemPtr> Warehouses,
+                   engine::OrderedMap<SkillPtr> SkillList, engine::OrderedMap<SkillPtr> UsableSkills,
+                   PlayerDetail playerDetail, PlayerOtherInfo playerOtherInfo, int RemainingSkillPoints,
+                   int RemainingAttributePoints);
+
+        int level = 0;
+        int currentExp = 0;
+        int requiredExp = 0;
+        int force = 0;
+        int coins = 0;
+        int diamonds = 0;
+        int playerId = 0;
+        std::string playerName;
+        int currentArea = 0;
+        int allowArea = 0;
+        float strength = 0;
+        float dexterity = 0;
+        float vitality = 0;
+        float energy = 0;
+        float life = 0;
+        float mana = 0;
+        std::string characterClass;
+        std::vector<PetData> petDataList;
+        engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems;
+        engine::OrderedMap<ItemPtr> backpackManager;
+        engine::OrderedMap<ItemPtr> Warehouses;
+        engine::OrderedMap<SkillPtr> SkillList;
+        engine::OrderedMap<SkillPtr> UsableSkills;
+        PlayerDetail playerDetail;
+        PlayerOtherInfo playerOtherInfo;
+        int RemainingSkillPoints = 0;
+        int RemainingAttributePoints = 0;
+    };
+
+    // ---- storage (slot GlobalData.SaveIndex) -------------------------------------------------
+
+    // Serialises, encrypts and writes the slot's file atomically; the previous file is kept as
+    // "<file>.bak". Throws DataError naming the file and the reason; the old file is then untouched.
+    static void SaveDataToStorage(const PlayerData& playerData);
+    // Nothing when the slot has no file. Throws DataError naming the file and the reason when it
+    // cannot be read, decrypted or parsed; the file is never written by a load.
+    static std::optional<PlayerData> LoadDataFromStorage();
+    // The file's last-write time as local "yyyy-MM-dd HH:mm:ss", or "1900-01-01 00:00:00" without one.
+    static std::string GetSaveTime(int saveIndex);
+
+    // ---- save tools (the `gloomhold save` command and tests) ---------------------------------
+
+    // The file of a slot, exactly where the game reads and writes it.
+    static std::string SlotFile(int saveIndex) { return GetSavePath(saveIndex); }
+    // The decrypted text of a save file. Throws DataError naming the file and the reason.
+    static std::string DecryptSaveFile(const std::string& path);
+    // The root record a document describes. `source` names the text in messages (the file).
+    static PlayerData ParseSaveDocument(std::string_view text, const std::string& source);
+    static PlayerData ReadSaveFile(const std::string& path);
+    // Encrypts `json` and writes it to `path` the way the game writes its saves.
+    static void WriteSaveFile(const std::string& path, std::string_view json);
+
+    static void RegisterConsole();
+
+private:
+    static std::string GetSavePath(int saveIndex);
+};
+
+}  // namespace GlobalClass
