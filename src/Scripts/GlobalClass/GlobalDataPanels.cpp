@@ -1,0 +1,40 @@
+// The item panel's list: GlobalData.CurrentItem gathered from the container the open panel shows.
+// The list holds the container's own records, so the equip and sell operations act on them.
+#include <optional>
+#include <string>
+
+#include "Engine/Log.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+
+namespace {
+
+template <class Items>
+void Gather(const Items& items, engine::OrderedMap<ItemPtr>& shown) {
+    // Keys count the entries gathered so far, so the panel's positions are "0", "1", … in the
+    // container's order. A key without a record (a damaged file) shows nothing.
+    for (const auto& e : items)
+        if (e.value) shown.Add(std::to_string(shown.Size()), e.value);
+}
+
+}  // namespace
+
+void GlobalData::SetCurrentItem(const std::string& panelType) {
+    engine::OrderedMap<ItemPtr>& shown = CurrentItem();
+    shown.Clear();
+    // PanelType has no setter of its own in the record's interface; the state behind the getter
+    // is the record's own, non-const field.
+    const_cast<std::optional<std::string>&>(PanelType()) = panelType;
+    if (panelType == "0") {
+        Gather(GlobalClass::PlayerData::BackpackManager(), shown);
+    } else if (panelType == "1") {
+        Gather(GlobalClass::PlayerData::Warehouses(), shown);
+    } else if (panelType == "2") {
+        // The shop's stock (FunctionalNpcData.availableItems) is gathered here once the shop
+        // exists; until then the shop panel shows an empty list.
+    } else if (panelType == "3") {
+        Gather(GlobalClass::PlayerData::EquippedItems(), shown);
+    } else {
+        engine::Log::Info("无效的类型！");
+    }
+}
