@@ -1,15 +1,23 @@
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 
+#include "Engine/Records.h"
+#include "Scripts/GlobalClass/DataEncryption.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/MonsterData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/GlobalClass/PlayerSaveData.h"
 #include "Scripts/GlobalClass/SkillData.h"
 
 namespace GlobalClass {
 
 void RegisterConsoleRecords() {
     GlobalData::RegisterConsole();
+    engine::RecordRegistry::Global().Add("GlobalData").Op("SetCurrentItem", &GlobalData::SetCurrentItem);
+    PlayerData::RegisterConsole();
+    PlayerSaveData::RegisterConsole();
+    DataEncryption::RegisterConsole();
     SkillManager::RegisterConsole();
     MapData::RegisterConsole();
     MonsterData::RegisterConsole();

@@ -1,0 +1,120 @@
+// The hero record on the debug console: every public operation, and a view of the public state under
+// the record's own names with items, skills and the derived attributes in their save-file form.
+// Operations that take an item record take it as the item's save-file JSON text.
+#include <string>
+
+#include "Engine/Errors.h"
+#include "Engine/Records.h"
+#include "Engine/Settings.h"
+#include "Platform/Json.h"
+#include "Scripts/GlobalClass/ConsoleGlue.h"
+#include "Scripts/GlobalClass/ItemJson.h"
+#include "Scripts/GlobalClass/PlayerDataState.h"
+#include "Scripts/GlobalClass/PlayerJson.h"
+
+namespace GlobalClass {
+
+namespace {
+
+using platform::Json;
+
+ItemPtr ItemFromConsole(const std::string& text) {
+    Json json;
+    try {
+        json = platform::ParseJson(text);
+    } catch (const Json::exception& e) {
+        throw engine::DataError(std::string("the item argument is not JSON: ") + e.what());
+    }
+    ItemPtr item = ItemFromJson(json, "Item", "item");
+    if (!item) throw engine::DataError("the item argument is null");
+    return item;
+}
+
+void AddBackpackFromConsole(const std::string& item) {
+    PlayerData::AddBackpackManager(ItemFromConsole(item));
+}
+bool AddWarehouseFromConsole(const std::string& item) {
+    return PlayerData::AddWarehousesItem(ItemFromConsole(item));
+}
+void RemoveWarehouseFromConsole(const std::string& item) {
+    PlayerData::RemoveWarehousesItem(ItemFromConsole(item));
+}
+
+}  // namespace
+
+void PlayerData::RegisterConsole() {
+    engine::RecordRegistry::Global()
+        .Add("PlayerData")
+        .View([] {
+            const State& s = S();
+            const std::string module = engine::Settings::Current().TypeModule();
+            Json j = Json::object();
+            j["SaveIndex"] = s.SaveIndex;
+            j["Level"] = s.Level;
+            j["CurrentExp"] = s.CurrentExp;
+            j["RequiredExp"] = s.RequiredExp;
+            j["Force"] = s.Force;
+            j["Coins"] = s.Coins;
+            j["Diamonds"] = s.Diamonds;
+            j["PlayerId"] = s.PlayerId;
+            j["PlayerName"] = s.PlayerName;
+            j["CurrentArea"] = s.CurrentArea;
+            j["AllowArea"] = s.AllowArea;
+            Json slotNames = Json::object();
+            for (const auto& [key, name] : s.SlotName)
+                slotNames[key] = name;
+            j["SlotName"] = std::move(slotNames);
+            j["levelUpExpRequirements"] = s.levelUpExpRequirements;
+            Json pets = Json::array();
+            for (const auto& pet : s.petDataList)
+                pets.push_back(PetToJson(pet));
+            j["petDataList"] = std::move(pets);
+            j["EquippedItems"] = EquipmentMapToJson(s.EquippedItems, module);
+            j["BackpackManager"] = ItemMapToJson(s.BackpackManager, module);
+            j["Warehouses"] = ItemMapToJson(s.Warehouses, module);
+            Json slots = Json::object();
+            for (const auto& e : s.SlotList)
+                slots[e.key] = Json{{"SoltId", e.value.SoltId}, {"SoltName", e.value.SoltName}};
+            j["SlotList"] = std::move(slots);
+            j["SkillList"] = SkillMapToJson(s.SkillList);
+            j["UsableSkills"] = SkillMapToJson(s.UsableSkills);
+            j["CharacterClass"] = s.CharacterClass;
+            j["Strength"] = s.Strength;
+            j["Dexterity"] = s.Dexterity;
+            j["Vitality"] = s.Vitality;
+            j["Energy"] = s.Energy;
+            j["Life"] = s.Life;
+            j["Mana"] = s.Mana;
+            j["RemainingSkillPoints"] = s.RemainingSkillPoints;
+            j["RemainingAttributePoints"] = s.RemainingAttributePoints;
+            j["PlayerDetails"] = PlayerDetailToJson(s.PlayerDetails);
+            j["PlayerOtherInfo"] = PlayerOtherInfoToJson(s.OtherInfo);
+            return j;
+        })
+        .Op("LoadPlayerData", &PlayerData::LoadPlayerData)
+        .Op("SavePlayerData", &PlayerData::SavePlayerData)
+        .Op("GetSaveTime", &PlayerData::GetSaveTime)
+        .Op("RefreshProperty", &PlayerData::RefreshProperty)
+        .Op("GainExperience", &PlayerData::GainExperience)
+        .Op("GainCoins", &PlayerData::GainCoins)
+        .Op("ChangeArea", &PlayerData::ChangeArea)
+        .Op("SetAllowArea", &PlayerData::SetAllowArea)
+        .Op("SetStrength", &PlayerData::SetStrength)
+        .Op("SetDexterity", &PlayerData::SetDexterity)
+        .Op("SetVitality", &PlayerData::SetVitality)
+        .Op("SetEnergy", &PlayerData::SetEnergy)
+        .Op("RefreshTrialTowerTimes", &PlayerData::RefreshTrialTowerTimes)
+        .Op("UsedTrialTowerTimes", &PlayerData::UsedTrialTowerTimes)
+        .Op("CalculateAdvancedAttributes", &PlayerData::CalculateAdvancedAttributes)
+        .Op("AddBackpackManager", &AddBackpackFromConsole)
+        .Op("RemoveBackpackManager", &PlayerData::RemoveBackpackManager)
+        .Op("RefreshBackpackManager", &PlayerData::RefreshBackpackManager)
+        .Op("AddWarehousesItem", &AddWarehouseFromConsole)
+        .Op("RemoveWarehousesItem", &RemoveWarehouseFromConsole)
+        .Op("RefreshWarehouses", &PlayerData::RefreshWarehouses)
+        .Op("UpdateEquipment", &PlayerData::UpdateEquipment)
+        .Op("UpdateUserSkill", &PlayerData::UpdateUserSkill)
+        .Op("UpdateUsableSkill", &PlayerData::UpdateUsableSkill);
+}
+
+}  // namespace GlobalClass
