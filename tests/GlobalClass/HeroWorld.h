@@ -1,0 +1,154 @@
+#pragma once
+// The least world a hero test needs: a fresh game world with a fixed seed, a temp data folder, settings
+// with a known save key and vector (in a settings file of that folder), a fixed local "now", and a
+// capture of the debug log. Undone afterwards, so tests never see each other's worlds.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/Folders.h"
+#include "Engine/GameWorld.h"
+#include "Engine/Log.h"
+#include "Engine/Random.h"
+#include "Engine/Settings.h"
+#include "Platform/Aes.h"
+#include "Platform/Clock.h"
+#include "Platform/Files.h"
+#include "Platform/TempFolder.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/Item.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+
+namespace herotest {
+
+inline constexpr const char* kKeyHex = "000102030405060708090a0b0c0d0e0f";
+inline constexpr const char* kIvHex = "f0e1d2c3b4a5968778695a4b3c2d1e0f";
+
+class HeroWorld : public ::testing::Test {
+protected:
+    explicit HeroWorld(std::uint64_t seed = 7) : seed_(seed) {}
+
+    void SetUp() override {
+        engine::GameWorld::Reset();
+        engine::Random::Seed(seed_);
+        engine::Folders::SetData(folder_.Path() + "/data");
+        engine::Settings settings = engine::Settings::Load(folder_ / "settings.toml");
+        settings.SetSaveKeyHex(kKeyHex);
+        settings.SetSaveIvHex(kIvHex);
+        engine::Settings::Install(std::move(settings));
+        SetToday(2026, 1, 15);
+        log_ = std::make_unique<engine::LogCapture>();
+    }
+
+    void TearDown() override {
+        log_.reset();
+        platform::Clock::ResetSource();
+        platform::testing::AtomicWriteHooks::Current().beforeRename = nullptr;
+        engine::Settings::Install(engine::Settings());
+        engine::GameWorld::Reset();
+    }
+
+    // "Now" becomes 10:30 local time on that day.
+    void SetToday(int year, int month, int day) {
+        const platform::DateTime now = platform::Clock::FromLocal(year, month, day, 10, 30);
+        platform::Clock::SetSource([now] { return now; });
+    }
+
+    // A new hero in `slot`, made and read back the way the save-slot screen does it.
+    void NewHero(int slot) {
+        GlobalData::SaveIndex() = slot;
+        GlobalClass::PlayerData::LoadPlayerData(slot);
+    }
+
+    std::string SlotFile(int slot) const {
+        return folder_.Path() + "/data/playerdata_" + std::to_string(slot) + ".sav";
+    }
+    std::vector<std::uint8_t> FileBytes(const std::string& path) const {
+        return platform::ReadFileBytes(path);
+    }
+
+    std::vector<std::string> LogTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& line : log_->Lines())
+            texts.push_back(line.text);
+        return texts;
+    }
+
+    platform::testsupport::TempFolder folder_;
+    std::unique_ptr<engine::LogCapture> log_;
+    std::uint64_t seed_;
+};
+
+// ---- small item makers: only the fields a test looks at are set ----------------------------------
+
+inline platform::Guid IdOf(int n) {
+    platform::Guid id;
+    id.bytes[0] = static_cast<std::uint8_t>(n & 0xFF);
+    id.bytes[1] = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+    id.bytes[15] = 0x5A;
+    return id;
+}
+
+inline EquipmentAffix Affix(const char* type, float lower, float upper = 0) {
+    EquipmentAffix affix;
+    affix.AffixName = type;
+    affix.AffixType = type;
+    affix.AffixTypeDesc = type;
+    affix.CurrentLowerValue = lower;
+    affix.CurrentUpperValue = upper;
+    return affix;
+}
+
+template <class T>
+std::shared_ptr<T> Gear(int id, const char* name, int level = 5) {
+    auto item = std::make_shared<T>();
+    item->itemId = IdOf(id);
+    item->itemName = name;
+    item->itemType = 1;
+    item->itemLevel = level;
+    return item;
+}
+
+inline std::shared_ptr<Potion> Potions(int id, int count) {
+    auto potion = std::make_shared<Potion>();
+    potion->itemId = IdOf(id);
+    potion->itemName = "治疗药水";
+    potion->itemLevel = 1;
+    potion->itemNum = count;
+    potion->healthRestoreAmount = 15;
+    return potion;
+}
+
+inline std::shared_ptr<ArmorShield> Shield(int id, int minDefense, float block) {
+    auto shield = Gear<ArmorShield>(id, "小盾");
+    shield->ArmorType = 201;
+    shield->ArmorMinDefense = minDefense;
+    shield->ArmorMaxDefense = minDefense + 3;
+    shield->ArmorBlock = block;
+    return shield;
+}
+
+inline std::shared_ptr<Sword> Blade(int id, const char* name, float speed, int minDamage, int maxDamage) {
+    auto sword = Gear<Sword>(id, name);
+    sword->WeaponType = 110;
+    sword->isOneHanded = true;
+    sword->attackSpeed = speed;
+    sword->physicalMinattack = minDamage;
+    sword->physicalMaxattack = maxDamage;
+    return sword;
+}
+
+// The names of a container's items in key order, with their keys: "0:短剑".
+template <class Map>
+std::vector<std::string> KeysAndNames(const Map& items) {
+    std::vector<std::string> out;
+    for (const auto& e : items)
+        out.push_back(e.key + ":" + (e.value && e.value->itemName ? *e.value->itemName : std::string("-")));
+    return out;
+}
+
+}  // namespace herotest
