@@ -1,0 +1,123 @@
+// `gloomhold save decode|encode|check`: decode prints the decrypted text exactly, encode takes that
+// text back into a slot (atomically, with a backup) only when it is a save document, and check says
+// why a file does not load.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "App/ToolCommands.h"
+#include "GlobalClass/HeroWorld.h"
+#include "Scripts/GlobalClass/PlayerSaveData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using GlobalClass::PlayerSaveData;
+using herotest::HeroWorld;
+using ::testing::HasSubstr;
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunTool(const app::SaveCommandOptions& options, const std::string& input = "") {
+    std::istringstream in(input);
+    std::streambuf* previous = std::cin.rdbuf(in.rdbuf());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = app::RunSaveCommand(options);
+    Result r{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+    std::cin.rdbuf(previous);
+    return r;
+}
+
+app::SaveCommandOptions Slot(const char* action, int slot) {
+    app::SaveCommandOptions o;
+    o.action = action;
+    o.slot = slot;
+    return o;
+}
+
+class SaveCommandTest : public HeroWorld {};
+
+TEST_F(SaveCommandTest, DecodePrintsTheTextThatEncodeTakesBackUnchanged) {
+    NewHero(1);
+    const std::vector<std::uint8_t> original = FileBytes(SlotFile(1));
+    const Result decoded = RunTool(Slot("decode", 1));
+    ASSERT_EQ(decoded.code, 0) << decoded.err;
+    EXPECT_EQ(decoded.out, PlayerSaveData::DecryptSaveFile(SlotFile(1)));
+
+    app::SaveCommandOptions encode = Slot("encode", 2);
+    encode.json = "-";
+    const Result encoded = RunTool(encode, decoded.out);
+    ASSERT_EQ(encoded.code, 0) << encoded.err;
+    EXPECT_EQ(FileBytes(SlotFile(2)), original);
+
+    // A file named directly works the same; encoding over a slot keeps the previous file as .bak.
+    app::SaveCommandOptions byFile;
+    byFile.action = "decode";
+    byFile.file = SlotFile(2);
+    EXPECT_EQ(RunTool(byFile).out, decoded.out);
+    const std::string edited = folder_ / "edited.json";
+    {
+        std::ofstream out(edited);
+        std::string text = decoded.out;
+        text.replace(text.find("\"coins\":0"), 9, "\"coins\":77");
+        out << text;
+    }
+    encode.json = edited;
+    ASSERT_EQ(RunTool(encode).code, 0);
+    EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(2)).coins, 77);
+    EXPECT_EQ(FileBytes(SlotFile(2) + ".bak"), original);
+}
+
+TEST_F(SaveCommandTest, EncodeRefusesWhatIsNotASaveDocument) {
+    NewHero(1);
+    const std::vector<std::uint8_t> before = FileBytes(SlotFile(1));
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"level\":", "not a save document"},
+        {"an unknown item class", R"({"backpackManager":{"0":{"$type":"Foo, Gloomhold"}}})",
+         "unknown class \"Foo\""},
+        {"a wrong kind of value", R"({"coins":"many"})", "coins: must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::SaveCommandOptions encode = Slot("encode", 1);
+        encode.json = "-";
+        const Result r = RunTool(encode, c.text);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_THAT(r.err, HasSubstr("<stdin>: "));
+        EXPECT_THAT(r.err, HasSubstr(c.reason));
+        EXPECT_EQ(FileBytes(SlotFile(1)), before);
+    }
+}
+
+TEST_F(SaveCommandTest, CheckSaysWhetherAFileLoads) {
+    NewHero(1);
+    EXPECT_EQ(RunTool(Slot("check", 1)).code, 0);
+
+    std::ofstream(SlotFile(3), std::ios::binary) << "0123456789abcdefX";
+    const Result bad = RunTool(Slot("check", 3));
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_THAT(bad.err, HasSubstr("playerdata_3.sav: cannot decrypt: length 17 is not a multiple of 16"));
+    EXPECT_TRUE(bad.out.empty());
+
+    const Result missing = RunTool(Slot("check", 4));
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_THAT(missing.err, HasSubstr("playerdata_4.sav: no such save file"));
+    EXPECT_FALSE(fs::exists(SlotFile(4)));
+}
+
+}  // namespace
