@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Controls.h"
@@ -77,6 +78,17 @@ std::string KindOf() {
     if constexpr (std::is_same_v<C, ScrollView>) return "scrollview";
     return "control";
 }
+
+// A field of any control (C = Control) takes every control; the cast would only be the identity.
+template <class C>
+bool IsKind(Control& c) {
+    if constexpr (std::is_base_of_v<C, Control>) {
+        (void)c;
+        return true;
+    } else {
+        return dynamic_cast<C*>(&c) != nullptr;
+    }
+}
 }  // namespace detail
 
 template <class T>
@@ -90,7 +102,7 @@ public:
         f.name = std::move(name);
         f.required = required;
         f.wants = detail::KindOf<C>();
-        f.accepts = [](Control& c) { return dynamic_cast<C*>(&c) != nullptr; };
+        f.accepts = [](Control& c) { return detail::IsKind<C>(c); };
         f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
             static_cast<T&>(b).*member = controls.empty() ? nullptr : dynamic_cast<C*>(controls.front());
         };
@@ -109,7 +121,7 @@ public:
         f.many = true;
         f.required = required;
         f.wants = detail::KindOf<C>();
-        f.accepts = [](Control& c) { return dynamic_cast<C*>(&c) != nullptr; };
+        f.accepts = [](Control& c) { return detail::IsKind<C>(c); };
         f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
             auto& list = static_cast<T&>(b).*member;
             list.clear();
