@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
 #include "Scripts/Registration.h"
 
@@ -22,7 +23,9 @@ TEST(ShippedLayouts, EveryLayoutLoadsWithItsBindings) {
         SCOPED_TRACE(*catalog.PathOf(number));
         std::unique_ptr<engine::Scene> scene;
         EXPECT_NO_THROW(scene = engine::LoadLayout(*catalog.PathOf(number), clock, context));
-        if (scene) EXPECT_EQ(scene->Number(), number);
+        if (scene) {
+            EXPECT_EQ(scene->Number(), number);
+        }
     }
     engine::Scenes::SetCatalog(nullptr);
 }
