@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlobalClass/HeroWorld.h"
+#include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
@@ -335,10 +336,12 @@ TEST_F(InventoryTest, ThePanelListGathersTheOpenContainer) {
     EXPECT_EQ(GlobalData::CurrentItem().At("0")->itemName, "短剑");
     EXPECT_EQ(GlobalData::CurrentItem().At("8").get(), PlayerData::EquippedItems().At("8").get());
 
-    GlobalData::SetCurrentItem("2");  // the shop's stock is not gathered yet
+    GlobalData::SetCurrentItem("2");  // the merchants' stock, made at this first use
     EXPECT_EQ(GlobalData::PanelType(), "2");
-    EXPECT_TRUE(GlobalData::CurrentItem().Empty());
-    EXPECT_TRUE(log_->Lines().empty());
+    const auto& stock = GlobalClass::FunctionalNpcData::availableItems();
+    ASSERT_EQ(GlobalData::CurrentItem().Size(), stock.Size());
+    EXPECT_EQ(GlobalData::CurrentItem().At("0").get(), stock.At("0").get());
+    log_->Clear();
 
     GlobalData::SetCurrentItem("5");
     EXPECT_EQ(GlobalData::PanelType(), "5");

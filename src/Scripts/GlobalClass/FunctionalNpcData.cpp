@@ -1,10 +1,18 @@
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Records.h"
+#include "Engine/Settings.h"
+#include "Scripts/GlobalClass/ConsoleGlue.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/ItemJson.h"
+#include "Scripts/GlobalClass/ItemManager.h"
+#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace GlobalClass {
 
@@ -24,7 +32,20 @@ struct FunctionalNpcData::State {
     std::vector<Npc> npcList;
     Npc CurrentNpc;
     std::vector<Npc> currentNpcList;
+    engine::OrderedMap<ItemPtr> availableItems;
+    platform::DateTime nextRefreshTime;
+    StockTimer RefreshTimer;
 };
+
+namespace {
+
+// The world whose FunctionalNpcData has been built on this thread, so the frame-start Tick can tell
+// a world without a stock from one with, without building the record itself.
+thread_local std::uint64_t tBuiltForWorld = 0;
+
+constexpr double kStockMinutes = 30;
+
+}  // namespace
 
 FunctionalNpcData::State& FunctionalNpcData::S() {
     return engine::WorldState<State>(&FunctionalNpcData::Setup);
@@ -35,6 +56,12 @@ void FunctionalNpcData::Setup(State& s) {
     s.npcList.clear();
     s.currentNpcList.clear();
     CreateNpcList(s.npcList);
+    tBuiltForWorld = engine::GameWorld::Generation();
+    s.availableItems = GenerateAvailableItems();
+    const platform::DateTime now = platform::Clock::Now();
+    s.nextRefreshTime = now.AddMinutes(kStockMinutes);
+    // The first check is due at once; Tick runs it between the next two frames.
+    s.RefreshTimer.nextCheck = now;
 }
 
 void FunctionalNpcData::CreateNpcList(std::vector<Npc>& npcs) {
@@ -95,7 +122,112 @@ void FunctionalNpcData::GetCurrentNpc(int npcindex) {
     s.CurrentNpc = s.currentNpcList[static_cast<std::size_t>(npcindex)];
 }
 
+// ---- the merchants' stock -------------------------------------------------------------------
+
+engine::OrderedMap<ItemPtr>& FunctionalNpcData::availableItems() {
+    return S().availableItems;
+}
+
+const platform::DateTime& FunctionalNpcData::nextRefreshTime() {
+    return S().nextRefreshTime;
+}
+
+const FunctionalNpcData::StockTimer& FunctionalNpcData::RefreshTimer() {
+    return S().RefreshTimer;
+}
+
+engine::OrderedMap<ItemPtr>& FunctionalNpcData::GetAvailableItems() {
+    return S().availableItems;
+}
+
+engine::OrderedMap<ItemPtr> FunctionalNpcData::GenerateAvailableItems() {
+    std::vector<ItemPtr> list;
+    ItemManager().CreateShopItems(list, PlayerData::Level());
+    engine::OrderedMap<ItemPtr> stock;
+    for (ItemPtr& item : list)
+        stock.Add(std::to_string(stock.Size()), std::move(item));
+    return stock;
+}
+
+void FunctionalNpcData::RemoveShopItem(const platform::Guid& currentItemId) {
+    engine::OrderedMap<ItemPtr> stock;
+    for (const auto& e : GlobalData::CurrentItem())
+        if (!(e.value && e.value->itemId == currentItemId)) stock.Add(e.key, e.value);
+    S().availableItems = std::move(stock);
+    RefreshShopItem();
+}
+
 namespace {
+
+long long NumericKey(const std::string& key) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(key, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != key.size())
+        throw engine::DataError("FunctionalNpcData.availableItems: key \"" + key + "\" is not a number");
+    return value;
+}
+
+}  // namespace
+
+void FunctionalNpcData::RefreshShopItem() {
+    engine::OrderedMap<ItemPtr>& stock = S().availableItems;
+    std::vector<std::pair<long long, ItemPtr>> entries;
+    for (const auto& e : stock)
+        entries.emplace_back(NumericKey(e.key), e.value);
+    // By the keys' numbers, so "10" stays after "9".
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    stock.Clear();
+    for (auto& [number, item] : entries)
+        if (item) stock.Add(std::to_string(stock.Size()), std::move(item));
+}
+
+std::chrono::microseconds FunctionalNpcData::GetTimeUntilNextRefresh() {
+    return S().nextRefreshTime - platform::Clock::Now();
+}
+
+void FunctionalNpcData::CheckRefreshItems() {
+    if (platform::Clock::Now() >= S().nextRefreshTime) RefreshItems();
+}
+
+void FunctionalNpcData::RefreshItems() {
+    State& s = S();
+    // Whole: whatever was left unsold is gone.
+    s.availableItems = GenerateAvailableItems();
+    s.nextRefreshTime = platform::Clock::Now().AddMinutes(kStockMinutes);
+}
+
+bool FunctionalNpcData::Tick() {
+    if (tBuiltForWorld != engine::GameWorld::Generation()) return false;
+    StockTimer& timer = S().RefreshTimer;
+    const platform::DateTime now = platform::Clock::Now();
+    if (now < timer.nextCheck) return false;
+    CheckRefreshItems();
+    // The checks stay on the minute grid of the first one; after a long pause (the game in the
+    // background) one check stands for all the missed minutes.
+    const auto period = std::chrono::duration_cast<std::chrono::microseconds>(timer.period);
+    const auto missed = (now - timer.nextCheck) / period;
+    timer.nextCheck =
+        timer.nextCheck.AddSeconds(std::chrono::duration<double>(period * (missed + 1)).count());
+    return true;
+}
+
+// ---- console -------------------------------------------------------------------------------
+
+namespace {
+
+platform::Json StockJson(const engine::OrderedMap<ItemPtr>& stock) {
+    const std::string module = engine::Settings::Current().TypeModule();
+    platform::Json j = platform::Json::object();
+    for (const auto& e : stock)
+        j[e.key] = e.value ? ItemToJson(*e.value, "Item", module) : platform::Json();
+    return j;
+}
 
 platform::Json NpcsJson(const std::vector<Npc>& npcs) {
     platform::Json j = platform::Json::array();
@@ -115,10 +247,20 @@ void FunctionalNpcData::RegisterConsole() {
             j["NpcList"] = NpcsJson(s.npcList);
             j["CurrentNpc"] = NpcToJson(s.CurrentNpc);
             j["CurrentnpcList"] = NpcsJson(s.currentNpcList);
+            j["availableItems"] = StockJson(s.availableItems);
+            j["nextRefreshTime"] = s.nextRefreshTime.ToIso8601();
             return j;
         })
         .Op("FilteredNpccreate", &FunctionalNpcData::FilteredNpccreate)
-        .Op("GetCurrentNpc", &FunctionalNpcData::GetCurrentNpc);
+        .Op("GetCurrentNpc", &FunctionalNpcData::GetCurrentNpc)
+        .Op(
+            "GetAvailableItems", +[] { return StockJson(GetAvailableItems()); })
+        .Op("RemoveShopItem", &FunctionalNpcData::RemoveShopItem)
+        .Op("RefreshShopItem", &FunctionalNpcData::RefreshShopItem)
+        // In seconds, as a number the console can print.
+        .Op(
+            "GetTimeUntilNextRefresh",
+            +[] { return std::chrono::duration<double>(GetTimeUntilNextRefresh()).count(); });
 }
 
 }  // namespace GlobalClass

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Log.h"
+#include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 
@@ -30,8 +31,7 @@ void GlobalData::SetCurrentItem(const std::string& panelType) {
     } else if (panelType == "1") {
         Gather(GlobalClass::PlayerData::Warehouses(), shown);
     } else if (panelType == "2") {
-        // The shop's stock (FunctionalNpcData.availableItems) is gathered here once the shop
-        // exists; until then the shop panel shows an empty list.
+        Gather(GlobalClass::FunctionalNpcData::availableItems(), shown);
     } else if (panelType == "3") {
         Gather(GlobalClass::PlayerData::EquippedItems(), shown);
     } else {
