@@ -227,6 +227,7 @@ TEST_F(PlayerAttributesTest, EveryAffixCodeAddsToItsOneField) {
         {"IR", {}},
         {"Nope", {}},
         {"phyd", {}},  // codes are compared exactly
+        {"EnergyXX", {}},
     };
     // Fields that follow from others (attribute totals feed life, defence, attack …) are left out;
     // every other field must stay as it was.

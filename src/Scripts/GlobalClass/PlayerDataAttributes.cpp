@@ -1,7 +1,10 @@
 // The hero's derived fighting numbers: CalculateAdvancedAttributes and its private steps. All of it is
 // 32-bit float arithmetic in the order written, since the fight and the character screen compare and
 // show these values exactly; conversions to whole numbers truncate toward zero.
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -33,7 +36,7 @@ struct AffixTarget {
 };
 
 using D = PlayerDetail;
-const AffixTarget kAffixTargets[] = {
+constexpr AffixTarget kAffixTargets[] = {
     {"PhyD", nullptr, nullptr, nullptr, true},
     {"AR", &D::DirectEqutBonus},
     {"ColD", &D::FrostMindamage, &D::FrostMaxdamage},
@@ -69,9 +72,38 @@ const AffixTarget kAffixTargets[] = {
     {"IR"},
 };
 
+// Every code fits in seven bytes, so a code is compared as one integer (its bytes under its
+// length): the recalculation runs after every change of gear, over up to six affixes per item.
+constexpr std::size_t kLongestCode = 7;
+constexpr std::uint64_t PackCode(std::string_view code) {
+    std::uint64_t packed = code.size();
+    for (char c : code)
+        packed = (packed << 8) | static_cast<unsigned char>(c);
+    return packed;
+}
+
+constexpr auto kPackedCodes = [] {
+    std::array<std::uint64_t, std::size(kAffixTargets)> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        packed[i] = PackCode(kAffixTargets[i].code);
+    return packed;
+}();
+
+constexpr bool CodesFitAndDiffer() {
+    for (std::size_t i = 0; i < std::size(kAffixTargets); ++i) {
+        if (kAffixTargets[i].code.empty() || kAffixTargets[i].code.size() > kLongestCode) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kPackedCodes[i] == kPackedCodes[j]) return false;
+    }
+    return true;
+}
+static_assert(CodesFitAndDiffer(), "affix codes must be 1 to 7 bytes long and distinct");
+
 const AffixTarget* FindAffixTarget(std::string_view code) {
-    for (const AffixTarget& t : kAffixTargets)
-        if (t.code == code) return &t;
+    if (code.empty() || code.size() > kLongestCode) return nullptr;
+    const std::uint64_t packed = PackCode(code);
+    for (std::size_t i = 0; i < kPackedCodes.size(); ++i)
+        if (kPackedCodes[i] == packed) return &kAffixTargets[i];
     return nullptr;
 }
 
