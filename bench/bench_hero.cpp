@@ -1,0 +1,226 @@
+// The hero record's costs: saving and loading a well-stocked hero (200 backpack items, a full
+// warehouse of 60, every skill at level 10), split into the in-memory work (serialise + encrypt,
+// decrypt + parse) and the durable file write with its fsyncs; and one recalculation of the derived
+// attributes with nine affixed pieces of gear and the passive skills.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "Engine/Folders.h"
+#include "Engine/GameWorld.h"
+#include "Engine/Log.h"
+#include "Engine/Random.h"
+#include "Engine/Settings.h"
+#include "Platform/Aes.h"
+#include "Platform/Files.h"
+#include "Scripts/GlobalClass/DataEncryption.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/GlobalClass/PlayerJson.h"
+#include "Scripts/GlobalClass/PlayerSaveData.h"
+
+namespace {
+
+using GlobalClass::PlayerData;
+using GlobalClass::PlayerSaveData;
+
+constexpr const char* kKeyHex = "000102030405060708090a0b0c0d0e0f";
+constexpr const char* kIvHex = "f0e1d2c3b4a5968778695a4b3c2d1e0f";
+
+// A piece of catalog equipment with `affixes` affixes from the catalog, as loot would be.
+ItemPtr Loot(std::size_t n, int affixes) {
+    const auto& catalog = GlobalData::EquipmentDictionary();
+    ItemPtr item = catalog.Nth(n % catalog.Size()).value->Clone();
+    item->itemId = platform::Guid::NewRandom(engine::Random::IdSource());
+    auto& equipment = dynamic_cast<Equipment&>(*item);
+    const auto& affixCatalog = GlobalData::EquipmentAffixInfo();
+    for (int a = 0; a < affixes; ++a) {
+        EquipmentAffix affix =
+            affixCatalog.Nth((n * 7 + static_cast<std::size_t>(a) * 13) % affixCatalog.Size()).value;
+        affix.CurrentLowerValue = affix.MinLowerLimit + 1.5f;
+        affix.CurrentUpperValue = affix.MaxUpperLimit;
+        equipment.EquipmentAffixes.Add(std::to_string(a), affix);
+    }
+    return item;
+}
+
+ItemPtr Potion(std::size_t n) {
+    const auto& catalog = GlobalData::PotionDictionary();
+    ItemPtr item = catalog.Nth(n % catalog.Size()).value->Clone();
+    item->itemId = platform::Guid::NewRandom(engine::Random::IdSource());
+    item->itemNum = static_cast<int>(n % 20) + 1;
+    return item;
+}
+
+// One world on this thread with the stocked hero in slot 1 of a temp data folder.
+class StockedHero {
+public:
+    StockedHero() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gh-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
+        folder_ = pattern;
+        engine::GameWorld::Reset();
+        engine::Random::Seed(11);
+        engine::Folders::SetData(folder_);
+        engine::Settings settings = engine::Settings::Load(folder_ + "/settings.toml");
+        settings.SetSaveKeyHex(kKeyHex);
+        settings.SetSaveIvHex(kIvHex);
+        engine::Settings::Install(std::move(settings));
+        GlobalData::SaveIndex() = 1;
+        PlayerData::LoadPlayerData(1);
+
+        for (std::size_t i = 0; i < 200; ++i)
+            PlayerData::AddBackpackManager(i % 5 == 4 ? Potion(i) : Loot(i, static_cast<int>(i % 7)));
+        for (std::size_t i = 0; i < 60; ++i)
+            PlayerData::AddWarehousesItem(i % 3 == 2 ? Potion(i) : Loot(i + 200, static_cast<int>(i % 7)));
+        for (const auto& e : PlayerData::SkillList())
+            e.value->CurrentSkillLevel = 10;
+        for (const auto& e : PlayerData::SkillList())
+            if (e.value->SkillType == "1") PlayerData::UpdateUsableSkill(e.value->SkillId, "1");
+        Wear<Weapon>("0");
+        Wear<ArmorShield>("1");
+        Wear<Helmet>("2");
+        Wear<ArmorClothing>("3");
+        Wear<Belt>("4");
+        Wear<Shoes>("5");
+        Wear<Gloves>("6");
+        Wear<Jewelry>("7");
+        Wear<Ring>("8");
+        PlayerData::CalculateAdvancedAttributes();
+        PlayerData::SavePlayerData();
+    }
+    ~StockedHero() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        engine::Settings::Install(engine::Settings());
+        engine::GameWorld::Reset();
+    }
+
+    // The first catalog piece of the class, with six affixes.
+    template <class T>
+    static void Wear(const char* slot) {
+        const auto& catalog = GlobalData::EquipmentDictionary();
+        for (std::size_t n = 0; n < catalog.Size(); ++n) {
+            if (!dynamic_cast<const T*>(catalog.Nth(n).value.get())) continue;
+            PlayerData::EquippedItems().Set(slot, std::dynamic_pointer_cast<Equipment>(Loot(n, 6)));
+            return;
+        }
+        throw std::runtime_error("the catalog has no piece for slot " + std::string(slot));
+    }
+
+    static PlayerSaveData::PlayerData Record() {
+        return PlayerSaveData::PlayerData(
+            PlayerData::Level(), PlayerData::CurrentExp(), PlayerData::RequiredExp(), PlayerData::Force(),
+            PlayerData::Coins(), PlayerData::Diamonds(), PlayerData::PlayerId(), PlayerData::PlayerName(),
+            PlayerData::CurrentArea(), PlayerData::AllowArea(), PlayerData::Strength(),
+            PlayerData::Dexterity(), PlayerData::Vitality(), PlayerData::Energy(), PlayerData::Life(),
+            PlayerData::Mana(), PlayerData::CharacterClass(), PlayerData::petDataList(),
+            PlayerData::EquippedItems(), PlayerData::BackpackManager(), PlayerData::Warehouses(),
+            PlayerData::SkillList(), PlayerData::UsableSkills(), PlayerData::PlayerDetails(),
+            PlayerData::PlayerOtherInfo(), PlayerData::RemainingSkillPoints(),
+            PlayerData::RemainingAttributePoints());
+    }
+    std::string SlotFile() const { return folder_ + "/playerdata_1.sav"; }
+
+private:
+    std::string folder_;
+};
+
+void SerialiseAndEncrypt(benchmark::State& state) {
+    StockedHero hero;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text =
+            GlobalClass::SaveRecordToJson(StockedHero::Record(), engine::Settings::Current().TypeModule())
+                .dump();
+        GlobalClass::DataEncryption::GetencryptedBytes(text);
+        bytes = GlobalClass::DataEncryption::encryptedBytes().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void DecryptAndParse(benchmark::State& state) {
+    StockedHero hero;
+    const std::vector<std::uint8_t> cipher = platform::ReadFileBytes(hero.SlotFile());
+    const platform::AesBlock key = platform::ParseHexBlock(kKeyHex);
+    const platform::AesBlock iv = platform::ParseHexBlock(kIvHex);
+    for (auto _ : state) {
+        const std::string text = platform::DecryptAes128Cbc(cipher, key, iv);
+        auto record = PlayerSaveData::ParseSaveDocument(text, "bench");
+        benchmark::DoNotOptimize(record.backpackManager.Size());
+    }
+    state.counters["file_bytes"] = static_cast<double>(cipher.size());
+}
+
+// The two halves of the JSON work that the paths above include: text to tree, and tree to text.
+void JsonParseOnly(benchmark::State& state) {
+    StockedHero hero;
+    const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
+    for (auto _ : state) {
+        platform::Json json = platform::ParseJson(text);
+        benchmark::DoNotOptimize(json.size());
+    }
+}
+
+void JsonDumpOnly(benchmark::State& state) {
+    StockedHero hero;
+    const platform::Json json = platform::ParseJson(PlayerSaveData::DecryptSaveFile(hero.SlotFile()));
+    for (auto _ : state) {
+        std::string text = json.dump();
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+
+// The durable write alone: temp file, fsync, backup link, rename, folder fsync.
+void AtomicWriteWithFsync(benchmark::State& state) {
+    StockedHero hero;
+    const std::vector<std::uint8_t> cipher = platform::ReadFileBytes(hero.SlotFile());
+    platform::WriteOptions options;
+    options.backupPath = hero.SlotFile() + ".bak";
+    options.mode = 0600;
+    for (auto _ : state)
+        platform::WriteFileAtomically(hero.SlotFile(), cipher, options);
+}
+
+// What the game does: everything above in one call.
+void SavePlayerDataWithFsync(benchmark::State& state) {
+    StockedHero hero;
+    for (auto _ : state)
+        PlayerData::SavePlayerData();
+}
+
+void LoadPlayerDataFromFile(benchmark::State& state) {
+    StockedHero hero;
+    for (auto _ : state) {
+        PlayerData::LoadPlayerData(1);
+        benchmark::DoNotOptimize(PlayerData::BackpackManager().Size());
+    }
+}
+
+void CalculateAdvancedAttributes(benchmark::State& state) {
+    StockedHero hero;
+    for (auto _ : state) {
+        PlayerData::CalculateAdvancedAttributes();
+        benchmark::DoNotOptimize(PlayerData::PlayerDetails().LeftMaxAttack);
+    }
+}
+
+BENCHMARK(SerialiseAndEncrypt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DecryptAndParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(JsonParseOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(JsonDumpOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(AtomicWriteWithFsync)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SavePlayerDataWithFsync)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(LoadPlayerDataFromFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(CalculateAdvancedAttributes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
