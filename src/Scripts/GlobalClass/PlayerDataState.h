@@ -25,8 +25,9 @@ struct PlayerData::State {
     std::vector<int> levelUpExpRequirements;
     std::vector<PlayerSaveData::PetData> petDataList;
     engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems;
-    // Absent in the design until a hero is loaded; kept as empty maps instead, since nothing reads
-    // them before a load and an empty map is what every reader would treat an absent one as.
+    // BackpackManager, Warehouses and UsableSkills are empty until a hero is loaded, rather than
+    // absent: nothing reads them before a load, and an empty map is what any reader would make of
+    // an absent one.
     engine::OrderedMap<ItemPtr> BackpackManager;
     engine::OrderedMap<ItemPtr> Warehouses;
     engine::OrderedMap<PlayerSaveData::EquipmentSlot> SlotList;
