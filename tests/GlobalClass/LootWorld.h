@@ -1,0 +1,99 @@
+#pragma once
+// Worlds for the loot, item text and shop tests. LootWorld: a fresh game world with a fixed seed and a
+// capture of the debug log. ShopWorld adds what a hero needs: a temp data folder, settings with a
+// known save key and vector, and a local "now" the test moves by hand. Both are undone afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Folders.h"
+#include "Engine/GameWorld.h"
+#include "Engine/Log.h"
+#include "Engine/Random.h"
+#include "Engine/Settings.h"
+#include "Platform/Clock.h"
+#include "Platform/TempFolder.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+
+namespace loottest {
+
+class LootWorld : public ::testing::Test {
+protected:
+    explicit LootWorld(std::uint64_t seed = 11) : seed_(seed) {}
+
+    void SetUp() override {
+        engine::GameWorld::Reset();
+        engine::Random::Seed(seed_);
+        log_ = std::make_unique<engine::LogCapture>();
+    }
+    void TearDown() override {
+        log_.reset();
+        platform::Clock::ResetSource();
+        engine::GameWorld::Reset();
+    }
+
+    std::size_t LogCount(const std::string& text) const { return log_->Count(text); }
+
+    std::unique_ptr<engine::LogCapture> log_;
+    std::uint64_t seed_;
+};
+
+class ShopWorld : public LootWorld {
+protected:
+    void SetUp() override {
+        LootWorld::SetUp();
+        dataBefore_ = engine::Folders::Data();
+        engine::Folders::SetData(folder_.Path() + "/data");
+        engine::Settings settings = engine::Settings::Load(folder_ / "settings.toml");
+        settings.SetSaveKeyHex("8f0e1d2c3b4a59687766554433221100");
+        settings.SetSaveIvHex("00112233445566778899aabbccddeeff");
+        engine::Settings::Install(std::move(settings));
+        now_ = platform::Clock::FromLocal(2026, 1, 15, 10, 30);
+        platform::Clock::SetSource([this] { return now_; });
+    }
+    void TearDown() override {
+        LootWorld::TearDown();
+        engine::Settings::Install(engine::Settings());
+        engine::Folders::SetData(dataBefore_);
+    }
+
+    // A new hero in slot 1, made and read back the way the save-slot screen does it (level 1).
+    void NewHero() {
+        GlobalData::SaveIndex() = 1;
+        GlobalClass::PlayerData::LoadPlayerData(1);
+    }
+    // A new world with a new hero, for the next row of a table.
+    void FreshHero() {
+        engine::GameWorld::Reset();
+        std::filesystem::remove(SaveFile());
+        NewHero();
+    }
+    // Gains exactly the experience of each next level until the hero stands at `level`.
+    static void RaiseHeroTo(int level) {
+        using GlobalClass::PlayerData;
+        while (PlayerData::Level() < level)
+            PlayerData::GainExperience(PlayerData::RequiredExp() - PlayerData::CurrentExp());
+    }
+    void Advance(double seconds) { now_ = now_.AddSeconds(seconds); }
+
+    std::string SaveFile() const { return folder_.Path() + "/data/playerdata_1.sav"; }
+
+    platform::testsupport::TempFolder folder_;
+    std::string dataBefore_;
+    platform::DateTime now_;
+};
+
+// Chance checks: a count of `n` draws with probability `p` lies within `sigmas` standard deviations.
+inline void ExpectBinomial(std::size_t count, std::size_t n, double p, double sigmas = 5) {
+    const double mean = static_cast<double>(n) * p;
+    const double sd = std::sqrt(static_cast<double>(n) * p * (1 - p));
+    EXPECT_NEAR(static_cast<double>(count), mean, sigmas * sd) << "expected about " << mean << " of " << n;
+}
+
+}  // namespace loottest
