@@ -1,0 +1,200 @@
+#pragma once
+// The world a fight-screen test needs: a fresh game world with a fixed seed, a temp data folder with
+// settings that hold a known save key, the shipped layouts in a real game loop run in virtual time,
+// and a new hero made through the hero record's own operations. A test may replace a scene's layout
+// with one of its own. Undone afterwards, so tests never see each other's worlds.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Folders.h"
+#include "Engine/GameLoop.h"
+#include "Engine/GameWorld.h"
+#include "Engine/Layout.h"
+#include "Engine/Log.h"
+#include "Engine/Random.h"
+#include "Engine/Settings.h"
+#include "Platform/Clock.h"
+#include "Platform/TempFolder.h"
+#include "Scripts/FightInfo.h"
+#include "Scripts/FightReadiness.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/MonsterData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/Registration.h"
+
+namespace fighttest {
+
+using engine::Json;
+using GlobalClass::CurrentMonster;
+using GlobalClass::CurrentMonsterPtr;
+using GlobalClass::MonsterData;
+using GlobalClass::PlayerData;
+
+inline constexpr const char* kKeyHex = "00112233445566778899aabbccddeeff";
+inline constexpr const char* kIvHex = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+
+class FightWorld : public ::testing::Test {
+protected:
+    explicit FightWorld(std::uint64_t seed = 5) : seed_(seed) {}
+
+    void SetUp() override {
+        scripts::RegisterGame();
+        engine::GameWorld::Reset();
+        engine::Random::Seed(seed_);
+        std::filesystem::create_directories(folder_.Path() + "/data");
+        engine::Folders::SetData(folder_.Path() + "/data");
+        engine::Folders::SetSettingsFile(folder_ / "settings.toml");
+        engine::Folders::SetAssets(kAssets);
+        engine::Settings settings = engine::Settings::Load(folder_ / "settings.toml");
+        settings.SetSaveKeyHex(kKeyHex);
+        settings.SetSaveIvHex(kIvHex);
+        engine::Settings::Install(std::move(settings));
+        const platform::DateTime now = platform::Clock::FromLocal(2026, 1, 15, 10, 30);
+        platform::Clock::SetSource([now] { return now; });
+
+        catalog_.AddFolder(std::string(kAssets) + "/scenes");
+        engine::Scenes::SetCatalog(&catalog_);
+        loop_ = std::make_unique<engine::GameLoop>(
+            [this](int number, const engine::FrameClock& clock) -> std::unique_ptr<engine::Scene> {
+                engine::LayoutContext context;
+                context.assetFolder = kAssets;
+                if (auto custom = layouts_.find(number); custom != layouts_.end())
+                    return engine::BuildLayout(custom->second, "custom.json", clock, context);
+                return engine::LoadLayout(*catalog_.PathOf(number), clock, context);
+            },
+            engine::LoopSettings{0.02f, 0});
+        loop_->LoadScene(1);
+
+        GlobalData::SaveIndex() = 1;
+        PlayerData::LoadPlayerData(1);
+        log_ = std::make_unique<engine::LogCapture>();
+    }
+
+    void TearDown() override {
+        log_.reset();
+        loop_.reset();
+        engine::Scenes::SetCatalog(nullptr);
+        platform::Clock::ResetSource();
+        engine::Settings::Install(engine::Settings());
+        engine::GameWorld::Reset();
+    }
+
+    // ---- the loop ----------------------------------------------------------------------------
+
+    void Frames(int count, double fps = 60) {
+        for (int i = 0; i < count; ++i)
+            loop_->RunFrame(1.0 / fps);
+    }
+    // Loads the scene between frames, as the console does; its set-up runs in the next frame.
+    void Enter(int scene) {
+        engine::Scenes::Load(scene);
+        loop_->ApplyPendingScene();
+    }
+    int Scene() const { return loop_->CurrentScene()->Number(); }
+
+    scripts::FightInfo& Fight() {
+        auto* fight = dynamic_cast<scripts::FightInfo*>(loop_->CurrentScene()->FindBehaviour("FightInfo"));
+        if (!fight) throw std::logic_error("scene " + std::to_string(Scene()) + " is not the fight");
+        return *fight;
+    }
+    scripts::FightReadiness& Readiness() {
+        auto* screen =
+            dynamic_cast<scripts::FightReadiness*>(loop_->CurrentScene()->FindBehaviour("FightReadiness"));
+        if (!screen) throw std::logic_error("scene " + std::to_string(Scene()) + " is not between fights");
+        return *screen;
+    }
+    template <class T>
+    T& Control(const std::string& name) {
+        auto* control = loop_->CurrentScene()->Root().FindAs<T>(name);
+        if (!control) throw std::logic_error("no control " + name);
+        return *control;
+    }
+
+    // ---- the encounter -----------------------------------------------------------------------
+
+    // Builds encounter lists for the map until one holds an entry that `wanted` accepts, and makes
+    // that entry the current one. Returns its position.
+    int PickEncounter(int area, int map, bool special, bool boss, int level,
+                      const std::function<bool(const CurrentMonster&)>& wanted) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            MonsterData::FilteredMonstercreate(area, map, special, boss, level);
+            const auto& list = MonsterData::CurrentMonsterList();
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (!wanted(*list[i])) continue;
+                GlobalData::MonsterIndex() = static_cast<int>(i);
+                MonsterData::GetCurrentmonster(static_cast<int>(i));
+                return static_cast<int>(i);
+            }
+        }
+        throw std::logic_error("no such encounter in 200 lists");
+    }
+    // A normal group of map 2 of area 1 (level 1, "邪恶术士") with this postfix type.
+    int PickNormalGroup(int postfixType, int prefixType = 0) {
+        return PickEncounter(1, 2, false, false, 1, [=](const CurrentMonster& m) {
+            return m.Category == 2 && m.MonPostfixType == postfixType &&
+                   (prefixType == 0 || m.MonPrefixType == prefixType);
+        });
+    }
+    // The boss group of area 1 ("塔拉戈斯 - 深渊之主"), offered once the kill count reaches 1.
+    int PickBossGroup() {
+        if (GlobalData::KillCountSlider() < 1) GlobalData::setKillCount(1);
+        return PickEncounter(1, 9, false, true, 9, [](const CurrentMonster& m) { return m.Category == 0; });
+    }
+    // The tower's fifty floors, with floor `floor` current (TowerLevel and the current entry).
+    void ClimbTowerTo(int floor) {
+        GlobalData::SetFightType("2");
+        MonsterData::FilteredMonstercreate(0, 0, false, false, 0);
+        GlobalData::SetTowerLevel("1");
+        for (int i = 1; i < floor; ++i)
+            GlobalData::SetTowerLevel("0");
+        GlobalData::MonsterIndex() = 0;
+        MonsterData::GetCurrentmonster(floor - 1);
+    }
+
+    // ---- looking at the fight ----------------------------------------------------------------
+
+    const std::string& LogText() { return Fight().FigthInfo->Text(); }
+    static std::size_t Count(const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + part.size()))
+            ++n;
+        return n;
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t begin = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', begin)) {
+            lines.push_back(text.substr(begin, end - begin + 1));
+            begin = end + 1;
+        }
+        return lines;
+    }
+
+    // Neither side can fall: the monsters and the hero get a life nothing in the test can use up.
+    void MakeEveryoneTough() {
+        for (const CurrentMonsterPtr& m : Fight().monsterList) {
+            m->MonsterLife = 1000000000;
+            m->MonsterCurrentLife = 1e9f;
+        }
+        Fight().PlayerCurrentLife = 1e9f;
+    }
+
+    static constexpr const char* kAssets = GLOOMHOLD_SOURCE_DIR "/assets";
+
+    platform::testsupport::TempFolder folder_;
+    engine::SceneCatalog catalog_;
+    std::map<int, Json> layouts_;
+    std::unique_ptr<engine::GameLoop> loop_;
+    std::unique_ptr<engine::LogCapture> log_;
+    std::uint64_t seed_;
+};
+
+}  // namespace fighttest
