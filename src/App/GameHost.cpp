@@ -12,6 +12,7 @@
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
 #include "Platform/Clock.h"
+#include "Scripts/ConfigInfo.h"
 #include "Scripts/Registration.h"
 
 namespace app {
@@ -67,6 +68,7 @@ GameHost::GameHost(const HostOptions& options) {
                                  "/scenes (see --assets)");
 
     engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
+    scripts::ConfigInfo::ApplySavedSettings();
     engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
 
     std::uint64_t seed = 0;

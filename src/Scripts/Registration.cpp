@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "Scripts/ConfigInfo.h"
+#include "Scripts/FightInfo.h"
+#include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 #include "Scripts/SceneChange.h"
 
@@ -12,6 +15,9 @@ void RegisterGame() {
     std::call_once(once, [] {
         SceneChange::Register();
         GlobalClass::RegisterConsoleRecords();
+        FightReadiness::Register();
+        FightInfo::Register();
+        ConfigInfo::Register();
     });
 }
 

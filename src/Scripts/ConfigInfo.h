@@ -1,0 +1,20 @@
+#pragma once
+// The settings screen (scene 7). It has no fields and does nothing when it opens or per frame; its
+// layout binds the standing automatic-fight switch to GlobalData.SetGlobalAutoSwitch and, in the
+// same press, to RememberAutoFight, which keeps the choice in settings.toml for the next launch.
+#include "Engine/Behaviour.h"
+
+namespace scripts {
+
+class ConfigInfo : public engine::Behaviour {
+public:
+    // Writes the standing automatic-fight choice to the settings file ([game] auto_fight).
+    void RememberAutoFight(bool on);
+
+    // At start-up: the choice remembered in the settings becomes GlobalData's standing switch.
+    static void ApplySavedSettings();
+
+    static void Register();
+};
+
+}  // namespace scripts
