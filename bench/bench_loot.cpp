@@ -69,7 +69,7 @@ BENCHMARK(BM_ShowItemDetail)->Unit(benchmark::kMicrosecond);
 void BM_FreshGenerator(benchmark::State& state) {
     engine::Random::Seed(42);
     for (auto _ : state) {
-        std::mt19937 gen = engine::Random::FreshGenerator();
+        engine::FreshRandom gen = engine::Random::FreshGenerator();
         benchmark::DoNotOptimize(gen());
     }
 }

@@ -13,6 +13,7 @@
 #include "Engine/Settings.h"
 #include "Platform/Clock.h"
 #include "Scripts/ConfigInfo.h"
+#include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/Registration.h"
 
 namespace app {
@@ -96,6 +97,9 @@ GameHost::GameHost(const HostOptions& options) {
             return engine::LoadLayout(*path, clock, context);
         },
         settings);
+
+    // The merchants' stock is looked at once a minute on the main thread, between frames.
+    loop_->AddFrameStartHook([] { GlobalClass::FunctionalNpcData::Tick(); });
 
     if (options.today || options.virtualClock) {
         const platform::DateTime base = options.today ? ParseToday(*options.today) : platform::Clock::Now();

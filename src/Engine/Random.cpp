@@ -63,11 +63,8 @@ double Random::Value() {
     return static_cast<double>((high << 26) | low) * 0x1.0p-53;
 }
 
-std::mt19937 Random::FreshGenerator() {
-    std::mt19937_64& seeds = World().seeds;
-    std::seed_seq seq{static_cast<std::uint32_t>(seeds()), static_cast<std::uint32_t>(seeds()),
-                      static_cast<std::uint32_t>(seeds()), static_cast<std::uint32_t>(seeds())};
-    return std::mt19937(seq);
+FreshRandom Random::FreshGenerator() {
+    return FreshRandom(static_cast<FreshRandom::result_type>(World().seeds()));
 }
 
 std::mt19937_64& Random::IdSource() {

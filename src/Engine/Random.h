@@ -6,6 +6,11 @@
 
 namespace engine {
 
+// The standard engine behind fresh generators. An operation makes one, draws a few picks or shuffle
+// keys and drops it, so seeding cost is what matters: a Mersenne twister takes microseconds to seed
+// (600 words of state), this one a tenth of a microsecond, and it is plenty for picks and shuffles.
+using FreshRandom = std::ranlux24_base;
+
 class Random {
 public:
     // Uniform in [a, b] with both ends included: b itself comes up only on an exact draw.
@@ -15,8 +20,8 @@ public:
     // Uniform real in [0, 1).
     static double Value();
 
-    // "A fresh standard generator": its own seed, drawn from the world's seed sequence.
-    static std::mt19937 FreshGenerator();
+    // "A fresh standard generator": its own seed, drawn from the world's seed stream.
+    static FreshRandom FreshGenerator();
     // The stream identifiers are made from.
     static std::mt19937_64& IdSource();
 

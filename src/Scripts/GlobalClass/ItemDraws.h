@@ -22,14 +22,14 @@ inline int FloorRoll(float a, float b) {
 }
 
 // A pick from n (n ≥ 1): an integer from 0 to n−1 with equal chance.
-inline std::size_t PickFrom(std::mt19937& gen, std::size_t n) {
+inline std::size_t PickFrom(engine::FreshRandom& gen, std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(gen);
 }
 
 // Every row gets its own random non-negative sort key; rows keep the order of their keys, and rows
 // with equal keys keep their order among themselves.
 template <class T>
-void Shuffle(std::vector<T>& rows, std::mt19937& gen) {
+void Shuffle(std::vector<T>& rows, engine::FreshRandom& gen) {
     std::vector<std::pair<std::uint32_t, T>> keyed;
     keyed.reserve(rows.size());
     for (T& row : rows)

@@ -117,7 +117,7 @@ void ItemManager::DropCoins(int qlvi) {
 // ---- base items ----------------------------------------------------------------------------
 
 void ItemManager::GenerateEquipment(std::vector<ItemPtr>& list, int qlvi) {
-    std::mt19937 gen = engine::Random::FreshGenerator();
+    engine::FreshRandom gen = engine::Random::FreshGenerator();
     const auto type = static_cast<EquipmentType>(itemdraw::PickFrom(gen, 2));
     if (type == EquipmentType::Weapon) {
         GenerateWeapon(list, qlvi);
@@ -178,7 +178,7 @@ void ItemManager::GenerateWeapon(std::vector<ItemPtr>& list, int qlvi) {
         engine::Log::Info("没有符合条件的武器数据");
         return;
     }
-    std::mt19937 gen = engine::Random::FreshGenerator();
+    engine::FreshRandom gen = engine::Random::FreshGenerator();
     const Weapon& row = *candidates[itemdraw::PickFrom(gen, candidates.size())];
     std::shared_ptr<Weapon> weapon = NewOfType<Weapon>(row.WeaponType, row);
     CopyClassField<Sword>(row, *weapon, &Sword::OneHandMinDamage);
@@ -193,7 +193,7 @@ void ItemManager::GenerateArmor(std::vector<ItemPtr>& list, int qlvi) {
         engine::Log::Info("没有符合条件的防具数据");
         return;
     }
-    std::mt19937 gen = engine::Random::FreshGenerator();
+    engine::FreshRandom gen = engine::Random::FreshGenerator();
     const Armor& row = *candidates[itemdraw::PickFrom(gen, candidates.size())];
     std::shared_ptr<Armor> armor = NewOfType<Armor>(row.ArmorType, row);
     CopyClassField<ArmorShield>(row, *armor, &ArmorShield::ClothingType);
@@ -211,7 +211,7 @@ void ItemManager::GeneratePotion(std::vector<ItemPtr>& list, int qlvi) {
         engine::Log::Info(kNoPotion);
         return;
     }
-    std::mt19937 gen = engine::Random::FreshGenerator();
+    engine::FreshRandom gen = engine::Random::FreshGenerator();
     AddPotion(list, *candidates[itemdraw::PickFrom(gen, candidates.size())]);
 }
 

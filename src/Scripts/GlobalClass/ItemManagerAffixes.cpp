@@ -94,7 +94,7 @@ std::vector<const EquipmentAffix*> AffixRows(int position, int level) {
 }
 
 // Shuffled, then the first `count` (all of them when fewer qualify).
-std::vector<const EquipmentAffix*> KeepShuffled(int position, int level, int count, std::mt19937& gen) {
+std::vector<const EquipmentAffix*> KeepShuffled(int position, int level, int count, engine::FreshRandom& gen) {
     std::vector<const EquipmentAffix*> rows = AffixRows(position, level);
     itemdraw::Shuffle(rows, gen);
     if (count < 0) count = 0;
@@ -122,7 +122,7 @@ EquipmentAffix RollAffix(const EquipmentAffix& row) {
 engine::OrderedMap<EquipmentAffix> ItemManager::CreateEquipmentAffix(int affixtype, int level) {
     const TierCounts counts = CountsForTier(affixtype);
     // One generator serves both shuffles of the item.
-    std::mt19937 gen = engine::Random::FreshGenerator();
+    engine::FreshRandom gen = engine::Random::FreshGenerator();
     std::vector<const EquipmentAffix*> kept;
     if (counts.groupOne >= 1) kept = KeepShuffled(1, level, counts.groupOne, gen);
     if (counts.groupZero) {
@@ -142,7 +142,7 @@ namespace {
 
 // The word of one of the item's affixes of a group, chosen by a shuffle, or nothing.
 std::optional<std::string> AffixWord(const engine::OrderedMap<EquipmentAffix>& affixes, int position,
-                                     std::mt19937& gen) {
+                                     engine::FreshRandom& gen) {
     std::vector<const EquipmentAffix*> group;
     for (const auto& e : affixes)
         if (e.value.AffixPosition == position) group.push_back(&e.value);
@@ -155,7 +155,7 @@ std::optional<std::string> AffixWord(const engine::OrderedMap<EquipmentAffix>& a
 
 void ItemManager::NameFromAffixes(Equipment& item) {
     // Group 0 names first, so the group-1 word ends up in front: "力量的 青铜之 初级短剑".
-    std::mt19937 gen = engine::Random::FreshGenerator();
+    engine::FreshRandom gen = engine::Random::FreshGenerator();
     if (auto word = AffixWord(item.EquipmentAffixes, 0, gen))
         item.itemName = *word + "之 " + item.itemName.value_or("");
     if (auto word = AffixWord(item.EquipmentAffixes, 1, gen))
