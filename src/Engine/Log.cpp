@@ -1,6 +1,7 @@
 #include "Engine/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -14,9 +15,16 @@ namespace {
 
 thread_local std::vector<LogCapture*> tCaptures;
 
+// Warnings and errors reach the disk at once, with every line before them. Info lines are flushed at
+// most once a second (by the first info line a second after the last flush), or with the next warning,
+// or when the file closes: a screen may write one every frame (the fight does), and a disk write per
+// frame costs more than the rest of the frame.
+constexpr std::chrono::seconds kInfoFlushInterval{1};
+
 struct Sinks {
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> file;
+    std::chrono::steady_clock::time_point lastFlush;
     bool echo = false;
     LogLevel echoMinimum = LogLevel::Error;
 };
@@ -69,13 +77,22 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::shared_ptr<spdlog::logger> file;
     bool echo;
     LogLevel echoMinimum;
+    bool flushDue = false;
     {
         std::lock_guard lock(sinks.mutex);
         file = sinks.file;
         echo = sinks.echo;
         echoMinimum = sinks.echoMinimum;
+        if (file && level == LogLevel::Info) {
+            const auto now = std::chrono::steady_clock::now();
+            flushDue = now - sinks.lastFlush >= kInfoFlushInterval;
+            if (flushDue) sinks.lastFlush = now;
+        }
     }
-    if (file) file->log(ToSpd(level), "{}", text);
+    if (file) {
+        file->log(ToSpd(level), "{}", text);
+        if (flushDue) file->flush();
+    }
     if (echo && level >= echoMinimum)
         fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()),
                 text.data());
@@ -86,7 +103,7 @@ void Log::OpenFile(const std::string& path) {
     auto logger = std::make_shared<spdlog::logger>("gloomhold", sink);
     logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     logger->set_level(spdlog::level::info);
-    logger->flush_on(spdlog::level::info);
+    logger->flush_on(spdlog::level::warn);
     Sinks& sinks = GetSinks();
     std::lock_guard lock(sinks.mutex);
     sinks.file = std::move(logger);
