@@ -109,6 +109,30 @@ TEST_F(FightLogTest, TheMonstersBlowsAndTheCounterDamageThatFollowsEach) {
     EXPECT_EQ(monster.MonsterCurrentLife, 1e6f - static_cast<float>(returned));
 }
 
+TEST_F(FightLogTest, TheHerosDamageReductionCountsOnceAndABlowNeverHeals) {
+    struct Case {
+        float pdr;
+        int damage, critical;  // the monster's 10 against no armour, once reduced
+    };
+    for (const Case& c : {Case{50, 5, 7}, Case{150, 0, 0}}) {
+        SCOPED_TRACE(c.pdr);
+        hero().ArmorClass = 0;
+        hero().CharPDR = c.pdr;
+        hero().LefthandSpeed = 1000;
+        StartAgainstOne();
+        Fight().PlayerCurrentLife = 50;
+        // Up to the first blow that reaches the hero.
+        for (int frame = 0; frame < 3000 && Count(LogText(), "点伤害</color=red>") == 0; ++frame)
+            Frames(1);
+        const std::string last = Lines(LogText()).back();
+        int damage = -1;
+        for (int d : {c.damage, c.critical})
+            if (last == "<color=red>邪恶术士造成了" + std::to_string(d) + "点伤害</color=red>\n") damage = d;
+        ASSERT_NE(damage, -1) << last;
+        EXPECT_EQ(Fight().PlayerCurrentLife, 50.f - static_cast<float>(damage)) << "no life is ever gained";
+    }
+}
+
 TEST_F(FightLogTest, SkillBlowsCountTheHerosSkillBlows) {
     SkillPtr skill = *PlayerData::SkillList().Find("1");
     skill->CurrentSkillLevel = 1;  // ratio 1.44: 13 against defence 31 (13.9), 20 when critical
