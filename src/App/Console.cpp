@@ -24,7 +24,7 @@ constexpr const char* kHelp =
     "text CONTROL                     print a control's text or state\n"
     "expect CONTROL \"TEXT\"            fail unless the control's text is TEXT\n"
     "expect-scene N                   fail unless scene N is shown\n"
-    "expect-log \"TEXT\"                fail unless a log line since the last expect-log holds TEXT\n"
+    "expect-log \"TEXT\"                fail unless a log line after the last one matched holds TEXT\n"
     "expect-print RECORD.Member JSON  fail unless the member's JSON equals JSON\n"
     "scene | dump | log | help        scene number | visible controls | new log lines | this text\n"
     "CONTROL is Behaviour.field, Behaviour.field[i] or @ControlName.";
@@ -295,7 +295,8 @@ std::string Console::ExpectLog(const std::vector<Word>& words) {
     const auto& lines = log_.Lines();
     for (std::size_t i = expectLogFrom_; i < lines.size(); ++i) {
         if (lines[i].text.find(words[1].text) != std::string::npos) {
-            expectLogFrom_ = lines.size();
+            // The next expect-log looks after this line, so two lines of one call can both be expected.
+            expectLogFrom_ = i + 1;
             return {};
         }
     }

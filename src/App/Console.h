@@ -4,8 +4,8 @@
 //   call TARGET.Operation [ARG…]   set RECORD.Field VALUE     print RECORD[.Member…]
 //   press CONTROL                  wait SECONDS               frames N
 //   text CONTROL                   expect CONTROL "TEXT"      expect-scene N
-//   expect-log "TEXT"              expect-print RECORD.Member JSON
-//   scene | dump | log | help
+//   expect-log "TEXT"              expect-print RECORD.Member JSON   (expect-log: a line after the last one
+//   matched) scene | dump | log | help
 //
 // A control is `Behaviour.field`, `Behaviour.field[i]` (a behaviour's bound field) or `@ControlName`.
 // Commands run between frames; a scene switch they cause is applied before the next command.
