@@ -6,6 +6,7 @@
 #include "Engine/Log.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/GlobalDataState.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 
 namespace {
@@ -23,9 +24,7 @@ void Gather(const Items& items, engine::OrderedMap<ItemPtr>& shown) {
 void GlobalData::SetCurrentItem(const std::string& panelType) {
     engine::OrderedMap<ItemPtr>& shown = CurrentItem();
     shown.Clear();
-    // PanelType has no setter of its own in the record's interface; the state behind the getter
-    // is the record's own, non-const field.
-    const_cast<std::optional<std::string>&>(PanelType()) = panelType;
+    S().PanelType = panelType;
     if (panelType == "0") {
         Gather(GlobalClass::PlayerData::BackpackManager(), shown);
     } else if (panelType == "1") {
