@@ -1,7 +1,7 @@
 // The fight screen in the headless host: a simulated minute of a four-monster boss fight with four
-// usable skills (3600 frames at 60 per second), and the cost of one of its frames. Nobody falls: the
-// monsters and the hero are given lives the minute cannot use up, so every routine keeps striking and
-// the combat log keeps growing, as in a long fight.
+// usable skills (3600 frames at 60 per second), and the cost of one of its frames, headless and drawn. Nobody
+// falls: the monsters and the hero are given lives the minute cannot use up, so every routine keeps striking
+// and the combat log keeps growing, as in a long fight.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "App/GameHost.h"
+#include "App/Window.h"
 #include "Engine/GameLoop.h"
 #include "Scripts/FightInfo.h"
 #include "Scripts/GlobalClass/GlobalData.h"
@@ -121,6 +122,26 @@ void BM_FightFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn by the desktop renderer into an offscreen window, as a player would see it.
+void BM_FightFrameDrawn(benchmark::State& state) {
+    FightBench bench;
+    app::WindowOptions options;
+    options.offscreen = true;
+    app::WindowHost host(options);
+    app::RenderHookScope hook(bench.Loop(), [&] { host.Draw(bench.Loop()); });
+    bench.NewFight();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        bench.Frame();
+        if (++frames % 36000 == 0) {
+            state.PauseTiming();
+            bench.NewFight();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_FightFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
