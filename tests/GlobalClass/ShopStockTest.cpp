@@ -144,13 +144,13 @@ TEST_F(ShopStockTest, RenumberingFollowsTheKeysNumbersAndDropsEmptyEntries) {
     EXPECT_EQ(names, (std::vector<std::string>{"戒指0", "戒指1", "戒指2", "戒指3", "戒指4", "戒指5", "戒指6",
                                                "戒指8", "戒指9", "戒指10", "戒指11"}));
 
+    // A key that is no number (only a hand-made stock has one) goes after the numbered entries.
     stock.Add("x", RingNo(40));
-    try {
-        FunctionalNpcData::RefreshShopItem();
-        ADD_FAILURE() << "no error";
-    } catch (const engine::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("\"x\""), std::string::npos) << e.what();
-    }
+    stock.Add("0a", RingNo(41));
+    FunctionalNpcData::RefreshShopItem();
+    ASSERT_EQ(stock.Keys(), Numbered(13));
+    EXPECT_EQ(*stock.At("11")->itemName, "戒指40");
+    EXPECT_EQ(*stock.At("12")->itemName, "戒指41");
 }
 
 TEST_F(ShopStockTest, RemovingAnItemRebuildsTheStockFromTheShopsList) {

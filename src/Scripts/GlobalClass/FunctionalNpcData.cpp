@@ -1,5 +1,7 @@
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 
+#include "Scripts/GlobalClass/DenseKeys.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -157,34 +159,8 @@ void FunctionalNpcData::RemoveShopItem(const platform::Guid& currentItemId) {
     RefreshShopItem();
 }
 
-namespace {
-
-long long NumericKey(const std::string& key) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(key, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != key.size())
-        throw engine::DataError("FunctionalNpcData.availableItems: key \"" + key + "\" is not a number");
-    return value;
-}
-
-}  // namespace
-
 void FunctionalNpcData::RefreshShopItem() {
-    engine::OrderedMap<ItemPtr>& stock = S().availableItems;
-    std::vector<std::pair<long long, ItemPtr>> entries;
-    for (const auto& e : stock)
-        entries.emplace_back(NumericKey(e.key), e.value);
-    // By the keys' numbers, so "10" stays after "9".
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    stock.Clear();
-    for (auto& [number, item] : entries)
-        if (item) stock.Add(std::to_string(stock.Size()), std::move(item));
+    RenumberDense(S().availableItems);
 }
 
 std::chrono::microseconds FunctionalNpcData::GetTimeUntilNextRefresh() {

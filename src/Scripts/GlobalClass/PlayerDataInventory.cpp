@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Log.h"
+#include "Scripts/GlobalClass/DenseKeys.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerDataState.h"
 
@@ -21,42 +22,12 @@ constexpr int kWarehouseStack = 100;
 
 // ---- renumbering ---------------------------------------------------------------------------
 
-// A key's place in numeric order. Every key the game writes is a decimal number; a key that is not
-// (a hand-edited file) sorts after all of them, in map order, rather than stopping the game.
-struct KeyRank {
-    bool numeric = false;
-    long long value = 0;
-};
-
-KeyRank RankOf(const std::string& key) {
-    KeyRank rank;
-    const char* end = key.data() + key.size();
-    const auto [at, error] = std::from_chars(key.data(), end, rank.value);
-    rank.numeric = !key.empty() && error == std::errc() && at == end;
-    return rank;
-}
-
-// Entries in numeric key order ("2" before "10"), re-keyed "0", "1", … over the entries kept.
+// The backpack has no place for an empty equipment record (an unequipped empty slot).
 void Renumber(engine::OrderedMap<ItemPtr>& items, bool dropEmptyEquipment) {
-    struct Entry {
-        KeyRank rank;
-        ItemPtr item;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(items.Size());
-    for (auto& e : items)
-        entries.push_back({RankOf(e.key), std::move(e.value)});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.rank.numeric != b.rank.numeric) return a.rank.numeric;
-        return a.rank.numeric && a.rank.value < b.rank.value;
-    });
-    items.Clear();
-    std::size_t next = 0;
-    for (Entry& e : entries) {
-        if (!e.item) continue;
-        // An empty equipment record (an unequipped empty slot) has no place in the backpack.
-        if (dropEmptyEquipment && e.item->itemLevel == 0) continue;
-        items.Add(std::to_string(next++), std::move(e.item));
+    if (dropEmptyEquipment) {
+        RenumberDense(items, [](const Item& item) { return item.itemLevel != 0; });
+    } else {
+        RenumberDense(items);
     }
 }
 
