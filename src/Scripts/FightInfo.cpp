@@ -42,7 +42,7 @@ constexpr float kMonsterStep = 0.04f;
 constexpr float kSkillStep = 0.1f;
 constexpr float kMonsterInterval = 1;
 
-// The hands' block chance is 0.05 percent, not 5.
+// A monster blocks a hand's blow 0.05 times in a hundred, not 5.
 constexpr float kMonsterBlockRate = 0.05f;
 // Skills and monsters strike with the base critical numbers; every target resists with 5.
 constexpr float kBaseCriticalRate = 5;
