@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 namespace engine {
@@ -20,6 +20,7 @@ thread_local std::vector<LogCapture*> tCaptures;
 // or when the file closes: a screen may write one every frame (the fight does), and a disk write per
 // frame costs more than the rest of the frame.
 constexpr std::chrono::seconds kInfoFlushInterval{1};
+constexpr std::size_t kLogFileBytes = 4 * 1024 * 1024;
 
 struct Sinks {
     std::mutex mutex;
@@ -99,7 +100,9 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::OpenFile(const std::string& path) {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    // Some screens write a line every frame, so the file is capped: past the size it moves to
+    // "<name>.1" (one older file kept) and starts again.
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kLogFileBytes, 1);
     auto logger = std::make_shared<spdlog::logger>("gloomhold", sink);
     logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     logger->set_level(spdlog::level::info);
