@@ -5,10 +5,21 @@
 
 namespace scripts {
 
+namespace {
+void ShowAutoFight(engine::Label* label) {
+    if (label) label->SetText(GlobalData::GlobalAutoSwitch() ? "当前：开启" : "当前：关闭");
+}
+}  // namespace
+
+void ConfigInfo::Start() {
+    ShowAutoFight(autoFightState);
+}
+
 void ConfigInfo::RememberAutoFight(bool on) {
     engine::Settings& settings = engine::Settings::Current();
     settings.SetAutoFight(on);
     settings.Save();
+    ShowAutoFight(autoFightState);
 }
 
 void ConfigInfo::ApplySavedSettings() {
@@ -18,6 +29,7 @@ void ConfigInfo::ApplySavedSettings() {
 void ConfigInfo::Register() {
     engine::BehaviourRegistry::Global()
         .Add<ConfigInfo>("ConfigInfo")
+        .Field("autoFightState", &ConfigInfo::autoFightState, /*required=*/false)
         .Op("RememberAutoFight", &ConfigInfo::RememberAutoFight);
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// The settings screen (scene 7). It has no fields and does nothing when it opens or per frame; its
-// layout binds the standing automatic-fight switch to GlobalData.SetGlobalAutoSwitch and, in the
-// same press, to RememberAutoFight, which keeps the choice in settings.toml for the next launch.
+// The settings screen (scene 7). Its layout binds the standing automatic-fight switch to
+// GlobalData.SetGlobalAutoSwitch and, in the same press, to RememberAutoFight, which keeps the choice
+// in settings.toml for the next launch. Its one (optional) label says which way the switch stands.
 #include "Engine/Behaviour.h"
 
 namespace scripts {
 
 class ConfigInfo : public engine::Behaviour {
 public:
+    engine::Label* autoFightState = nullptr;  // may be absent
+
+    void Start() override;
+
     // Writes the standing automatic-fight choice to the settings file ([game] auto_fight).
     void RememberAutoFight(bool on);
 

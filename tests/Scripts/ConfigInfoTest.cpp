@@ -13,9 +13,11 @@ protected:
 TEST_F(ConfigInfoTest, TheSwitchSetsTheStandingChoiceAndRemembersIt) {
     Enter(7);
     Frames(1);
+    EXPECT_EQ(Control<engine::Label>("AutoFightState").Text(), "当前：关闭");
     ASSERT_TRUE(loop_->Press(Control<engine::Button>("AutoFightOn")));
     EXPECT_TRUE(GlobalData::GlobalAutoSwitch());
     EXPECT_TRUE(SavedAutoFight());
+    EXPECT_EQ(Control<engine::Label>("AutoFightState").Text(), "当前：开启");
     EXPECT_FALSE(GlobalData::CurrentAutoSwitch()) << "the run in progress keeps its own switch";
 
     ASSERT_TRUE(loop_->Press(Control<engine::Button>("AutoFightOff")));
