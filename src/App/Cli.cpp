@@ -126,7 +126,9 @@ int RunCli(int argc, char** argv) {
     playCommand->add_option("--fps", play.fps, "frames per second of virtual time (headless, screenshot)")
         ->capture_default_str();
     playCommand->add_option("--today", play.today, "the local date the game believes it is (YYYY-MM-DD)");
-    playCommand->add_option("--scene", play.scene, "the scene to start in (default: the start scene 0)");
+    playCommand->add_option(
+        "--scene", play.scene,
+        "the scene to start in (default: the start scene 0, else the lowest scene there is)");
     playCommand->add_option("--screenshot", play.screenshot, "render offscreen and write this PNG");
     playCommand->add_option("--frames", play.frames, "frames to render for --screenshot, after the script")
         ->check(CLI::PositiveNumber)

@@ -107,11 +107,11 @@ GameHost::GameHost(const HostOptions& options) {
         platform::Clock::SetSource([base, loop] { return base.AddSeconds(loop->Clock().time); });
     }
 
-    const int start = options.scene.value_or(0);
-    if (!catalog_.Has(start)) {
-        throw std::runtime_error(options.scene ? "there is no scene " + std::to_string(start)
-                                               : "the asset folder has no start scene 0; pass --scene N");
-    }
+    // The start scene is 0; an asset folder without one starts in its lowest scene.
+    int start = options.scene.value_or(0);
+    if (!options.scene && !catalog_.Has(start) && !catalog_.Numbers().empty())
+        start = catalog_.Numbers().front();
+    if (!catalog_.Has(start)) throw std::runtime_error("there is no scene " + std::to_string(start));
     loop_->LoadScene(start);
 }
 

@@ -92,6 +92,11 @@ void WindowHost::Impl::Open() {
         throw NoDisplayError(why);
     }
     sdlStarted = true;
+    // With no display SDL falls back to its offscreen driver by itself, and the game would play in a
+    // window nobody can see.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.offscreen && (driver == "offscreen" || driver == "dummy"))
+        throw NoDisplayError("no display to open a window on (SDL found only its " + driver + " driver)");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
     window = SDL_CreateWindow("Gloomhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,

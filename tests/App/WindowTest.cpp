@@ -313,16 +313,21 @@ private:
 };
 
 TEST_F(WindowTest, WithoutADisplayPlayPointsToHeadlessAndExitsWithTwo) {
-    // The X11 driver with no X server to talk to: what a terminal without a display gives.
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    ScopedEnv display("DISPLAY", nullptr);
-    app::WindowOptions options = Options();
-    options.offscreen = false;
-    ::testing::internal::CaptureStderr();
-    const int code = app::RunWindow(*fixture.loop, options);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(said.find("gloomhold play --headless"), std::string::npos) << said;
+    // The X11 driver with no X server to talk to, and SDL left to choose (it then falls back to its
+    // offscreen driver, a window nobody would see): what a terminal without a display gives.
+    for (const char* videoDriver : {"x11", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(videoDriver ? videoDriver : "SDL's choice");
+        ScopedEnv driver("SDL_VIDEODRIVER", videoDriver);
+        ScopedEnv display("DISPLAY", nullptr);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        app::WindowOptions options = Options();
+        options.offscreen = false;
+        ::testing::internal::CaptureStderr();
+        const int code = app::RunWindow(*fixture.loop, options);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(said.find("gloomhold play --headless"), std::string::npos) << said;
+    }
 }
 
 }  // namespace
