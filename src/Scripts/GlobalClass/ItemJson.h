@@ -1,7 +1,7 @@
 #pragma once
-// Items and affixes in the save file's form: one member per field of the record's class and of
-// every class it derives from (base classes first), "$type" first when the record's class differs
-// from the class the container declares.
+// Items and affixes in the save file's form, as JSON trees: one member per field of the record's
+// class and of every class it derives from (base classes first, listed in SaveForm.h), "$type" first
+// when the record's class differs from the class the container declares.
 #include <string>
 #include <string_view>
 

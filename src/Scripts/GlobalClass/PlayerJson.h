@@ -1,8 +1,9 @@
 #pragma once
-// The hero's records in the save file's form: the root record with its 27 members in order, the
-// derived-attribute record, the bookkeeping record and pets. Items and skills keep their own forms
-// (ItemJson.h, SkillJson.h); only the backpack, warehouse and equipment slots carry type tags. The
-// readers follow the save file's rules (SaveJson.h) and throw DataError naming the member's path.
+// The hero's records in the save file's form, as JSON trees (the console views and tools): the root
+// record with its 27 members in order, the derived-attribute record, the bookkeeping record and pets.
+// Only the backpack, warehouse and equipment slots carry type tags. The members are listed in
+// SaveForm.h; the readers follow the save file's rules (SaveReader.h) and throw DataError naming the
+// member's path. The game's own save file is written and read as text (SaveText.h).
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,8 @@
 #pragma once
-// Skills and their level rows in the save file's form: one member per property in declared order,
-// "PrerequisiteSkillsId" a list of texts or null, "LevelEffects" an object from row key to row.
-// No skill object carries a type tag. The reader follows the save file's rules (SaveJson.h).
+// Skills and their level rows in the save file's form, as JSON trees: one member per property in
+// declared order, "PrerequisiteSkillsId" a list of texts or null, "LevelEffects" an object from row
+// key to row. No skill object carries a type tag. The members are listed in SaveForm.h; the reader
+// follows the save file's rules (SaveReader.h).
 #include <string>
 
 #include "Platform/Json.h"
