@@ -13,6 +13,7 @@
 #include "Scripts/GlobalClass/DataEncryption.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerJson.h"
+#include "Scripts/GlobalClass/SaveText.h"
 
 namespace GlobalClass {
 
@@ -79,11 +80,11 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
     const std::string path = GetSavePath(GlobalData::SaveIndex());
     std::string text;
     try {
-        text = SaveRecordToJson(playerData, engine::Settings::Current().TypeModule()).dump();
-    } catch (const platform::Json::exception& e) {
+        text = WriteSaveText(playerData, engine::Settings::Current().TypeModule());
+    } catch (const engine::DataError& e) {
         throw engine::DataError(path + ": cannot write the save document: " + e.what());
     }
-    WriteSaveFile(path, text);
+    WriteEncrypted(path, text);
 }
 
 std::optional<PlayerSaveData::PlayerData> PlayerSaveData::LoadDataFromStorage() {
@@ -107,17 +108,8 @@ std::string PlayerSaveData::DecryptSaveFile(const std::string& path) {
 
 PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view text,
                                                              const std::string& source) {
-    platform::Json json;
     try {
-        json = platform::ParseJson(text);
-    } catch (const platform::Json::exception& e) {
-        // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a player.
-        std::string reason = e.what();
-        if (reason.starts_with("[")) reason.erase(0, std::min(reason.find("] ") + 2, reason.size()));
-        throw engine::DataError(source + ": not a save document: " + reason);
-    }
-    try {
-        return SaveRecordFromJson(json);
+        return ReadSaveText(text);
     } catch (const engine::DataError& e) {
         throw engine::DataError(source + ": " + e.what());
     }
@@ -128,7 +120,11 @@ PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path)
 }
 
 void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view json) {
-    DataEncryption::GetencryptedBytes(std::string(json));
+    WriteEncrypted(path, std::string(json));
+}
+
+void PlayerSaveData::WriteEncrypted(const std::string& path, const std::string& json) {
+    DataEncryption::GetencryptedBytes(json);
     platform::WriteOptions options;
     options.backupPath = path + ".bak";
     options.mode = 0600;

@@ -1,7 +1,7 @@
 #pragma once
 // The save file of a slot: the root record that holds the whole hero (PlayerSaveData::PlayerData),
 // and the operations that write it to the slot's file and read it back. The file is the AES
-// encryption (DataEncryption) of the record's compact JSON text (PlayerJson.h); nothing else is in it.
+// encryption (DataEncryption) of the record's compact JSON text (SaveText.h); nothing else is in it.
 // Which hero fields go into the record, and what a load does with it, is PlayerData's business.
 //
 // Sections: PetData · EquipmentSlot · PlayerData (the root record) · storage · save tools
@@ -126,6 +126,7 @@ public:
 
 private:
     static std::string GetSavePath(int saveIndex);
+    static void WriteEncrypted(const std::string& path, const std::string& json);
 };
 
 }  // namespace GlobalClass

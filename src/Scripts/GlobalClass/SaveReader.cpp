@@ -1,0 +1,144 @@
+// The save text's reader: simdjson parses the whole document into its tape in one pass, and the save
+// reader (SaveReader.h) walks that tape into the records. No JSON tree of ours is built.
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "Engine/Errors.h"
+#include "Scripts/GlobalClass/SaveReader.h"
+#include "Scripts/GlobalClass/SaveText.h"
+
+namespace GlobalClass {
+
+namespace {
+
+namespace dom = simdjson::dom;
+
+// Writes a value the way the JSON tree of the console would show it, so that a message reads the same
+// whichever reader met the value: a number with a fraction as the float a field would hold.
+void Render(std::string& out, dom::element v) {
+    switch (v.type()) {
+        case dom::element_type::ARRAY: {
+            out += '[';
+            const dom::array list = v.get_array().value_unsafe();
+            for (dom::element e : list) {
+                Render(out, e);
+                out += ',';
+            }
+            if (out.back() == ',') out.pop_back();
+            out += ']';
+            return;
+        }
+        case dom::element_type::OBJECT: {
+            out += '{';
+            const dom::object object = v.get_object().value_unsafe();
+            for (dom::key_value_pair member : object) {
+                AppendJsonString(out, member.key);
+                out += ':';
+                Render(out, member.value);
+                out += ',';
+            }
+            if (out.back() == ',') out.pop_back();
+            out += '}';
+            return;
+        }
+        case dom::element_type::INT64:
+        case dom::element_type::UINT64: {
+            char digits[24];
+            const auto end =
+                v.type() == dom::element_type::INT64
+                    ? std::to_chars(digits, digits + sizeof digits, v.get_int64().value_unsafe()).ptr
+                    : std::to_chars(digits, digits + sizeof digits, v.get_uint64().value_unsafe()).ptr;
+            out.append(digits, static_cast<std::size_t>(end - digits));
+            return;
+        }
+        case dom::element_type::DOUBLE: {
+            const auto value = static_cast<float>(v.get_double().value_unsafe());
+            if (std::isfinite(value)) {
+                AppendJsonFloat(out, value);
+            } else {
+                out += "null";  // beyond a float: a tree holds an infinity there and shows it as null
+            }
+            return;
+        }
+        case dom::element_type::STRING:
+            AppendJsonString(out, v.get_string().value_unsafe());
+            return;
+        case dom::element_type::BOOL:
+            out += v.get_bool().value_unsafe() ? "true" : "false";
+            return;
+        case dom::element_type::NULL_VALUE:
+            out += "null";
+            return;
+    }
+}
+
+// The save reader's view of simdjson's document. Kinds are checked before any value is taken, so
+// the unchecked accessors are safe.
+struct TapeNode {
+    using Value = dom::element;
+
+    static NodeKind Kind(Value v) {
+        switch (v.type()) {
+            case dom::element_type::ARRAY:
+                return NodeKind::List;
+            case dom::element_type::OBJECT:
+                return NodeKind::Object;
+            case dom::element_type::INT64:
+                return NodeKind::Int;
+            case dom::element_type::UINT64:
+                return NodeKind::Unsigned;
+            case dom::element_type::DOUBLE:
+                return NodeKind::Float;
+            case dom::element_type::STRING:
+                return NodeKind::Text;
+            case dom::element_type::BOOL:
+                return NodeKind::Bool;
+            case dom::element_type::NULL_VALUE:
+                return NodeKind::Null;
+        }
+        return NodeKind::Null;
+    }
+    static bool Bool(Value v) { return v.get_bool().value_unsafe(); }
+    static std::int64_t Int(Value v) { return v.get_int64().value_unsafe(); }
+    static std::uint64_t Unsigned(Value v) { return v.get_uint64().value_unsafe(); }
+    static double Float(Value v) { return v.get_double().value_unsafe(); }
+    static std::string_view Text(Value v) { return v.get_string().value_unsafe(); }
+
+    // The object and the array are copied out of the accessor's result, which is a temporary.
+    template <class F>
+    static void Members(Value v, F&& f) {
+        const dom::object object = v.get_object().value_unsafe();
+        for (dom::key_value_pair member : object)
+            f(member.key, member.value);
+    }
+    template <class F>
+    static void Elements(Value v, F&& f) {
+        const dom::array list = v.get_array().value_unsafe();
+        for (dom::element e : list)
+            f(e);
+    }
+    static std::string Describe(Value v) {
+        std::string text;
+        Render(text, v);
+        return text;
+    }
+};
+
+}  // namespace
+
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    // One parser per thread keeps its buffers (a few times the document's size) from one load to the
+    // next, which saves their page faults on every load. The elements read below point into it, and
+    // nothing parses again on this thread before they are done with.
+    thread_local dom::parser parser;
+    dom::element root;
+    if (const simdjson::error_code error = parser.parse(text.data(), text.size()).get(root))
+        throw engine::DataError(std::string("not a save document: ") + simdjson::error_message(error));
+    return SaveReader<TapeNode>::ReadDocument(root);
+}
+
+}  // namespace GlobalClass

@@ -1,0 +1,30 @@
+#pragma once
+// The save document as text, the way the game writes and reads its files: a writer that appends the
+// compact JSON of the root record straight into one string, and a reader that builds the record from
+// the text with simdjson (SaveReader.cpp). Both follow the member lists of SaveForm.h, so the text is
+// the one the JSON trees of SaveJson.h dump to. Encryption and files belong to PlayerSaveData.
+#include <string>
+#include <string_view>
+
+#include "Scripts/GlobalClass/PlayerSaveData.h"
+
+namespace GlobalClass {
+
+// The compact document: members in list order, "$type" tags carrying `module`. Throws DataError
+// naming the member's path for a value JSON cannot hold: a NaN or an infinity, a text that is not
+// UTF-8.
+std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module);
+
+// The record a document describes; a byte-order mark before it is skipped. Throws DataError:
+// "not a save document: …" for text that is not one JSON value, else naming the member's path.
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text);
+
+// ---- value forms (the writer's, shared with the reader's messages) -------------------------
+
+// Quoted; only quotes, backslashes and control characters are escaped, other bytes go as they are.
+void AppendJsonString(std::string& out, std::string_view text);
+// The shortest text that reads back to the same float, with ".0" when it has no point or exponent
+// (30 -> 30.0). `value` must be finite.
+void AppendJsonFloat(std::string& out, float value);
+
+}  // namespace GlobalClass
