@@ -1,6 +1,7 @@
 // The hero record's costs: saving and loading a well-stocked hero (200 backpack items, a full
 // warehouse of 60, every skill at level 10), split into the in-memory work (serialise + encrypt,
-// decrypt + parse) and the durable file write with its fsyncs; and one recalculation of the derived
+// decrypt + parse, with the text and the cipher also alone), the same work through JSON trees for
+// comparison, and the durable file write with its fsyncs; and one recalculation of the derived
 // attributes with nine affixed pieces of gear and the passive skills.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/GlobalClass/PlayerJson.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Scripts/GlobalClass/SaveText.h"
 
 namespace {
 
@@ -129,13 +131,13 @@ private:
     std::string folder_;
 };
 
+// The game's path: the streaming writer, then AES.
 void SerialiseAndEncrypt(benchmark::State& state) {
     StockedHero hero;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string text =
-            GlobalClass::SaveRecordToJson(StockedHero::Record(), engine::Settings::Current().TypeModule())
-                .dump();
+            GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
         GlobalClass::DataEncryption::GetencryptedBytes(text);
         bytes = GlobalClass::DataEncryption::encryptedBytes().size();
         benchmark::DoNotOptimize(bytes);
@@ -143,6 +145,7 @@ void SerialiseAndEncrypt(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
+// The game's path: AES, then the simdjson reader.
 void DecryptAndParse(benchmark::State& state) {
     StockedHero hero;
     const std::vector<std::uint8_t> cipher = platform::ReadFileBytes(hero.SlotFile());
@@ -156,7 +159,71 @@ void DecryptAndParse(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(cipher.size());
 }
 
-// The two halves of the JSON work that the paths above include: text to tree, and tree to text.
+// The text alone, without the cipher.
+void TextWriteOnly(benchmark::State& state) {
+    StockedHero hero;
+    const PlayerSaveData::PlayerData record = StockedHero::Record();
+    for (auto _ : state) {
+        std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+
+void TextReadOnly(benchmark::State& state) {
+    StockedHero hero;
+    const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
+    for (auto _ : state) {
+        auto record = GlobalClass::ReadSaveText(text);
+        benchmark::DoNotOptimize(record.backpackManager.Size());
+    }
+}
+
+// The same work through nlohmann trees, as the console views do it: a yardstick for the paths above.
+void TreeSerialiseAndEncrypt(benchmark::State& state) {
+    StockedHero hero;
+    for (auto _ : state) {
+        const std::string text =
+            GlobalClass::SaveRecordToJson(StockedHero::Record(), engine::Settings::Current().TypeModule())
+                .dump();
+        GlobalClass::DataEncryption::GetencryptedBytes(text);
+        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+    }
+}
+
+void TreeDecryptAndParse(benchmark::State& state) {
+    StockedHero hero;
+    const std::vector<std::uint8_t> cipher = platform::ReadFileBytes(hero.SlotFile());
+    const platform::AesBlock key = platform::ParseHexBlock(kKeyHex);
+    const platform::AesBlock iv = platform::ParseHexBlock(kIvHex);
+    for (auto _ : state) {
+        const std::string text = platform::DecryptAes128Cbc(cipher, key, iv);
+        auto record = GlobalClass::SaveRecordFromJson(platform::ParseJson(text));
+        benchmark::DoNotOptimize(record.backpackManager.Size());
+    }
+}
+
+// The cipher alone, both ways: the floor under the two paths of the game.
+void EncryptOnly(benchmark::State& state) {
+    StockedHero hero;
+    const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
+    for (auto _ : state) {
+        GlobalClass::DataEncryption::GetencryptedBytes(text);
+        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+    }
+}
+
+void DecryptOnly(benchmark::State& state) {
+    StockedHero hero;
+    const std::vector<std::uint8_t> cipher = platform::ReadFileBytes(hero.SlotFile());
+    const platform::AesBlock key = platform::ParseHexBlock(kKeyHex);
+    const platform::AesBlock iv = platform::ParseHexBlock(kIvHex);
+    for (auto _ : state) {
+        const std::string text = platform::DecryptAes128Cbc(cipher, key, iv);
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+
+// The two halves of the tree work: text to tree, and tree to text.
 void JsonParseOnly(benchmark::State& state) {
     StockedHero hero;
     const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
@@ -211,6 +278,12 @@ void CalculateAdvancedAttributes(benchmark::State& state) {
 
 BENCHMARK(SerialiseAndEncrypt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DecryptAndParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TextWriteOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TextReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EncryptOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DecryptOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TreeSerialiseAndEncrypt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TreeDecryptAndParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(JsonParseOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(JsonDumpOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(AtomicWriteWithFsync)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
