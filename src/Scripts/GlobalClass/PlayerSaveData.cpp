@@ -116,7 +116,9 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
 }
 
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path) {
-    return ParseSaveDocument(DecryptSaveFile(path), path);
+    // Read in place: the text is as large as the file, and a copy of it costs a good part of a parse.
+    DataEncryption::GetDecryptedJson(path);
+    return ParseSaveDocument(DataEncryption::decryptedJson(), path);
 }
 
 void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view json) {
