@@ -26,21 +26,33 @@ std::uint32_t Guid::FirstWordLittleEndian() const {
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
+namespace {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
 Guid Guid::Parse(std::string_view text) {
-    const std::invalid_argument error("not a GUID (8-4-4-4-12 hex digits): \"" + std::string(text) + "\"");
-    if (text.size() != kTextLength) throw error;
-    std::string digits;
-    digits.reserve(kTextLength);
+    // The error is made only when it is thrown: saves parse hundreds of identifiers.
+    auto error = [text] {
+        return std::invalid_argument("not a GUID (8-4-4-4-12 hex digits): \"" + std::string(text) + "\"");
+    };
+    if (text.size() != kTextLength) throw error();
+    Guid guid;
+    std::size_t next = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool hyphenHere = i == kHyphens[0] || i == kHyphens[1] || i == kHyphens[2] || i == kHyphens[3];
-        if (hyphenHere != (text[i] == '-')) throw error;
-        if (!hyphenHere) digits.push_back(text[i]);
+        if (hyphenHere != (text[i] == '-')) throw error();
+        if (hyphenHere) continue;
+        const int value = HexValue(text[i]);
+        if (value < 0) throw error();
+        guid.bytes[next / 2] = static_cast<std::uint8_t>((guid.bytes[next / 2] << 4) | value);
+        ++next;
     }
-    try {
-        return Guid{ParseHexBlock(digits)};
-    } catch (const std::invalid_argument&) {
-        throw error;
-    }
+    return guid;
 }
 
 }  // namespace platform
