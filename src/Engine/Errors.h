@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -22,12 +23,18 @@ void ReportCallbackError(std::string_view where, std::exception_ptr error);
 std::uint64_t CallbackErrorCount();
 std::string LastCallbackError();
 
-template <class F>
-void Guarded(std::string_view where, F&& callback) {
+// `where` is a text, or a function that makes one: a callback on the frame path then builds its name
+// only when it fails.
+template <class Where, class F>
+void Guarded(const Where& where, F&& callback) {
     try {
         callback();
     } catch (...) {
-        ReportCallbackError(where, std::current_exception());
+        if constexpr (std::is_invocable_v<const Where&>) {
+            ReportCallbackError(where(), std::current_exception());
+        } else {
+            ReportCallbackError(where, std::current_exception());
+        }
     }
 }
 

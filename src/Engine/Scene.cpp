@@ -41,18 +41,18 @@ void Scene::StartPending() {
         Behaviour& b = *behaviours_[i];
         if (b.started_) continue;
         b.started_ = true;
-        Guarded(b.Type().name + ".Start", [&] { b.Start(); });
+        Guarded([&] { return b.Type().name + ".Start"; }, [&] { b.Start(); });
     }
 }
 
 void Scene::FixedUpdate() {
     for (auto& b : behaviours_)
-        Guarded(b->Type().name + ".FixedUpdate", [&] { b->FixedUpdate(); });
+        Guarded([&] { return b->Type().name + ".FixedUpdate"; }, [&] { b->FixedUpdate(); });
 }
 
 void Scene::Update() {
     for (auto& b : behaviours_)
-        Guarded(b->Type().name + ".Update", [&] { b->Update(); });
+        Guarded([&] { return b->Type().name + ".Update"; }, [&] { b->Update(); });
 }
 
 }  // namespace engine
