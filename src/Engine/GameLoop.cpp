@@ -60,7 +60,8 @@ void GameLoop::RunFrame(double seconds) {
     ++clock_.frame;
     clock_.time += seconds;
     frameDelta_ = static_cast<float>(seconds);
-    for (const auto& hook : frameStart_) Guarded("frame start", hook);
+    for (const auto& hook : frameStart_)
+        Guarded("frame start", hook);
     TextureRequest::CompletePending();
 
     if (scene_) {
@@ -100,17 +101,17 @@ void GameLoop::RunFrame(double seconds) {
 bool GameLoop::Press(Button& button) {
     if (!button.IsShownInTree() || !button.IsInteractable()) return false;
     selected_ = &button;
-    // Copy the handlers: one of them may replace the controls of this very button.
+    // Copy the handlers and the name: a handler may replace the controls of this very button, and
+    // then fail.
     const auto handlers = button.PressHandlers();
+    const std::string where = "press " + button.Name();
     for (const auto& handler : handlers) {
-        bool failed = false;
         try {
             handler();
         } catch (...) {
-            ReportCallbackError("press " + button.Name(), std::current_exception());
-            failed = true;
+            ReportCallbackError(where, std::current_exception());
+            break;
         }
-        if (failed) break;
     }
     return true;
 }

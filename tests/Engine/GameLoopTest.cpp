@@ -142,6 +142,24 @@ TEST_F(GameLoopTest, PressRunsHandlersAndSelectsTheButtonUnlessHiddenOrDisabled)
     EXPECT_EQ(pressed, 1);
 }
 
+TEST_F(GameLoopTest, APressWhoseHandlerRemovesItsButtonAndThrowsIsLoggedUnderTheButtonsName) {
+    fixture.AddScene(4, Json::parse(R"({"controls": [
+        {"name": "List", "kind": "panel", "children": [{"name": "Sell", "kind": "button"}]}]})"));
+    engine::GameLoop& loop = fixture.Start(4);
+    engine::Control* list = loop.CurrentScene()->FindControl("List");
+    auto* sell = list->FindAs<engine::Button>("Sell");
+    int laterHandlers = 0;
+    sell->AddPressHandler([list] {
+        list->RemoveChildren();  // a list screen rebuilds its rows, this very button among them
+        throw engine::DataError("items.json: entry 7: no price");
+    });
+    sell->AddPressHandler([&] { ++laterHandlers; });
+    engine::LogCapture log;
+    EXPECT_TRUE(loop.Press(*sell));
+    EXPECT_TRUE(log.Contains("press Sell: items.json: entry 7: no price"));
+    EXPECT_EQ(laterHandlers, 0) << "a failed handler ends the press";
+}
+
 TEST_F(GameLoopTest, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
     engine::LogCapture log;
     Recorder::onFixed = [](Recorder& r, int step) {
