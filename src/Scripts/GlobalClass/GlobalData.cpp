@@ -10,7 +10,6 @@
 #include "Scripts/GlobalClass/GlobalDataState.h"
 #include "Scripts/GlobalClass/ItemJson.h"
 
-
 GlobalData::State& GlobalData::S() {
     return engine::WorldState<State>(&GlobalData::Setup);
 }
@@ -144,11 +143,21 @@ void GlobalData::RefreshTotalExperience() {
 
 void GlobalData::GetTotalItemList() {
     State& s = S();
-    s.TotalItemList.reset();
+    if (s.Current.empty()) {
+        s.TotalItemList.reset();
+        return;
+    }
+    // The between-fights screen rebuilds the list on every fixed step, so the text keeps its buffer
+    // from one call to the next rather than being made anew.
+    if (s.TotalItemList) {
+        s.TotalItemList->clear();
+    } else {
+        s.TotalItemList.emplace();
+    }
     // Every item is its own line, even when two share a name.
     for (const ItemPtr& item : s.Current) {
-        if (!s.TotalItemList) s.TotalItemList.emplace();
-        s.TotalItemList->append(item->itemName.value_or("")).append(" * 1\n");
+        if (item->itemName) s.TotalItemList->append(*item->itemName);
+        s.TotalItemList->append(" * 1\n");
     }
 }
 
