@@ -301,12 +301,17 @@ engine::Routine FightInfo::ScrollbarRoutine() {
 
 // ---- blows ---------------------------------------------------------------------------------
 
-void FightInfo::HandBlow(Hand hand) {
-    // The frame check stops every routine once no monster stands, so a draw never chooses among none.
-    if (monsterList.empty()) return;
+// The frame check stops every routine once no monster stands, so a draw never chooses among none.
+CurrentMonster* FightInfo::DrawTarget() {
+    if (monsterList.empty()) return nullptr;
     const int drawn = engine::Random::Range(0, aliveMonsterCount);
-    CurrentMonster& monster =
-        *monsterList[std::min(static_cast<std::size_t>(std::max(drawn, 0)), monsterList.size() - 1)];
+    return monsterList[std::min(static_cast<std::size_t>(std::max(drawn, 0)), monsterList.size() - 1)].get();
+}
+
+void FightInfo::HandBlow(Hand hand) {
+    CurrentMonster* target = DrawTarget();
+    if (!target) return;
+    CurrentMonster& monster = *target;
     const GlobalClass::PlayerDetail& hero = PlayerData::PlayerDetails();
     const int level = PlayerData::Level();
     if (!AttackHitFightformula(hero.AttackRating, static_cast<float>(level),
@@ -340,10 +345,9 @@ void FightInfo::HandBlow(Hand hand) {
 }
 
 void FightInfo::SkillBlow(SkillData& skill) {
-    if (monsterList.empty()) return;
-    const int drawn = engine::Random::Range(0, aliveMonsterCount);
-    CurrentMonster& monster =
-        *monsterList[std::min(static_cast<std::size_t>(std::max(drawn, 0)), monsterList.size() - 1)];
+    CurrentMonster* target = DrawTarget();
+    if (!target) return;
+    CurrentMonster& monster = *target;
     const GlobalClass::PlayerDetail& hero = PlayerData::PlayerDetails();
     // Skills cost no mana and always hit.
     const float attack = DamageRoll(hero.LeftMinAttack, hero.LeftMaxAttack);

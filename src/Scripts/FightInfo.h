@@ -88,6 +88,8 @@ private:
     engine::Routine MonsterRoutine(GlobalClass::CurrentMonster* monster);
     engine::Routine ScrollbarRoutine();
 
+    // A monster at a position drawn among the aliveMonsterCount still standing.
+    GlobalClass::CurrentMonster* DrawTarget();
     enum class Hand { Left, Right };
     void HandBlow(Hand hand);
     void SkillBlow(SkillData& skill);
