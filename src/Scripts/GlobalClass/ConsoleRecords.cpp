@@ -1,6 +1,5 @@
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 
-#include "Engine/Records.h"
 #include "Scripts/GlobalClass/DataEncryption.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
@@ -17,7 +16,6 @@ namespace GlobalClass {
 
 void RegisterConsoleRecords() {
     GlobalData::RegisterConsole();
-    engine::RecordRegistry::Global().Add("GlobalData").Op("SetCurrentItem", &GlobalData::SetCurrentItem);
     PlayerData::RegisterConsole();
     PlayerSaveData::RegisterConsole();
     DataEncryption::RegisterConsole();

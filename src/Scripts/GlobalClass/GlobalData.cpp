@@ -295,6 +295,7 @@ void GlobalData::RegisterConsole() {
         .Op("RefreshTotalExperience", &GlobalData::RefreshTotalExperience)
         .Op("GetTotalItemList", &GlobalData::GetTotalItemList)
         .Op("FightStatusChange", &GlobalData::FightStatusChange)
+        .Op("SetCurrentItem", &GlobalData::SetCurrentItem)
         .Op("ChangeWarehouseDirection", &GlobalData::ChangeWarehouseDirection)
         .Op("SetGlobalAutoSwitch", &GlobalData::SetGlobalAutoSwitch)
         .Op("SetCurrentAutoSwitch", &GlobalData::SetCurrentAutoSwitch)
