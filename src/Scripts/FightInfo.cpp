@@ -317,11 +317,11 @@ void FightInfo::HandBlow(Hand hand) {
     if (!AttackHitFightformula(hero.AttackRating, static_cast<float>(level),
                                static_cast<float>(monster.MonsterDefense),
                                static_cast<float>(monster.MonsterLevel))) {
-        Log(std::string(kHandOpen).append(monster.MonsterName).append(kHandMissClose));
+        Log(kHandOpen, monster.MonsterName, kHandMissClose);
         return;
     }
     if (!Blokformula(kMonsterBlockRate)) {
-        Log(std::string(kHandOpen).append(monster.MonsterName).append(kHandBlockedClose));
+        Log(kHandOpen, monster.MonsterName, kHandBlockedClose);
         return;
     }
     const float attack = hand == Hand::Left ? DamageRoll(hero.LeftMinAttack, hero.LeftMaxAttack)
@@ -367,11 +367,11 @@ void FightInfo::MonsterBlow(CurrentMonster& monster) {
     if (!AttackHitFightformula(static_cast<float>(monster.MonsterAttack),
                                static_cast<float>(monster.MonsterLevel), hero.ArmorClass,
                                static_cast<float>(level))) {
-        Log(std::string(kMonsterOpen).append(monster.MonsterName).append(kMonsterMissClose));
+        Log(kMonsterOpen, monster.MonsterName, kMonsterMissClose);
         return;
     }
     if (!Blokformula(hero.CharBlock)) {
-        Log(std::string(kMonsterOpen).append(monster.MonsterName).append(kMonsterBlockedClose));
+        Log(kMonsterOpen, monster.MonsterName, kMonsterBlockedClose);
         return;
     }
     if (target != 0) return;
@@ -460,8 +460,15 @@ void FightInfo::RefreshMonsters() {
 // ---- log -----------------------------------------------------------------------------------
 
 // The log grows for the whole fight; appending keeps each message's cost independent of its length.
-void FightInfo::Log(const std::string& message) {
+void FightInfo::Log(std::string_view message) {
     FigthInfo->AppendText(message);
+}
+
+// The monster's name between two fixed pieces, appended piece by piece: no text is built for it.
+void FightInfo::Log(std::string_view open, std::string_view name, std::string_view close) {
+    FigthInfo->AppendText(open);
+    FigthInfo->AppendText(name);
+    FigthInfo->AppendText(close);
 }
 
 void FightInfo::Register() {

@@ -16,6 +16,7 @@
 // Sections: FightInfo (fields · engine callbacks · operations · routines · blows · display · log)
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Behaviour.h"
@@ -99,7 +100,8 @@ private:
     void RefreshHero();
     void RefreshMonsters();
 
-    void Log(const std::string& message);
+    void Log(std::string_view message);
+    void Log(std::string_view open, std::string_view name, std::string_view close);
 
     engine::RoutineHandle leftHand_;
     engine::RoutineHandle rightHand_;
