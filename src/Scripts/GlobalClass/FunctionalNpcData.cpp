@@ -1,7 +1,5 @@
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 
-#include "Scripts/GlobalClass/DenseKeys.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -11,10 +9,11 @@
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
 #include "Scripts/GlobalClass/ConsoleGlue.h"
+#include "Scripts/GlobalClass/DenseKeys.h"
 #include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/ItemJson.h"
 #include "Scripts/GlobalClass/ItemManager.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/GlobalClass/PlayerJson.h"
 
 namespace GlobalClass {
 
@@ -198,11 +197,7 @@ bool FunctionalNpcData::Tick() {
 namespace {
 
 platform::Json StockJson(const engine::OrderedMap<ItemPtr>& stock) {
-    const std::string module = engine::Settings::Current().TypeModule();
-    platform::Json j = platform::Json::object();
-    for (const auto& e : stock)
-        j[e.key] = e.value ? ItemToJson(*e.value, "Item", module) : platform::Json();
-    return j;
+    return ItemMapToJson(stock, engine::Settings::Current().TypeModule());
 }
 
 platform::Json NpcsJson(const std::vector<Npc>& npcs) {

@@ -9,6 +9,7 @@
 #include "Engine/Settings.h"
 #include "Scripts/GlobalClass/GlobalDataState.h"
 #include "Scripts/GlobalClass/ItemJson.h"
+#include "Scripts/GlobalClass/PlayerJson.h"
 
 GlobalData::State& GlobalData::S() {
     return engine::WorldState<State>(&GlobalData::Setup);
@@ -230,13 +231,6 @@ platform::Json TextJson(const std::optional<std::string>& text) {
     return text ? platform::Json(*text) : platform::Json();
 }
 
-platform::Json ItemMapJson(const engine::OrderedMap<ItemPtr>& items, const std::string& module) {
-    platform::Json j = platform::Json::object();
-    for (const auto& e : items)
-        j[e.key] = e.value ? GlobalClass::ItemToJson(*e.value, "Item", module) : platform::Json();
-    return j;
-}
-
 }  // namespace
 
 void GlobalData::RegisterConsole() {
@@ -273,11 +267,11 @@ void GlobalData::RegisterConsole() {
             for (const auto& e : s.EquipmentAffixInfo)
                 affixes[e.key] = GlobalClass::AffixToJson(e.value);
             j["EquipmentAffixInfo"] = std::move(affixes);
-            j["PotionDictionary"] = ItemMapJson(s.PotionDictionary, module);
-            j["EquipmentDictionary"] = ItemMapJson(s.EquipmentDictionary, module);
+            j["PotionDictionary"] = GlobalClass::ItemMapToJson(s.PotionDictionary, module);
+            j["EquipmentDictionary"] = GlobalClass::ItemMapToJson(s.EquipmentDictionary, module);
             j["GlobalAutoSwitch"] = s.GlobalAutoSwitch;
             j["CurrentAutoSwitch"] = s.CurrentAutoSwitch;
-            j["CurrentItem"] = ItemMapJson(s.CurrentItem, module);
+            j["CurrentItem"] = GlobalClass::ItemMapToJson(s.CurrentItem, module);
             j["PanelType"] = TextJson(s.PanelType);
             j["warehouseDirection"] = TextJson(s.warehouseDirection);
             j["KillCountSlider"] = s.KillCountSlider;

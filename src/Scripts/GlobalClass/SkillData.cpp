@@ -9,7 +9,7 @@
 #include "Engine/Log.h"
 #include "Engine/Records.h"
 #include "Engine/Text.h"
-#include "Scripts/GlobalClass/SkillJson.h"
+#include "Scripts/GlobalClass/PlayerJson.h"
 
 // ---- records -------------------------------------------------------------------------------
 
@@ -142,9 +142,6 @@ void SkillManager::RegisterConsole() {
         .Add("SkillManager")
         .View([] {
             const State& s = S();
-            platform::Json skills = platform::Json::object();
-            for (const auto& e : s.Skills)
-                skills[e.key] = GlobalClass::SkillToJson(*e.value);
             platform::Json icons = platform::Json::object();
             for (const auto& e : s.SkillIconList) {
                 platform::Json icon = platform::Json::object();
@@ -156,7 +153,7 @@ void SkillManager::RegisterConsole() {
                 icons[e.key] = std::move(icon);
             }
             platform::Json j = platform::Json::object();
-            j["Skills"] = std::move(skills);
+            j["Skills"] = GlobalClass::SkillMapToJson(s.Skills);
             j["SkillIconList"] = std::move(icons);
             return j;
         })
