@@ -94,13 +94,10 @@ void FightInfo::Start() {
     BuildFightMonsters();
     aliveMonsterCount = static_cast<int>(monsterList.size());
 
-    auto& usable = PlayerData::UsableSkills();
-    if (!usable.Empty()) {
-        for (const auto& entry : usable)
-            FightSkill.push_back(entry.value);
+    for (const auto& entry : PlayerData::UsableSkills()) {
+        FightSkill.push_back(entry.value);
         // Every skill starts on its full cooldown.
-        for (const SkillPtr& skill : FightSkill)
-            if (skill) ResetCooldown(*skill);
+        if (entry.value) ResetCooldown(*entry.value);
     }
 
     PetImage->Hide();
@@ -116,8 +113,10 @@ void FightInfo::Start() {
     for (std::size_t i = 0; i < skillComponents.size(); ++i) {
         engine::Control* slot = skillComponents[i];
         if (i < FightSkill.size()) {
-            if (auto* icon = dynamic_cast<engine::Image*>(slot))
+            if (auto* icon = dynamic_cast<engine::Image*>(slot)) {
                 icon->SetPicture(FightSkill[i] ? IconOf(FightSkill[i]->SkillId) : nullptr);
+                icon->SetFillAmount(1);
+            }
             slot->Show();
         } else {
             slot->Hide();
@@ -125,10 +124,6 @@ void FightInfo::Start() {
     }
     for (engine::Image* icon : monsterSkillIconList)
         icon->Hide();
-    for (std::size_t i = 0; i < FightSkill.size() && i < skillComponents.size(); ++i) {
-        if (auto* icon = dynamic_cast<engine::Image*>(skillComponents[i])) icon->SetFillAmount(1);
-        skillComponents[i]->Show();
-    }
 
     // The start order is the order in which the routines resume every frame.
     leftHand_ = StartRoutine(LeftHand());
