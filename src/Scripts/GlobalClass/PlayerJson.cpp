@@ -25,32 +25,12 @@ Json PlayerDetailToJson(const PlayerDetail& detail) {
     return JsonTreeWriter().Object(detail);
 }
 
-PlayerDetail PlayerDetailFromJson(const Json& json, const std::string& path) {
-    PlayerDetail detail;
-    if (json.is_null()) return detail;
-    SaveReader<JsonNode>::ReadRecord(&json, SavePath{nullptr, path}, detail);
-    return detail;
-}
-
 Json PlayerOtherInfoToJson(const PlayerOtherInfo& info) {
     return JsonTreeWriter().Object(info);
 }
 
-PlayerOtherInfo PlayerOtherInfoFromJson(const Json& json, const std::string& path) {
-    PlayerOtherInfo info;
-    if (json.is_null()) return info;
-    SaveReader<JsonNode>::ReadRecord(&json, SavePath{nullptr, path}, info);
-    return info;
-}
-
 Json PetToJson(const PlayerSaveData::PetData& pet) {
     return JsonTreeWriter().Object(pet);
-}
-
-PlayerSaveData::PetData PetFromJson(const Json& json, const std::string& path) {
-    PlayerSaveData::PetData pet;
-    SaveReader<JsonNode>::ReadRecord(&json, SavePath{nullptr, path}, pet);
-    return pet;
 }
 
 // ---- the root record -----------------------------------------------------------------------

@@ -2,9 +2,8 @@
 // The hero's records in the save file's form, as JSON trees (the console views and tools): the root
 // record with its 27 members in order, the derived-attribute record, the bookkeeping record and pets.
 // Only the backpack, warehouse and equipment slots carry type tags. The members are listed in
-// SaveForm.h; the readers follow the save file's rules (SaveReader.h) and throw DataError naming the
-// member's path. The game's own save file is written and read as text (SaveText.h).
-#include <string>
+// SaveForm.h; the root record's reader follows the save file's rules (SaveReader.h) and throws
+// DataError naming the member's path. The game's own save file is written and read as text (SaveText.h).
 #include <string_view>
 
 #include "Platform/Json.h"
@@ -18,13 +17,8 @@ platform::Json SaveRecordToJson(const PlayerSaveData::PlayerData& record, std::s
 PlayerSaveData::PlayerData SaveRecordFromJson(const platform::Json& json);
 
 platform::Json PlayerDetailToJson(const PlayerDetail& detail);
-PlayerDetail PlayerDetailFromJson(const platform::Json& json, const std::string& path);
-
 platform::Json PlayerOtherInfoToJson(const PlayerOtherInfo& info);
-PlayerOtherInfo PlayerOtherInfoFromJson(const platform::Json& json, const std::string& path);
-
 platform::Json PetToJson(const PlayerSaveData::PetData& pet);
-PlayerSaveData::PetData PetFromJson(const platform::Json& json, const std::string& path);
 
 // Item and skill maps as the file writes them; the console views reuse them.
 platform::Json ItemMapToJson(const engine::OrderedMap<ItemPtr>& items, std::string_view module);
