@@ -130,8 +130,7 @@ void FightReadiness::AutoButtonTextRefresh() {
     if (elapsedTime < totalTime) {
         elapsedTime += engine::Time::DeltaTime();
         const int seconds = TruncateToInt(std::max(totalTime - elapsedTime, 0.f));
-        std::string text = "(" + std::to_string(seconds) + ")";
-        if (autoTexts->Text() != text) autoTexts->SetText(std::move(text));
+        autoTexts->SetText("(" + std::to_string(seconds) + ")");
         autoTexts->Show();
     } else {
         elapsedTime = 0;
