@@ -9,6 +9,7 @@
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/Item.h"
 #include "Scripts/GlobalClass/ItemManager.h"
+#include "Scripts/GlobalClass/ShopRules.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ std::string EquipmentText(const Equipment& item, const Weapon* weapon, const Arm
     }
     // The backpack is where items are sold, so it shows what a sale brings.
     const bool backpack = GlobalData::PanelType() == "0";
-    text += engine::Format("售价：{0}\n", backpack ? item.itemPrice / 3 : item.itemPrice);
+    text +=
+        engine::Format("售价：{0}\n", backpack ? GlobalClass::ShopRules::SalePrice(item) : item.itemPrice);
     return text;
 }
 
