@@ -237,6 +237,7 @@ std::string Console::Print(const std::vector<Word>& words) {
     std::stringstream parts(words[1].text);
     for (std::string part; std::getline(parts, part, '.');)
         path.push_back(part);
+    if (path.empty()) path.emplace_back();  // `print ""`: a record without a name, which none has
     const engine::RecordInfo* record = engine::RecordRegistry::Global().Find(path.front());
     if (!record || !record->view) Fail("unknown record \"" + path.front() + "\"");
     const Json view = record->view();

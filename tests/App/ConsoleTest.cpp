@@ -108,6 +108,7 @@ TEST_F(ConsoleTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
              Case{"call Demo.Bump \"1\"", "argument 1 must be int, got the text \"1\""},
              Case{"call DemoRecord.Add x", "\"x\" is not a int"},
              Case{"set DemoRecord.Nope 1", "\"DemoRecord\" has no public field \"Nope\""},
+             Case{"print \"\"", "unknown record \"\""},
              Case{"call SceneChange.SenceChange 7", "error: loading scene 7: there is no scene 7"},
              Case{"jump", "unknown command \"jump\""},
          }) {
