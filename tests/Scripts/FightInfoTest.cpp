@@ -1,6 +1,7 @@
 // The fight screen in a real loop at 60 frames/s: which monsters stand, when hands, skills and
 // monsters strike, how the fight ends (loot, tower floors, defeat winning over victory), and what
 // the hero and monster panels show.
+#include <functional>
 #include <set>
 
 #include "FightWorld.h"
@@ -21,12 +22,31 @@ protected:
         Frames(1);
     }
     // Every hand and monster routine steps once per 0.04 s: every third frame at 60 frames/s.
-    void Steps(int count) { Frames(3 * count); }
+    static constexpr int kStepFrames = 3;
+    void Steps(int count) { Frames(kStepFrames * count); }
     // Skill routines step every 0.1 s: every sixth frame.
-    void SkillSteps(int count) { Frames(6 * count); }
+    static constexpr int kSkillStepFrames = 6;
+    void SkillSteps(int count) { Frames(kSkillStepFrames * count); }
 
-    std::size_t HandStrikes() { return Count(LogText(), "<color=blue>玩家攻击"); }
-    std::size_t SkillStrikes() { return Count(LogText(), "次攻击</color=blue>"); }
+    // What every message of a kind of blow holds.
+    static constexpr const char* kHandBlow = "<color=blue>玩家攻击";
+    static constexpr const char* kSkillBlow = "次攻击</color=blue>";
+    static constexpr const char* kMonsterBlow = "<color=red>";
+    std::size_t SkillStrikes() { return Count(LogText(), kSkillBlow); }
+
+    // The steps, counted from 1, after which the log holds more of `marker` than before; a step is
+    // `stepFrames` frames, and `each` looks at the screen after every step.
+    std::vector<int> StepsThatLog(const char* marker, int steps, int stepFrames,
+                                  const std::function<void(int step)>& each = nullptr) {
+        std::vector<int> found;
+        for (int step = 1; step <= steps; ++step) {
+            const std::size_t before = Count(LogText(), marker);
+            Frames(stepFrames);
+            if (Count(LogText(), marker) > before) found.push_back(step);
+            if (each) each(step);
+        }
+        return found;
+    }
 
     void MakeUsable(int skillId, int level) {
         SkillPtr skill = *PlayerData::SkillList().Find(std::to_string(skillId));
@@ -34,6 +54,23 @@ protected:
         PlayerData::UsableSkills().Set(std::to_string(skillId), skill);
     }
     GlobalClass::PlayerDetail& Hero() { return PlayerData::PlayerDetails(); }
+
+    // One monster of attack 10 and life 50 against a hero of `life` whose hands do no harm and who
+    // sends back 100 times the damage of every blow: the first blow that reaches the hero kills the
+    // monster.
+    CurrentMonster& StartAgainstAMonsterItsOwnBlowKills(float life) {
+        PickNormalGroup(3);
+        Hero().CharATD = 10000;
+        Hero().LeftMinAttack = Hero().LeftMaxAttack = 0;
+        Hero().ArmorClass = 0;
+        StartFight();
+        CurrentMonster& monster = *Fight().monsterList[0];
+        monster.MonsterAttack = 10;
+        monster.MonsterLife = 50;
+        monster.MonsterCurrentLife = 50;
+        Fight().PlayerCurrentLife = life;
+        return monster;
+    }
 
     // Every monster of the fight dies before the next frame check.
     void KillAll() {
@@ -121,15 +158,11 @@ TEST_F(FightInfoTest, TheLeftHandAloneStrikesOnceEveryIntervalOfSteps) {
     Hero().RighthandSpeed = -1;
     StartFight();
     MakeEveryoneTough();
-    std::vector<int> strikes;
-    for (int step = 1; step <= 75; ++step) {
-        const std::size_t before = HandStrikes();
-        Steps(1);
-        if (HandStrikes() > before) strikes.push_back(step);
+    const auto strikes = StepsThatLog(kHandBlow, 75, kStepFrames, [&](int step) {
         if (step == 10) {
             EXPECT_FLOAT_EQ(Fight().PlaerFightSlider->Value(), 0.4f);
         }
-    }
+    });
     EXPECT_EQ(strikes, (std::vector<int>{25, 50, 75}));
 }
 
@@ -144,13 +177,7 @@ TEST_F(FightInfoTest, WithTwoHandsTheFasterResetsTheSharedAccumulatorFirst) {
     MakeEveryoneTough();
     for (const CurrentMonsterPtr& m : Fight().monsterList)
         m->MonsterDefense = 0;
-    std::vector<int> strikes;
-    for (int step = 1; step <= 78; ++step) {
-        const std::size_t before = HandStrikes();
-        Steps(1);
-        if (HandStrikes() > before) strikes.push_back(step);
-    }
-    EXPECT_EQ(strikes, (std::vector<int>{13, 26, 39, 52, 65, 78}));
+    EXPECT_EQ(StepsThatLog(kHandBlow, 78, kStepFrames), (std::vector<int>{13, 26, 39, 52, 65, 78}));
     EXPECT_EQ(LogText().find("500点伤害"), std::string::npos) << "the right hand never strikes";
     EXPECT_NE(LogText().find("造成了1点伤害"), std::string::npos);
 }
@@ -160,15 +187,11 @@ TEST_F(FightInfoTest, AMonsterStrikesOnceEverySecondOfSteps) {
     Hero().LefthandSpeed = 1000;  // keeps the hero's hands out of the count
     StartFight();
     MakeEveryoneTough();
-    std::vector<int> strikes;
-    for (int step = 1; step <= 50; ++step) {
-        const std::size_t before = Count(LogText(), "<color=red>");
-        Steps(1);
-        if (Count(LogText(), "<color=red>") > before) strikes.push_back(step);
+    const auto strikes = StepsThatLog(kMonsterBlow, 50, kStepFrames, [&](int step) {
         if (step == 10) {
             EXPECT_FLOAT_EQ(Fight().monsterFightSlider[0]->Value(), 0.4f);
         }
-    }
+    });
     EXPECT_EQ(strikes, (std::vector<int>{25, 50}));
 }
 
@@ -187,15 +210,11 @@ TEST_F(FightInfoTest, SkillsStartOnTheirFullCooldownCountedDownInSinglePrecision
     auto* overlay = Fight().skillComponents[0]->FindAs<engine::Image>("SkillCooldown0");
     EXPECT_EQ(icon->FillAmount(), 1);
 
-    std::vector<int> strikes;
-    for (int step = 1; step <= 84; ++step) {
-        const std::size_t before = SkillStrikes();
-        SkillSteps(1);
-        if (SkillStrikes() > before) strikes.push_back(step);
+    const auto strikes = StepsThatLog(kSkillBlow, 84, kSkillStepFrames, [&](int step) {
         if (step == 1) {
             EXPECT_FLOAT_EQ(overlay->FillAmount(), 4.9f / 5) << "the overlay drains with the cooldown";
         }
-    }
+    });
     EXPECT_EQ(strikes, (std::vector<int>{52, 84}));
     EXPECT_NE(LogText().find("，这是第1次攻击</color=blue>\n"), std::string::npos);
     EXPECT_NE(LogText().find("，这是第2次攻击</color=blue>\n"), std::string::npos);
@@ -297,16 +316,7 @@ TEST_F(FightInfoTest, ARetreatEndsTheFightAtTheNextFrameCheckWithoutLoot) {
 }
 
 TEST_F(FightInfoTest, AMonsterKilledByCounterDamageLeavesAtTheNextFrameCheck) {
-    PickNormalGroup(3);
-    Hero().CharATD = 10000;  // 100 times the damage comes back
-    Hero().LeftMinAttack = Hero().LeftMaxAttack = 0;
-    Hero().ArmorClass = 0;
-    StartFight();
-    CurrentMonster& monster = *Fight().monsterList[0];
-    monster.MonsterAttack = 10;
-    monster.MonsterLife = 50;
-    monster.MonsterCurrentLife = 50;
-    Fight().PlayerCurrentLife = 1e6f;
+    CurrentMonster& monster = StartAgainstAMonsterItsOwnBlowKills(1e6f);
     for (int frame = 0; frame < 3000 && LogText().find("点反伤") == std::string::npos; ++frame)
         Frames(1);
     ASSERT_NE(LogText().find("点反伤"), std::string::npos);
@@ -321,15 +331,8 @@ TEST_F(FightInfoTest, AMonsterKilledByCounterDamageLeavesAtTheNextFrameCheck) {
 }
 
 TEST_F(FightInfoTest, VictoryAndDefeatInTheSameFrameIsADefeat) {
-    PickNormalGroup(3);
-    Hero().CharATD = 10000;
-    Hero().LeftMinAttack = Hero().LeftMaxAttack = 0;
-    Hero().ArmorClass = 0;
-    StartFight();
-    CurrentMonster& monster = *Fight().monsterList[0];
-    monster.MonsterAttack = 10;
-    monster.MonsterCurrentLife = 50;
-    Fight().PlayerCurrentLife = 1;  // the blow that kills the hero is hit back hard enough to kill
+    // The blow that kills the hero is hit back hard enough to kill.
+    CurrentMonster& monster = StartAgainstAMonsterItsOwnBlowKills(1);
     for (int frame = 0; frame < 3000 && Fight().PlayerCurrentLife > 0; ++frame)
         Frames(1);
     ASSERT_EQ(Fight().PlayerCurrentLife, 0);
