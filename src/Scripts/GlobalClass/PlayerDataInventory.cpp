@@ -1,12 +1,9 @@
 // The hero's backpack, warehouse and equipment slots: dense keys after every change, the warehouse's
 // limits, and which slot an item goes to. The item panel's list (GlobalData.CurrentItem) is the list
 // the equip and remove operations work on, so they must only be called while it shows the backpack.
-#include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "Engine/Log.h"
 #include "Scripts/GlobalClass/DenseKeys.h"
