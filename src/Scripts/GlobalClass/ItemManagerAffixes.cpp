@@ -94,7 +94,8 @@ std::vector<const EquipmentAffix*> AffixRows(int position, int level) {
 }
 
 // Shuffled, then the first `count` (all of them when fewer qualify).
-std::vector<const EquipmentAffix*> KeepShuffled(int position, int level, int count, engine::FreshRandom& gen) {
+std::vector<const EquipmentAffix*> KeepShuffled(int position, int level, int count,
+                                                engine::FreshRandom& gen) {
     std::vector<const EquipmentAffix*> rows = AffixRows(position, level);
     itemdraw::Shuffle(rows, gen);
     if (count < 0) count = 0;
