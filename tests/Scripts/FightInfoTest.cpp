@@ -135,7 +135,7 @@ TEST_F(FightInfoTest, ABossRunFieldsEscortsAndTheBossItselfOnlyInTheSixthFight) 
 }
 
 TEST_F(FightInfoTest, ASpecialRunFieldsThreeAndTheSpecialItselfLastInTheSixthFight) {
-    PickEncounter(1, 9, true, false, 9, [](const CurrentMonster& m) { return m.Category == 1; });
+    PickSpecialGroup();
     for (int fought : {0, 5}) {
         SCOPED_TRACE(fought);
         GlobalData::readinessIndex() = fought;

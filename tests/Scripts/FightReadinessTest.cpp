@@ -1,6 +1,7 @@
 // The screen between fights on the engine's fixed step: run lengths, the slots of a run, the
 // automatic countdown, and the two endings of a run (paid, or dropped), with the hero's save.
 #include <fstream>
+#include <functional>
 
 #include "Engine/Errors.h"
 #include "Engine/Text.h"
@@ -81,41 +82,24 @@ protected:
 // ---- the run and its slots -----------------------------------------------------------------
 
 TEST_F(FightReadinessTest, TheRunLengthComesFromTheGroupOrTheTower) {
-    enum class Group { Few, Some, Many, Boss, Special, Tower };
     struct Case {
         const char* name;
-        Group group;
+        std::function<void()> pick;
         int length;
         bool oddPostfix;  // boss and special groups have no postfix: the diagnostic line, then 6
     };
     const Case cases[] = {
-        {"少量", Group::Few, 3, false},       {"中量", Group::Some, 3, false},
-        {"大量", Group::Many, 6, false},      {"boss", Group::Boss, 6, true},
-        {"special", Group::Special, 6, true}, {"tower", Group::Tower, 50, false},
+        {"少量", [this] { PickNormalGroup(3); }, 3, false},
+        {"中量", [this] { PickNormalGroup(6); }, 3, false},
+        {"大量", [this] { PickNormalGroup(9); }, 6, false},
+        {"boss", [this] { PickBossGroup(); }, 6, true},
+        {"special", [this] { PickSpecialGroup(); }, 6, true},
+        {"tower", [this] { ClimbTowerTo(1); }, 50, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GlobalData::SetFightType("1");
-        switch (c.group) {
-            case Group::Few:
-                PickNormalGroup(3);
-                break;
-            case Group::Some:
-                PickNormalGroup(6);
-                break;
-            case Group::Many:
-                PickNormalGroup(9);
-                break;
-            case Group::Boss:
-                PickBossGroup();
-                break;
-            case Group::Special:
-                PickEncounter(1, 9, true, false, 9, [](const CurrentMonster& m) { return m.Category == 1; });
-                break;
-            case Group::Tower:
-                ClimbTowerTo(1);
-                break;
-        }
+        c.pick();
         log_->Clear();
         Open();
         EXPECT_EQ(Readiness().length, c.length);

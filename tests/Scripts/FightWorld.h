@@ -147,6 +147,10 @@ protected:
         if (GlobalData::KillCountSlider() < 1) GlobalData::setKillCount(1);
         return PickEncounter(1, 9, false, true, 9, [](const CurrentMonster& m) { return m.Category == 0; });
     }
+    // The special group of area 1 ("腐化影魔").
+    int PickSpecialGroup() {
+        return PickEncounter(1, 9, true, false, 9, [](const CurrentMonster& m) { return m.Category == 1; });
+    }
     // The tower's fifty floors, with floor `floor` current (TowerLevel and the current entry).
     void ClimbTowerTo(int floor) {
         GlobalData::SetFightType("2");
