@@ -68,7 +68,7 @@ public:
         engine::Scenes::Load(3);
         Loop().ApplyPendingScene();
         Frame();
-        auto& fight = *static_cast<scripts::FightInfo*>(Loop().CurrentScene()->FindBehaviour("FightInfo"));
+        scripts::FightInfo& fight = Fight();
         for (const auto& m : fight.monsterList) {
             m->MonsterLife = 1000000000;
             m->MonsterCurrentLife = 1e9f;
@@ -77,10 +77,10 @@ public:
     }
     void Frame() { Loop().RunFrame(1.0 / 60); }
     engine::GameLoop& Loop() { return host_->Loop(); }
-    std::size_t LogSize() {
-        auto& fight = *static_cast<scripts::FightInfo*>(Loop().CurrentScene()->FindBehaviour("FightInfo"));
-        return fight.FigthInfo->Text().size();
+    scripts::FightInfo& Fight() {
+        return *static_cast<scripts::FightInfo*>(Loop().CurrentScene()->FindBehaviour("FightInfo"));
     }
+    std::size_t LogSize() { return Fight().FigthInfo->Text().size(); }
 
 private:
     std::string folder_;
@@ -107,19 +107,24 @@ void BM_FightSimulatedMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_FightSimulatedMinute)->Unit(benchmark::kMillisecond);
 
-void BM_FightFrame(benchmark::State& state) {
-    FightBench bench;
+// One frame per iteration; after ten simulated minutes the fight starts afresh, so the log stays a
+// fight's length.
+void TimeFightFrames(benchmark::State& state, FightBench& bench) {
     bench.NewFight();
     std::int64_t frames = 0;
     for (auto _ : state) {
         bench.Frame();
-        // A fight of ten simulated minutes starts afresh, so the log stays a fight's length.
         if (++frames % 36000 == 0) {
             state.PauseTiming();
             bench.NewFight();
             state.ResumeTiming();
         }
     }
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    FightBench bench;
+    TimeFightFrames(state, bench);
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
 
@@ -130,16 +135,7 @@ void BM_FightFrameDrawn(benchmark::State& state) {
     options.offscreen = true;
     app::WindowHost host(options);
     app::RenderHookScope hook(bench.Loop(), [&] { host.Draw(bench.Loop()); });
-    bench.NewFight();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        bench.Frame();
-        if (++frames % 36000 == 0) {
-            state.PauseTiming();
-            bench.NewFight();
-            state.ResumeTiming();
-        }
-    }
+    TimeFightFrames(state, bench);
 }
 BENCHMARK(BM_FightFrameDrawn)->Unit(benchmark::kMicrosecond);
 
