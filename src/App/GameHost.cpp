@@ -56,7 +56,9 @@ void RegisterEverything() {
     RegisterDemoScreen();
 }
 
-GameHost::GameHost(const HostOptions& options) {
+// A host that fails to start has its members gone by the time the handler runs, so the handler
+// takes back what the body may have pointed at them: the scene catalog and the clock source.
+GameHost::GameHost(const HostOptions& options) try {
     RegisterEverything();
     engine::GameWorld::Reset();
 
@@ -113,6 +115,9 @@ GameHost::GameHost(const HostOptions& options) {
         start = catalog_.Numbers().front();
     if (!catalog_.Has(start)) throw std::runtime_error("there is no scene " + std::to_string(start));
     loop_->LoadScene(start);
+} catch (...) {
+    engine::Scenes::SetCatalog(nullptr);
+    platform::Clock::ResetSource();
 }
 
 GameHost::~GameHost() {
