@@ -141,15 +141,16 @@ int Current() {
 }
 
 namespace {
-const SceneCatalog* gCatalog = nullptr;
-}
+// Per thread, like the loop it belongs to: each thread is one world with its own scenes.
+thread_local const SceneCatalog* tCatalog = nullptr;
+}  // namespace
 
 void SetCatalog(const SceneCatalog* catalog) {
-    gCatalog = catalog;
+    tCatalog = catalog;
 }
 
 bool Exists(int number) {
-    return !gCatalog || gCatalog->Has(number);
+    return !tCatalog || tCatalog->Has(number);
 }
 }  // namespace Scenes
 
