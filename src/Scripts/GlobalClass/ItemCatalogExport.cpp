@@ -1,6 +1,7 @@
 #include "Scripts/GlobalClass/ItemCatalogExport.h"
 
 #include <string>
+#include <utility>
 
 #include "Engine/Errors.h"
 #include "Engine/Settings.h"
@@ -9,22 +10,25 @@
 
 namespace GlobalClass {
 
-namespace {
-
-// The key goes in front of the record's own members.
-platform::Json WithKey(const std::string& key, const platform::Json& record) {
+platform::Json CatalogRow(const std::string& key, platform::Json record) {
     platform::Json row = platform::Json::object();
-    row["key"] = key;
-    for (auto it = record.begin(); it != record.end(); ++it)
-        row[it.key()] = it.value();
+    auto& members = row.get_ref<platform::Json::object_t&>();
+    auto& fields = record.get_ref<platform::Json::object_t&>();
+    members.reserve(fields.size() + 1);
+    // Appended rather than inserted by name: the record's names are unique and none is "key".
+    members.emplace_back("key", key);
+    for (auto& field : fields)
+        members.emplace_back(field.first, std::move(field.second));
     return row;
 }
+
+namespace {
 
 platform::Json ItemRows(const engine::OrderedMap<ItemPtr>& catalog) {
     const std::string module = engine::Settings::Current().TypeModule();
     platform::Json rows = platform::Json::array();
     for (const auto& entry : catalog)
-        rows.push_back(WithKey(entry.key, ItemToJson(*entry.value, Item::kClassName, module)));
+        rows.push_back(CatalogRow(entry.key, ItemToJson(*entry.value, Item::kClassName, module)));
     return rows;
 }
 
@@ -36,7 +40,7 @@ platform::Json ExportItemCatalog(std::string_view which) {
     if (which == "affixes") {
         platform::Json rows = platform::Json::array();
         for (const auto& entry : GlobalData::EquipmentAffixInfo())
-            rows.push_back(WithKey(entry.key, AffixToJson(entry.value)));
+            rows.push_back(CatalogRow(entry.key, AffixToJson(entry.value)));
         return rows;
     }
     throw engine::DataError("item catalog \"" + std::string(which) +

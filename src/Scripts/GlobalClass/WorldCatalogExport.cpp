@@ -4,6 +4,7 @@
 
 #include "Engine/Errors.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
+#include "Scripts/GlobalClass/ItemCatalogExport.h"
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/MonsterData.h"
 #include "Scripts/GlobalClass/SkillData.h"
@@ -26,14 +27,8 @@ platform::Json Rows(const std::vector<Row>& catalog, ToJson toJson) {
 platform::Json ExportWorldCatalog(std::string_view which) {
     if (which == "skills") {
         platform::Json rows = platform::Json::array();
-        for (const auto& entry : SkillManager::Skills()) {
-            platform::Json row = platform::Json::object();
-            row["key"] = entry.key;
-            const platform::Json skill = SkillToJson(*entry.value);
-            for (auto it = skill.begin(); it != skill.end(); ++it)
-                row[it.key()] = it.value();
-            rows.push_back(std::move(row));
-        }
+        for (const auto& entry : SkillManager::Skills())
+            rows.push_back(CatalogRow(entry.key, SkillToJson(*entry.value)));
         return rows;
     }
     if (which == "maps") return Rows(MapData::MapList(), MapToJson);
