@@ -3,16 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-namespace engine {
+#include "Platform/Aes.h"
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
+namespace engine {
 
 std::optional<Color> ColorByName(std::string_view name) {
     struct Named {
@@ -38,8 +31,8 @@ std::optional<Color> ColorByName(std::string_view name) {
         if (name[0] != '#') return std::nullopt;
         float parts[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i * 2 + 1 < name.size(); ++i) {
-            const int hi = HexDigit(name[1 + i * 2]);
-            const int lo = HexDigit(name[2 + i * 2]);
+            const int hi = platform::HexDigitValue(name[1 + i * 2]);
+            const int lo = platform::HexDigitValue(name[2 + i * 2]);
             if (hi < 0 || lo < 0) return std::nullopt;
             parts[i] = static_cast<float>(hi * 16 + lo) / 255.f;
         }

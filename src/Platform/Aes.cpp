@@ -37,13 +37,6 @@ int CheckedLength(std::size_t size) {
     return static_cast<int>(size);
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncryptAes128Cbc(std::string_view plain, const AesBlock& key, const AesBlock& iv) {
@@ -118,7 +111,7 @@ AesBlock ParseHexBlock(std::string_view hex) {
     }
     AesBlock block{};
     for (std::size_t i = 0; i < hex.size(); ++i) {
-        const int value = HexValue(hex[i]);
+        const int value = HexDigitValue(hex[i]);
         if (value < 0) {
             throw std::invalid_argument(
                 fmt::format("expected exactly 32 hex digits, character {} is not one", i + 1));

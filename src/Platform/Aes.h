@@ -32,6 +32,13 @@ std::vector<std::uint8_t> SecureRandomBytes(std::size_t count);
 
 // Lower-case hex, two digits per byte.
 std::string ToHex(std::span<const std::uint8_t> bytes);
+// The value of one hex digit in either case, or -1 for any other character.
+constexpr int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 // Exactly 32 hex digits in either case. The error message says what is wrong but never repeats the
 // text, since the text is a key.

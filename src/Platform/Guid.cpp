@@ -26,15 +26,6 @@ std::uint32_t Guid::FirstWordLittleEndian() const {
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 Guid Guid::Parse(std::string_view text) {
     // The error is made only when it is thrown: saves parse hundreds of identifiers.
     auto error = [text] {
@@ -47,7 +38,7 @@ Guid Guid::Parse(std::string_view text) {
         const bool hyphenHere = i == kHyphens[0] || i == kHyphens[1] || i == kHyphens[2] || i == kHyphens[3];
         if (hyphenHere != (text[i] == '-')) throw error();
         if (hyphenHere) continue;
-        const int value = HexValue(text[i]);
+        const int value = HexDigitValue(text[i]);
         if (value < 0) throw error();
         guid.bytes[next / 2] = static_cast<std::uint8_t>((guid.bytes[next / 2] << 4) | value);
         ++next;
