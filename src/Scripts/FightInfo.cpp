@@ -39,7 +39,7 @@ constexpr const char* kNoPets = "这里需要隐藏Pet的相关所有组件";
 // The steps of the routines: what each accumulator grows by, whatever time really passed.
 constexpr float kHandStep = 0.04f;
 constexpr float kMonsterStep = 0.04f;
-constexpr float kSkillStep = 0.1f;
+constexpr float kSkillStep = 0.1f;  // one UpdateCooldown step
 constexpr float kMonsterInterval = 1;
 
 // A monster blocks a hand's blow 0.05 times in a hundred, not 5.
@@ -264,8 +264,9 @@ engine::Routine FightInfo::SkillRoutine(SkillData* skill, engine::Control* slot)
             if (overlay) overlay->SetFillAmount(0);
             continue;
         }
+        // Tested as "still above 0", so a cooldown that is not a number casts and starts afresh.
         if (skill->CurrentCoolDown > 0) {
-            skill->CurrentCoolDown = std::max(skill->CurrentCoolDown - kSkillStep, 0.f);
+            UpdateCooldown(*skill);
         } else {
             SkillBlow(*skill);
             ResetCooldown(*skill);
