@@ -102,6 +102,24 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
+// Everything from the start of a freshly opened file to its end; handles interrupted calls and
+// throws naming `path`.
+std::vector<std::uint8_t> ReadToEnd(const Descriptor& file, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ThrowFileError("read", path, errno);
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
 // A fresh, exclusively created file next to `target`, hidden and marked as temporary.
 std::pair<std::string, Descriptor> CreateTempFile(const std::string& target) {
     std::string name = ParentFolder(target) + "/." + BaseName(target) + ".tmp-XXXXXX";
@@ -131,15 +149,7 @@ void CopyToBackup(const std::string& target, const std::string& backup) {
     if (source.Get() < 0) ThrowFileError("read", target, errno);
     struct stat info {};
     if (::fstat(source.Get(), &info) != 0) ThrowFileError("read", target, errno);
-    std::vector<std::uint8_t> content;
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(source.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ThrowFileError("read", target, errno);
-        if (got == 0) break;
-        content.insert(content.end(), buffer, buffer + got);
-    }
+    const std::vector<std::uint8_t> content = ReadToEnd(source, target);
     auto [tempPath, file] = CreateTempFile(backup);
     TempFileGuard guard(tempPath);
     // The backup keeps the target's mode: a secret file's backup must be as private as the file.
@@ -173,19 +183,7 @@ void KeepBackup(const std::string& target, const std::string& backup) {
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) ThrowFileError("read", path, errno);
-    std::vector<std::uint8_t> bytes;
-    struct stat info {};
-    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ThrowFileError("read", path, errno);
-        if (got == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    return bytes;
+    return ReadToEnd(file, path);
 }
 
 bool FileExists(const std::string& path) {
