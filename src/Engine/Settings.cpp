@@ -83,11 +83,9 @@ void Settings::Save() const {
     if (path_.empty()) throw DataError("settings: no file to save to");
     std::ostringstream text;
     text << impl_->table << "\n";
-    const std::string s = text.str();
     platform::WriteOptions options;
     options.mode = 0600;
-    platform::WriteFileAtomically(path_, std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()),
-                                  options);
+    platform::WriteFileAtomically(path_, text.view(), options);
 }
 
 std::optional<std::string> Settings::SaveKeyHex() const {
