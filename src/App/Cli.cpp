@@ -18,11 +18,8 @@ namespace app {
 
 namespace {
 
-struct CommonOptions {
-    std::optional<std::string> dataDir;
-    std::optional<std::string> configFile;
-    std::optional<std::string> assetsDir;
-};
+// The folder options every command takes.
+using CommonOptions = ToolOptions;
 
 void AddCommonOptions(CLI::App& command, CommonOptions& common) {
     command.add_option("--data-dir", common.dataDir,
@@ -170,7 +167,7 @@ int RunCli(int argc, char** argv) {
 
     try {
         if (dataCommand->parsed()) {
-            SetUpToolWorld({dataCommon.dataDir, dataCommon.configFile, dataCommon.assetsDir});
+            SetUpToolWorld(dataCommon);
             return RunDataCommand(catalog);
         }
         if (saveCommand->parsed()) {
@@ -178,7 +175,7 @@ int RunCli(int argc, char** argv) {
                 if (c->parsed()) save.action = c->get_name();
             if (save.action != "encode" && !save.file && !save.slot)
                 throw std::runtime_error("save " + save.action + " needs a FILE or --slot N");
-            SetUpToolWorld({saveCommon.dataDir, saveCommon.configFile, saveCommon.assetsDir});
+            SetUpToolWorld(saveCommon);
             return RunSaveCommand(save);
         }
         return Play(common, play);

@@ -39,14 +39,20 @@ void MakeFolder(const std::string& folder) {
     if (!fs::is_directory(folder)) throw std::runtime_error(folder + " is not a folder");
 }
 
+// The world's folders, each from its option or else its default.
+void SetFolders(const std::optional<std::string>& dataDir, const std::optional<std::string>& configFile,
+                const std::optional<std::string>& assetsDir) {
+    engine::Folders::SetData(dataDir.value_or(engine::Folders::DefaultData()));
+    engine::Folders::SetSettingsFile(configFile.value_or(engine::Folders::DefaultSettingsFile()));
+    engine::Folders::SetAssets(assetsDir.value_or(engine::Folders::DefaultAssets()));
+}
+
 }  // namespace
 
 void SetUpToolWorld(const ToolOptions& options) {
     RegisterEverything();
     engine::GameWorld::Reset();
-    engine::Folders::SetData(options.dataDir.value_or(engine::Folders::DefaultData()));
-    engine::Folders::SetSettingsFile(options.configFile.value_or(engine::Folders::DefaultSettingsFile()));
-    engine::Folders::SetAssets(options.assetsDir.value_or(engine::Folders::DefaultAssets()));
+    SetFolders(options.dataDir, options.configFile, options.assetsDir);
     engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
     engine::Log::EchoToStderr(engine::LogLevel::Error);
 }
@@ -62,9 +68,7 @@ GameHost::GameHost(const HostOptions& options) try {
     RegisterEverything();
     engine::GameWorld::Reset();
 
-    engine::Folders::SetData(options.dataDir.value_or(engine::Folders::DefaultData()));
-    engine::Folders::SetSettingsFile(options.configFile.value_or(engine::Folders::DefaultSettingsFile()));
-    engine::Folders::SetAssets(options.assetsDir.value_or(engine::Folders::DefaultAssets()));
+    SetFolders(options.dataDir, options.configFile, options.assetsDir);
     MakeFolder(engine::Folders::Data());
     if (!fs::is_directory(engine::Folders::Assets() + "/scenes"))
         throw std::runtime_error("no scene layouts in " + engine::Folders::Assets() +
