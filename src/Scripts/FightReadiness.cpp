@@ -152,9 +152,11 @@ void FightReadiness::EndRun() {
     for (std::size_t i = 0; i < loot.size(); ++i)
         backpack.Add(std::to_string(first + i), loot[i]);
     PlayerData::GainCoins(GlobalData::CurrentCoins());
-    PlayerData::SavePlayerData();
+    // The gains leave the run before the save: a save that fails (a full disk) must not leave them
+    // pending, or the next run's end would pay them a second time.
     GlobalData::RefreshItem();
     GlobalData::RefreshTotalExperience();
+    PlayerData::SavePlayerData();
 
     const CurrentMonster& encounter = *MonsterData::CurrentMonster();
     if (encounter.Category != 0) {

@@ -6,6 +6,7 @@
 #include "Engine/Errors.h"
 #include "Engine/Text.h"
 #include "FightWorld.h"
+#include "Platform/Files.h"
 #include "Platform/Guid.h"
 #include "Platform/Json.h"
 
@@ -243,6 +244,30 @@ TEST_F(FightReadinessTest, ACompletedRunPaysTheHeroSavesAndRemovesTheGroup) {
     EXPECT_EQ(PlayerData::CurrentExp(), 800);
     EXPECT_EQ(PlayerData::Coins(), 50);
     EXPECT_EQ(BackpackNames(), backpack);
+}
+
+TEST_F(FightReadinessTest, ARunEndWhoseSaveFailsDoesNotLeaveItsGainsToBePaidAgain) {
+    PickNormalGroup(3);
+    Gathered(800, {"甲"}, 50);
+    GlobalData::readinessIndex() = 3;
+    GlobalData::FightStatusChange("1");
+    auto& hooks = platform::testing::AtomicWriteHooks::Current();
+    hooks.beforeRename = [](const std::string&) { throw std::runtime_error("disk full"); };
+    Open();
+    hooks.beforeRename = nullptr;
+    EXPECT_TRUE(log_->Contains("disk full"));
+    EXPECT_EQ(PlayerData::CurrentExp(), 800) << "paid once, in the hero";
+    EXPECT_EQ(GlobalData::TotalExperience(), 0);
+    EXPECT_TRUE(GlobalData::Current().empty());
+    EXPECT_EQ(GlobalData::CurrentCoins(), 0);
+
+    // The next run's end pays only what that run gathered.
+    Gathered(10, {}, 1);
+    GlobalData::readinessIndex() = 3;
+    Step();
+    EXPECT_EQ(PlayerData::CurrentExp(), 810);
+    EXPECT_EQ(PlayerData::Coins(), 51);
+    EXPECT_EQ(BackpackNames(), (std::vector<std::string>{"0:甲"}));
 }
 
 TEST_F(FightReadinessTest, ALastFightLostStillCompletesTheRun) {
