@@ -76,28 +76,28 @@ void RoutineScheduler::ResumeTimed() {
     ++passDepth_;
     const std::size_t count = routines_.size();  // routines started during this pass wait for the next
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<detail::RoutineState> state = routines_[i];
-        if (state->stopped || !state->coro || clock_.frame <= state->suspendFrame) continue;
+        detail::RoutineState& state = *routines_[i];
+        if (state.stopped || !state.coro || clock_.frame <= state.suspendFrame) continue;
         bool ready = false;
-        switch (state->wait) {
+        switch (state.wait) {
             case detail::WaitKind::Seconds:
                 // Minimum wait. Waits are float seconds (0.1f is a hair above 0.1) against a double
                 // frame clock; a microsecond of slack lets a wait that ends on a frame's time resume
                 // on that frame instead of slipping to the next.
-                ready = clock_.time + 1e-6 >= state->readyTime;
+                ready = clock_.time + 1e-6 >= state.readyTime;
                 break;
             case detail::WaitKind::NextFrame:
                 ready = true;
                 break;
             case detail::WaitKind::Until:
-                ready = !state->until || state->until->IsDone();
+                ready = !state.until || state.until->IsDone();
                 break;
             case detail::WaitKind::EndOfFrame:
             case detail::WaitKind::None:
                 ready = false;
                 break;
         }
-        if (ready) Resume(*state);
+        if (ready) Resume(state);
     }
     --passDepth_;
     Compact();
@@ -107,10 +107,10 @@ void RoutineScheduler::ResumeEndOfFrame() {
     ++passDepth_;
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<detail::RoutineState> state = routines_[i];
-        if (state->stopped || !state->coro || state->wait != detail::WaitKind::EndOfFrame) continue;
-        if (state->endOfFrame != clock_.frame) continue;
-        Resume(*state);
+        detail::RoutineState& state = *routines_[i];
+        if (state.stopped || !state.coro || state.wait != detail::WaitKind::EndOfFrame) continue;
+        if (state.endOfFrame != clock_.frame) continue;
+        Resume(state);
     }
     --passDepth_;
     Compact();
