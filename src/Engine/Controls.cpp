@@ -34,15 +34,11 @@ std::string_view KindName(ControlKind kind) {
 Control::~Control() = default;
 
 void Control::SetRect(const Rect& rect) {
-    if (rect_ == rect) return;
     rect_ = rect;
-    Touch();
 }
 
 void Control::SetShown(bool shown) {
-    if (shown_ == shown) return;
     shown_ = shown;
-    Touch();
 }
 
 bool Control::IsShownInTree() const {
@@ -54,13 +50,11 @@ bool Control::IsShownInTree() const {
 Control& Control::Adopt(std::unique_ptr<Control> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
-    Touch();
     return *children_.back();
 }
 
 void Control::RemoveChildren() {
     children_.clear();
-    Touch();
 }
 
 Control* Control::Find(std::string_view name) {
@@ -96,9 +90,7 @@ std::string Control::StateText() const {
 // ---- Panel ---------------------------------------------------------------------------------
 
 void Panel::SetColor(const Color& color) {
-    if (color_ == color) return;
     color_ = color;
-    Touch();
 }
 
 std::string Panel::StateText() const {
@@ -114,21 +106,15 @@ std::unique_ptr<Control> Panel::CloneSelf() const {
 // ---- Label ---------------------------------------------------------------------------------
 
 void Label::SetText(std::string text) {
-    if (text_ == text) return;
     text_ = std::move(text);
-    Touch();
 }
 
 void Label::AppendText(std::string_view more) {
-    if (more.empty()) return;
     text_.append(more);
-    Touch();
 }
 
 void Label::SetColor(const Color& color) {
-    if (color_ == color) return;
     color_ = color;
-    Touch();
 }
 
 std::unique_ptr<Control> Label::CloneSelf() const {
@@ -145,27 +131,19 @@ std::unique_ptr<Control> Label::CloneSelf() const {
 // ---- Button --------------------------------------------------------------------------------
 
 void Button::SetText(std::string text) {
-    if (text_ == text) return;
     text_ = std::move(text);
-    Touch();
 }
 
 void Button::SetColor(const Color& color) {
-    if (color_ == color) return;
     color_ = color;
-    Touch();
 }
 
 void Button::SetTextColor(const Color& color) {
-    if (textColor_ == color) return;
     textColor_ = color;
-    Touch();
 }
 
 void Button::SetInteractable(bool interactable) {
-    if (interactable_ == interactable) return;
     interactable_ = interactable;
-    Touch();
 }
 
 std::string Button::StateText() const {
@@ -186,10 +164,7 @@ std::unique_ptr<Control> Button::CloneSelf() const {
 // ---- Slider --------------------------------------------------------------------------------
 
 void Slider::SetValue(float value) {
-    if (!std::isnan(value)) value = std::clamp(value, minValue, maxValue);
-    if (value_ == value || (std::isnan(value_) && std::isnan(value))) return;
-    value_ = value;
-    Touch();
+    value_ = std::isnan(value) ? value : std::clamp(value, minValue, maxValue);
 }
 
 std::string Slider::StateText() const {
@@ -210,10 +185,7 @@ std::unique_ptr<Control> Slider::CloneSelf() const {
 
 void Scrollbar::SetValue(float value) {
     if (std::isnan(value)) return;
-    value = std::clamp(value, 0.f, 1.f);
-    if (value_ == value) return;
-    value_ = value;
-    Touch();
+    value_ = std::clamp(value, 0.f, 1.f);
 }
 
 std::string Scrollbar::StateText() const {
@@ -229,22 +201,15 @@ std::unique_ptr<Control> Scrollbar::CloneSelf() const {
 // ---- Image ---------------------------------------------------------------------------------
 
 void Image::SetPicture(std::shared_ptr<const Sprite> picture) {
-    if (picture_ == picture) return;
     picture_ = std::move(picture);
-    Touch();
 }
 
 void Image::SetColor(const Color& color) {
-    if (color_ == color) return;
     color_ = color;
-    Touch();
 }
 
 void Image::SetFillAmount(float fill) {
-    if (!std::isnan(fill)) fill = std::clamp(fill, 0.f, 1.f);
-    if (fill_ == fill || (std::isnan(fill_) && std::isnan(fill))) return;
-    fill_ = fill;
-    Touch();
+    fill_ = std::isnan(fill) ? fill : std::clamp(fill, 0.f, 1.f);
 }
 
 std::string Image::StateText() const {

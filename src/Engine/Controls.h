@@ -5,7 +5,6 @@
 // drawn (and can be pressed) only when it and all its ancestors are shown.
 //
 // Sections: Control (base) · Panel · Label · Button · Slider · Scrollbar · Image · Container · ScrollView
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,13 +67,9 @@ public:
     // What the headless driver prints for `text`: a label's text, other controls' state.
     virtual std::string StateText() const;
 
-    // Grows on every visible change of this control, so a renderer can cache what it built from it.
-    std::uint64_t Revision() const { return revision_; }
-
 protected:
     virtual std::unique_ptr<Control> CloneSelf() const = 0;
     void CopyBaseTo(Control& copy) const;
-    void Touch() { ++revision_; }
 
 private:
     ControlKind kind_;
@@ -83,7 +78,6 @@ private:
     bool shown_ = true;
     Control* parent_ = nullptr;
     std::vector<std::unique_ptr<Control>> children_;
-    std::uint64_t revision_ = 0;
 };
 
 // ---- Panel ---------------------------------------------------------------------------------
