@@ -72,6 +72,11 @@ void FillRoundedBox(ImDrawList& list, ImVec2 p0, ImVec2 p1, float r, ImU32 color
     list.Flags = flags;
 }
 
+// Canvas units; the selection outline of a button follows the same corners.
+float ButtonRounding(const engine::Rect& place) {
+    return std::min(kButtonRounding, std::min(place.w, place.h) / 2);
+}
+
 bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -267,7 +272,7 @@ void SceneRenderer::DrawButton(const engine::Button& button, const engine::Rect&
     } else if (&button == state_.hovered) {
         fill = Lightened(fill);
     }
-    const float rounding = std::min(kButtonRounding, std::min(place.w, place.h) / 2) * fit_.scale;
+    const float rounding = ButtonRounding(place) * fit_.scale;
     FillRoundedBox(*list_, ToWindow(place.x, place.y), ToWindow(place.x + place.w, place.y + place.h),
                    rounding, ToU32(fill));
     const TextLayout& caption = CaptionOf(button);
@@ -333,9 +338,8 @@ void SceneRenderer::DrawImage(const engine::Image& image, const engine::Rect& pl
 }
 
 void SceneRenderer::DrawOutline(const engine::Control& control, const engine::Rect& place) {
-    const float rounding = control.Kind() == engine::ControlKind::Button
-                               ? std::min(kButtonRounding, std::min(place.w, place.h) / 2) * fit_.scale
-                               : 0;
+    const float rounding =
+        control.Kind() == engine::ControlKind::Button ? ButtonRounding(place) * fit_.scale : 0;
     list_->AddRect(ToWindow(place.x, place.y), ToWindow(place.x + place.w, place.y + place.h),
                    ToU32(kOutline), rounding, 0, kOutlineThickness * fit_.scale);
 }
