@@ -18,13 +18,6 @@ float UnitDraw() {
 
 }  // namespace
 
-int TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 int Fightformula(float attack, float defense, float PDR, float SkillPDR, float criticalhitrate,
                  float criticalhitdamage, float criticalResistance, int attackersLevel, int defendersLevel,
                  const SkillData* skill) {

@@ -7,6 +7,7 @@
 // Random draws come from the world's random service: an integer in 0..99 for a critical hit, a real
 // number in [0, 1) rounded to single precision for the hit and block tests, and a float in the closed
 // range [min, max] for a damage roll.
+#include "Engine/Numbers.h"
 #include "Scripts/GlobalClass/SkillData.h"
 
 namespace scripts {
@@ -43,8 +44,7 @@ bool IsCooldownFinished(const SkillData& skill);
 // One step of 0.1 seconds, not below 0.
 void UpdateCooldown(SkillData& skill);
 
-// Float to int toward zero, the one conversion the fight uses. A value that is not a number counts
-// as 0 and one beyond the int range as the nearest end, where a plain cast would be undefined.
-int TruncateToInt(double value);
+// The fight's float-to-int conversion is the game's one (toward zero, NaN 0, the int range's ends).
+using engine::TruncateToInt;
 
 }  // namespace scripts

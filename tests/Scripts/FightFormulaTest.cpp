@@ -229,11 +229,11 @@ TEST_F(FightFormulaTest, CooldownsStartFromTheLevelRowAndStepDownToZero) {
 }
 
 TEST_F(FightFormulaTest, TruncationGoesTowardZeroAndSurvivesWhatACastCannot) {
-    EXPECT_EQ(scripts::TruncateToInt(9.67), 9);
-    EXPECT_EQ(scripts::TruncateToInt(-9.67), -9);
-    EXPECT_EQ(scripts::TruncateToInt(std::nan("")), 0);
-    EXPECT_EQ(scripts::TruncateToInt(1e20), std::numeric_limits<int>::max());
-    EXPECT_EQ(scripts::TruncateToInt(-1e20), std::numeric_limits<int>::min());
+    EXPECT_EQ(engine::TruncateToInt(9.67), 9);
+    EXPECT_EQ(engine::TruncateToInt(-9.67), -9);
+    EXPECT_EQ(engine::TruncateToInt(std::nan("")), 0);
+    EXPECT_EQ(engine::TruncateToInt(1e20), std::numeric_limits<int>::max());
+    EXPECT_EQ(engine::TruncateToInt(-1e20), std::numeric_limits<int>::min());
 }
 
 }  // namespace

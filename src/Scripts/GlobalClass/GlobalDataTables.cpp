@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/Numbers.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/ItemManager.h"
 #include "Scripts/GlobalClass/ItemPrice.h"
@@ -16,7 +17,7 @@
 
 int BaseItemPrice(int level) {
     // Double precision, then truncation toward zero: level 20 is 1345.5 and must give 1345.
-    return static_cast<int>(std::pow(1.1, level) * (10.0 * level));
+    return engine::TruncateToInt(std::pow(1.1, level) * (10.0 * level));
 }
 
 namespace {

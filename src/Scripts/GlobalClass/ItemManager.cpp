@@ -4,6 +4,7 @@
 //
 // Sections: enumeration names · loot and stock · coins · base items · potions · identifiers · console
 #include "Scripts/GlobalClass/ItemManager.h"
+#include "Engine/Numbers.h"
 
 #include <cmath>
 #include <memory>
@@ -109,7 +110,7 @@ std::vector<ItemPtr>& ItemManager::CreateShopItems(std::vector<ItemPtr>& list, i
 void ItemManager::DropCoins(int qlvi) {
     // The product qlvi × 10 is a float; the growth factor and the cut are in double precision.
     const float scaled = static_cast<float>(qlvi) * 10.0f;
-    const int base = static_cast<int>(static_cast<double>(scaled) * std::pow(1.1, qlvi));
+    const int base = engine::TruncateToInt(static_cast<double>(scaled) * std::pow(1.1, qlvi));
     const int coins = base * (1 + GlobalClass::PlayerData::PlayerDetails().CharBGD / 100);
     GlobalData::GetCurrentCoins(coins);
 }

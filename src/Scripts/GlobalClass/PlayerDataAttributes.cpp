@@ -8,20 +8,14 @@
 #include <limits>
 #include <string_view>
 
+#include "Engine/Numbers.h"
 #include "Scripts/GlobalClass/PlayerDataState.h"
 
 namespace GlobalClass {
 
 namespace {
 
-// Float to int, toward zero, as every int contribution is taken. Values beyond the int range (no
-// affix comes near) stop at its ends instead of being undefined.
-int TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
+using engine::TruncateToInt;
 
 // ---- affix codes ---------------------------------------------------------------------------
 
