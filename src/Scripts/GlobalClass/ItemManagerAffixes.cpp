@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/Errors.h"
 #include "Engine/Random.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/ItemDraws.h"
@@ -47,6 +48,10 @@ TierCounts CountsForTier(int affixtype) {
         {0, 1, 1},  // tier 8
     };
     // clang-format on
+    // Tier 9 rolls no affixes at all; its caller never asks.
+    if (affixtype - 4 >= static_cast<int>(std::size(kRanges)))
+        throw engine::DataError("affix counts asked for tier " + std::to_string(affixtype) +
+                                ", which has none");
     const Range& r = kRanges[affixtype - 4];
     const int a = itemdraw::FloorRoll(r.low, r.high);
     return {a, r.c - a >= 1};
