@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/GameLoop.h"
 #include "Engine/Text.h"
 
 namespace engine {
@@ -31,7 +32,11 @@ std::string_view KindName(ControlKind kind) {
 
 // ---- Control -------------------------------------------------------------------------------
 
-Control::~Control() = default;
+// A screen may destroy the selected control (a list rebuilt under a press); the selection must not
+// outlive it.
+Control::~Control() {
+    if (GameLoop* loop = GameLoop::Current(); loop && loop->Selected() == this) loop->PressNothing();
+}
 
 void Control::SetRect(const Rect& rect) {
     rect_ = rect;

@@ -160,6 +160,18 @@ TEST_F(GameLoopTest, APressWhoseHandlerRemovesItsButtonAndThrowsIsLoggedUnderThe
     EXPECT_EQ(laterHandlers, 0) << "a failed handler ends the press";
 }
 
+TEST_F(GameLoopTest, TheSelectionGoesWithTheControlItNamed) {
+    fixture.AddScene(5, Json::parse(R"({"controls": [
+        {"name": "List", "kind": "container", "template": {"name": "Entry", "kind": "button"}}]})"));
+    engine::GameLoop& loop = fixture.Start(5);
+    auto* list = loop.CurrentScene()->Root().FindAs<engine::Container>("List");
+    auto& entry = static_cast<engine::Button&>(list->AddCopy());
+    ASSERT_TRUE(loop.Press(entry));
+    ASSERT_EQ(loop.Selected(), &entry);
+    list->ClearCopies();  // a screen rebuilding its list
+    EXPECT_EQ(loop.Selected(), nullptr);
+}
+
 TEST_F(GameLoopTest, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
     engine::LogCapture log;
     Recorder::onFixed = [](Recorder& r, int step) {
