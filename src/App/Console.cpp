@@ -152,7 +152,9 @@ std::string Console::Execute(std::string_view line) {
         } else if (command == "wait") {
             NeedWords(words, 2, "wait SECONDS");
             const Json seconds = engine::ArgFromWord(engine::ArgType::Float, words[1].text);
-            if (seconds.get<float>() < 0) Fail("wait needs a number of seconds of 0 or more");
+            // A day of virtual time at most: beyond it (or for nan and inf) a frame count means nothing.
+            if (!(seconds.get<double>() >= 0 && seconds.get<double>() <= 86400))
+                Fail("wait needs a number of seconds from 0 to 86400");
             output = RunFrames(static_cast<long long>(std::ceil(seconds.get<double>() * fps_ - 1e-6)));
         } else if (command == "frames") {
             NeedWords(words, 2, "frames N");

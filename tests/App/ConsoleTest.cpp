@@ -111,6 +111,9 @@ TEST_F(ConsoleTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
              Case{"print \"\"", "unknown record \"\""},
              Case{"call SceneChange.SenceChange 7", "error: loading scene 7: there is no scene 7"},
              Case{"jump", "unknown command \"jump\""},
+             Case{"wait -1", "wait needs a number of seconds from 0 to 86400"},
+             Case{"wait nan", "wait needs a number of seconds from 0 to 86400"},
+             Case{"wait inf", "wait needs a number of seconds from 0 to 86400"},
          }) {
         SCOPED_TRACE(c.line);
         EXPECT_NE(FailureOf(c.line).find(c.message), std::string::npos) << FailureOf(c.line);
