@@ -4,6 +4,7 @@
 
 #include "App/Screenshot.h"
 #include "App/Window.h"
+#include "Engine/Errors.h"
 #include "Engine/Settings.h"
 
 namespace app {
@@ -34,9 +35,16 @@ int PlayInWindow(engine::GameLoop& loop, Console& console) {
 int RenderScreenshotTo(engine::GameLoop& loop, const std::string& png, int frames, double fps) {
     WindowOptions options = OptionsFromSettings();
     options.offscreen = true;
+    const std::uint64_t errorsBefore = engine::CallbackErrorCount();
     const RenderTimings timings = RenderScreenshot(loop, options, frames, fps, png);
     std::cerr << "wrote " << png << " (first frame " << timings.firstFrameMs << " ms, median frame "
               << timings.medianFrameMs << " ms)\n";
+    // As a headless run would: an error the engine caught while the frames ran fails the command,
+    // even though the picture was written.
+    if (engine::CallbackErrorCount() != errorsBefore) {
+        std::cerr << "gloomhold: error while rendering: " << engine::LastCallbackError() << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <optional>
 
+#include "App/PlayWindow.h"
 #include "App/Screenshot.h"
 #include "App/Window.h"
+#include "Engine/Errors.h"
 #include "Engine/LoopFixture.h"
 #include "Engine/Texture.h"
 
@@ -242,6 +244,16 @@ TEST_F(WindowTest, ScreenshotModeWritesTheLastFrame) {
     EXPECT_EQ(picture->height, 640);
     // The hook that drew into the host is gone with it: frames run on without it.
     fixture.loop->RunFrame(1.0 / 60);
+}
+
+TEST_F(WindowTest, AScreenshotWhoseFramesMetAnErrorFailsLikeAHeadlessRun) {
+    const std::string path = ::testing::TempDir() + "gloomhold_screenshot_error.png";
+    fixture.loop->AddFrameStartHook([] { throw engine::DataError("scene.json: entry 2: broken"); });
+    ::testing::internal::CaptureStderr();
+    const int code = app::RenderScreenshotTo(*fixture.loop, path, 2, 60);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("scene.json: entry 2: broken"), std::string::npos) << said;
 }
 
 TEST_F(WindowTest, ScreenshotModeRefusesBadArguments) {
