@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 
 namespace {
+
+// The scripted value each kind of call takes: its position among the alternatives of a Draw.
+constexpr std::size_t kFloatRoll = 0, kIntDraw = 1, kUnitDraw = 2;
+static_assert(std::is_same_v<std::variant_alternative_t<kFloatRoll, ScriptedDraws::Draw>, float>);
+static_assert(std::is_same_v<std::variant_alternative_t<kIntDraw, ScriptedDraws::Draw>, int>);
+static_assert(std::is_same_v<std::variant_alternative_t<kUnitDraw, ScriptedDraws::Draw>, double>);
 
 struct Streams {
     std::uint64_t seed = 0;
@@ -42,7 +49,7 @@ Streams& World() {
 float Random::Range(float a, float b) {
     Streams& s = World();
     if (s.script) [[unlikely]] {
-        if (const auto* draw = s.script->Take(0, a, b, true)) return std::get<float>(*draw);
+        if (const auto* draw = s.script->Take(kFloatRoll, a, b, true)) return std::get<float>(*draw);
     }
     constexpr std::uint32_t kTop = (1u << 24) - 1;
     const std::uint32_t k = s.service() >> 8;
@@ -54,7 +61,7 @@ int Random::Range(int a, int b) {
     if (b <= a) return a;
     Streams& s = World();
     if (s.script) [[unlikely]] {
-        if (const auto* draw = s.script->Take(1, a, b, false)) return std::get<int>(*draw);
+        if (const auto* draw = s.script->Take(kIntDraw, a, b, false)) return std::get<int>(*draw);
     }
     // Lemire's multiply-and-reject keeps every value equally likely.
     const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);
@@ -74,7 +81,7 @@ int Random::Range(int a, int b) {
 double Random::Value() {
     Streams& s = World();
     if (s.script) [[unlikely]] {
-        if (const auto* draw = s.script->Take(2, 0, 1, false)) return std::get<double>(*draw);
+        if (const auto* draw = s.script->Take(kUnitDraw, 0, 1, false)) return std::get<double>(*draw);
     }
     std::mt19937& gen = s.service;
     const std::uint64_t high = gen() >> 5;  // 27 bits
