@@ -6,12 +6,46 @@
 #include <set>
 #include <sstream>
 
+#include "Engine/GameLoop.h"
 #include "Engine/LayoutBuilder.h"
 #include "Engine/Texture.h"
 
 namespace engine {
 
 namespace detail {
+
+namespace {
+
+constexpr const char* kIndexArgument = "$index";
+
+Json IndexValue(int index, ArgType type) {
+    switch (type) {
+        case ArgType::Int:
+            return Json(index);
+        case ArgType::Float:
+            return Json(static_cast<float>(index));
+        case ArgType::String:
+            return Json(std::to_string(index));
+        case ArgType::Bool:
+            break;
+    }
+    return Json(index);
+}
+
+// The position of the pressed copy in its container: the copy is the pressed button or holds it.
+int CopyIndexOfPressed(const std::string& where) {
+    const GameLoop* loop = GameLoop::Current();
+    const Control* pressed = loop ? loop->Pressing() : nullptr;
+    for (const Control* c = pressed; c && c->Parent(); c = c->Parent()) {
+        if (c->Parent()->Kind() != ControlKind::Container) continue;
+        const auto& copies = c->Parent()->Children();
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            if (copies[i].get() == c) return static_cast<int>(i);
+    }
+    throw DataError(where + ": \"$index\" is known only when a copy of the template is pressed");
+}
+
+}  // namespace
 
 void LayoutBuilder::Fail(const std::string& entry, const std::string& problem) const {
     throw LayoutError(file_ + ": " + entry + ": " + problem);
@@ -122,6 +156,7 @@ std::unique_ptr<Control> LayoutBuilder::MakeControl(const Json& c, bool inTempla
         if (!known) Fail(entry, "unknown key \"" + it.key() + "\"");
     }
     std::unique_ptr<Control> control = kind->make(name);
+    if (inTemplate) inTemplates_.insert(control.get());
     for (const LayoutKey& key : kind->keys)
         if (const Json* v = Member(c, key.key)) key.read(*this, *control, *v, entry);
     if (kind->finish) kind->finish(*this, *control, c, entry);
@@ -162,6 +197,32 @@ void LayoutBuilder::ResolveScrollViews(Scene& scene) {
     }
 }
 
+std::optional<int> LayoutBuilder::IndexOf(const Button& button, const std::string& entry) const {
+    // The button itself or the nearest ancestor bound as a list entry: a press inside a list's row.
+    for (const Control* c = &button; c; c = c->Parent()) {
+        auto it = listPlaces_.find(c);
+        if (it == listPlaces_.end()) continue;
+        const ListPlace& first = it->second.front();
+        for (const ListPlace& other : it->second) {
+            if (other.position != first.position) {
+                Fail(entry, "\"$index\" is ambiguous: \"" + c->Name() + "\" is entry " +
+                                std::to_string(first.position) + " of " + first.field + " and entry " +
+                                std::to_string(other.position) + " of " + other.field);
+            }
+        }
+        return first.position;
+    }
+    if (inTemplates_.count(&button)) return std::nullopt;
+    Fail(entry,
+         "\"$index\" needs the button (or a control around it) in a bound list field or in a "
+         "container's template");
+}
+
+Json LayoutBuilder::IndexArgument(int index, ArgType type, const std::string& entry) const {
+    if (type == ArgType::Bool) Fail(entry, "\"$index\" cannot stand for a bool argument");
+    return IndexValue(index, type);
+}
+
 void LayoutBuilder::AddBehaviour(Scene& scene, const Json& b) {
     if (!b.is_object()) Fail("behaviours", "every behaviour must be a JSON object");
     const Json* typeValue = Member(b, "type");
@@ -200,6 +261,7 @@ void LayoutBuilder::AddBehaviour(Scene& scene, const Json& b) {
             if (!field->accepts(*c))
                 Fail(fieldEntry,
                      "wants a " + field->wants + ", \"" + n + "\" is a " + std::string(KindName(c->Kind())));
+            if (field->many) listPlaces_[c].push_back({fieldEntry, static_cast<int>(controls.size())});
             controls.push_back(c);
         }
         field->bind(behaviour, controls);
@@ -238,12 +300,40 @@ void LayoutBuilder::BindPresses(Scene& scene) {
                      "unknown target \"" + target + "\" (neither a behaviour of this scene nor a record)");
             }
             if (!op) Fail(entry, "\"" + target + "\" has no operation \"" + opName + "\"");
+
+            // "$index" stands for the button's position: known now for a bound list entry, known only
+            // at the press for a copy of a container's template.
+            std::vector<std::size_t> indexSlots;
+            for (std::size_t i = 0; i < args.size(); ++i)
+                if (args[i].is_string() && args[i].get<std::string>() == kIndexArgument)
+                    indexSlots.push_back(i);
+            std::optional<int> index;
+            if (!indexSlots.empty()) {
+                index = IndexOf(*press.button, entry);
+                for (std::size_t slot : indexSlots)
+                    if (slot < op->args.size())
+                        args[slot] = IndexArgument(index.value_or(0), op->args[slot], entry);
+            }
             if (std::string problem = op->CheckArgs(args); !problem.empty())
                 Fail(entry, target + "." + opName + " " + problem);
-            if (op->checkBinding) {
+            const bool pressTimeIndex = !indexSlots.empty() && !index;
+            if (op->checkBinding && !pressTimeIndex) {
                 if (std::string problem = op->checkBinding(args); !problem.empty()) Fail(entry, problem);
             }
-            press.button->AddPressHandler([op, self, args] { op->Call(self, args); });
+            if (!pressTimeIndex) {
+                press.button->AddPressHandler([op, self, args] { op->Call(self, args); });
+                continue;
+            }
+            std::vector<ArgType> types;
+            for (std::size_t slot : indexSlots)
+                types.push_back(op->args[slot]);
+            press.button->AddPressHandler(
+                [op, self, args, indexSlots, types, entry, this_file = file_]() mutable {
+                    const int at = CopyIndexOfPressed(this_file + ": " + entry);
+                    for (std::size_t i = 0; i < indexSlots.size(); ++i)
+                        args[indexSlots[i]] = IndexValue(at, types[i]);
+                    op->Call(self, args);
+                });
         }
     }
 }

@@ -3,7 +3,9 @@
 // that reads the control kinds (LayoutKinds.cpp) and the one that binds behaviours and presses
 // (Layout.cpp). Not for use outside the loader.
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -70,6 +72,14 @@ private:
         std::string entry;
     };
 
+    // Where a control stands in the list fields it is bound to: (field entry, position).
+    struct ListPlace {
+        std::string field;
+        int position;
+    };
+    std::optional<int> IndexOf(const Button& button, const std::string& entry) const;
+    Json IndexArgument(int index, ArgType type, const std::string& entry) const;
+
     void ResolveScrollViews(Scene& scene);
     void AddBehaviour(Scene& scene, const Json& b);
     void BindPresses(Scene& scene);
@@ -79,6 +89,8 @@ private:
     std::set<std::string> names_;
     std::vector<PendingPress> presses_;
     std::vector<ScrollLink> scrollLinks_;
+    std::map<const Control*, std::vector<ListPlace>> listPlaces_;
+    std::set<const Control*> inTemplates_;
 };
 
 }  // namespace engine::detail
