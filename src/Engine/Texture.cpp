@@ -120,7 +120,8 @@ std::string PictureFileIn(const std::string& folder, const std::string& name) {
     if (inside.empty() || *inside.begin() == "..")
         throw DataError(name + ": leads out of the asset folder (to " + file.string() + ")");
     CheckPictureFile(file, name);
-    return file.string();
+    // The path as named, not as resolved: it is what the picture reports as its location.
+    return (fs::path(folder) / relative).string();
 }
 
 }  // namespace engine

@@ -65,7 +65,7 @@ std::shared_ptr<const Texture> LoadTextureFile(const std::string& path);
 std::shared_ptr<const Texture> SharedTexture(const std::string& path);
 // The file `name` names inside `folder`, symbolic links resolved: throws DataError unless it is a
 // regular file within the folder (no absolute path, no "..", no link leading out) of at most
-// kMaxPictureBytes.
+// kMaxPictureBytes. Returns the folder and the name joined.
 std::string PictureFileIn(const std::string& folder, const std::string& name);
 
 }  // namespace engine
