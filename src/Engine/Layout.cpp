@@ -395,13 +395,18 @@ void LayoutBuilder::BindPresses(Scene& scene) {
 
 namespace {
 
+// Far deeper than any screen needs; a file nested beyond it is broken or hostile.
+constexpr int kMaxLayoutDepth = 64;
+
 Json ReadLayoutFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LayoutError(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return platform::ParseJson(text.str());
+        return platform::ParseJson(text.str(), kMaxLayoutDepth);
+    } catch (const platform::JsonTooDeep& e) {
+        throw LayoutError(path + ": layout: " + e.what());
     } catch (const std::exception& e) {
         throw LayoutError(path + ": not valid JSON: " + e.what());
     }
