@@ -6,6 +6,7 @@
 #include "Scripts/FightInfo.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
+#include "Scripts/ItemTypeChange.h"
 #include "Scripts/SceneChange.h"
 
 namespace scripts {
@@ -18,6 +19,7 @@ void RegisterGame() {
         FightReadiness::Register();
         FightInfo::Register();
         ConfigInfo::Register();
+        ItemTypeChange::Register();
     });
 }
 
