@@ -6,7 +6,9 @@
 #include "Scripts/FightInfo.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
+#include "Scripts/ItemPanelManager.h"
 #include "Scripts/ItemTypeChange.h"
+#include "Scripts/NpcInfo.h"
 #include "Scripts/SceneChange.h"
 
 namespace scripts {
@@ -20,6 +22,8 @@ void RegisterGame() {
         FightInfo::Register();
         ConfigInfo::Register();
         ItemTypeChange::Register();
+        ItemPanelManager::Register();
+        NpcInfo::Register();
     });
 }
 
