@@ -35,7 +35,7 @@ std::string_view KindName(ControlKind kind) {
 // A screen may destroy the selected control (a list rebuilt under a press); the selection must not
 // outlive it.
 Control::~Control() {
-    if (GameLoop* loop = GameLoop::Current(); loop && loop->Selected() == this) loop->PressNothing();
+    if (GameLoop* loop = GameLoop::Current()) loop->Forget(this);
 }
 
 void Control::SetRect(const Rect& rect) {
@@ -145,6 +145,11 @@ void Button::SetColor(const Color& color) {
 
 void Button::SetTextColor(const Color& color) {
     textColor_ = color;
+}
+
+void Button::SetPressHandler(std::function<void()> handler) {
+    handlers_.clear();
+    handlers_.push_back(std::move(handler));
 }
 
 void Button::SetInteractable(bool interactable) {

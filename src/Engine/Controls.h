@@ -145,6 +145,10 @@ public:
 
     // Handlers run in the order added when the button is pressed.
     void AddPressHandler(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
+    // Replaces every handler with this one: a screen that fills a list again sets its presses again
+    // without stacking them.
+    void SetPressHandler(std::function<void()> handler);
+    void ClearPressHandlers() { handlers_.clear(); }
     const std::vector<std::function<void()>>& PressHandlers() const { return handlers_; }
 
     float fontSize = 28;
