@@ -10,6 +10,7 @@
 #include "Scripts/ItemTypeChange.h"
 #include "Scripts/NpcInfo.h"
 #include "Scripts/SceneChange.h"
+#include "Scripts/SkillPanelManager.h"
 
 namespace scripts {
 
@@ -24,6 +25,7 @@ void RegisterGame() {
         ItemTypeChange::Register();
         ItemPanelManager::Register();
         NpcInfo::Register();
+        SkillPanelManager::Register();
     });
 }
 
