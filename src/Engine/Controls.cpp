@@ -152,6 +152,10 @@ void Button::SetPressHandler(std::function<void()> handler) {
     handlers_.push_back(std::move(handler));
 }
 
+void Button::SetPicture(std::shared_ptr<const Sprite> picture) {
+    picture_ = std::move(picture);
+}
+
 void Button::SetInteractable(bool interactable) {
     interactable_ = interactable;
 }
@@ -166,6 +170,7 @@ std::unique_ptr<Control> Button::CloneSelf() const {
     copy->color_ = color_;
     copy->textColor_ = textColor_;
     copy->interactable_ = interactable_;
+    copy->picture_ = picture_;
     copy->handlers_ = handlers_;
     copy->fontSize = fontSize;
     return copy;

@@ -53,7 +53,7 @@ void LayoutBuilder::Fail(const std::string& entry, const std::string& problem) c
 
 std::unique_ptr<Scene> LayoutBuilder::Build(const Json& layout, const FrameClock& clock) {
     if (!layout.is_object()) Fail("layout", "must be a JSON object");
-    CheckKeys(layout, "layout", {"scene", "name", "canvas", "controls", "behaviours"});
+    CheckKeys(layout, "layout", {"scene", "name", "canvas", "images", "controls", "behaviours"});
     const Json* number = Member(layout, "scene");
     if (!number || !number->is_number_integer()) Fail("layout", "\"scene\" must be a whole number");
     std::string name = StringOr(layout, "name", "layout", "scene " + number->dump());
@@ -64,6 +64,7 @@ std::unique_ptr<Scene> LayoutBuilder::Build(const Json& layout, const FrameClock
             Fail("layout", "\"canvas\" must be [width, height]");
         scene->SetCanvas((*canvas)[0].get<float>(), (*canvas)[1].get<float>());
     }
+    if (const Json* images = Member(layout, "images")) ReadImages(*scene, *images);
     if (const Json* controls = Member(layout, "controls")) {
         if (!controls->is_array()) Fail("layout", "\"controls\" must be a list");
         for (const Json& c : *controls)
@@ -123,14 +124,32 @@ Color LayoutBuilder::ColorOf(const Json& v, const char* key, const std::string& 
 }
 
 std::shared_ptr<const Sprite> LayoutBuilder::Picture(const Json& v, const std::string& entry) const {
-    if (!v.is_string()) Fail(entry, "\"picture\" must be a file name");
+    if (!v.is_string()) Fail(entry, "\"picture\" must name an image of the layout or a file");
+    const std::string name = v.get<std::string>();
+    if (auto it = images_.find(name); it != images_.end()) return it->second;
+    return PictureFile(name, entry);
+}
+
+std::shared_ptr<const Sprite> LayoutBuilder::PictureFile(const std::string& name,
+                                                         const std::string& entry) const {
     try {
-        auto texture = LoadTextureFile(context_.assetFolder + "/" + v.get<std::string>());
+        auto texture = SharedTexture(PictureFileIn(context_.assetFolder, name));
         return MakeSprite(texture,
                           {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)},
                           0.5f, 0.5f);
     } catch (const std::exception& e) {
         Fail(entry, e.what());
+    }
+}
+
+void LayoutBuilder::ReadImages(Scene& scene, const Json& images) {
+    if (!images.is_object()) Fail("layout", "\"images\" must map names to picture files");
+    for (auto it = images.begin(); it != images.end(); ++it) {
+        const std::string entry = "image \"" + it.key() + "\"";
+        if (!it.value().is_string()) Fail(entry, "must be a picture file");
+        auto picture = PictureFile(it.value().get<std::string>(), entry);
+        images_[it.key()] = picture;
+        scene.AddPicture(it.key(), std::move(picture));
     }
 }
 

@@ -54,6 +54,7 @@ public:
     float Number(const Json& v, const char* key, const std::string& entry) const;
     bool Bool(const Json& v, const char* key, const std::string& entry) const;
     Color ColorOf(const Json& v, const char* key, const std::string& entry) const;
+    // A named image of the layout, else a file inside the asset folder.
     std::shared_ptr<const Sprite> Picture(const Json& v, const std::string& entry) const;
 
     std::unique_ptr<Control> MakeControl(const Json& c, bool inTemplate);
@@ -80,6 +81,8 @@ private:
     std::optional<int> IndexOf(const Button& button, const std::string& entry) const;
     Json IndexArgument(int index, ArgType type, const std::string& entry) const;
 
+    void ReadImages(Scene& scene, const Json& images);
+    std::shared_ptr<const Sprite> PictureFile(const std::string& name, const std::string& entry) const;
     void ResolveScrollViews(Scene& scene);
     void AddBehaviour(Scene& scene, const Json& b);
     void BindPresses(Scene& scene);
@@ -89,6 +92,7 @@ private:
     std::set<std::string> names_;
     std::vector<PendingPress> presses_;
     std::vector<ScrollLink> scrollLinks_;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> images_;
     std::map<const Control*, std::vector<ListPlace>> listPlaces_;
     std::set<const Control*> inTemplates_;
 };

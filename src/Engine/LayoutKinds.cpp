@@ -88,6 +88,8 @@ LayoutKind ButtonKind() {
                         const std::string& e) { k.fontSize = b.Number(v, "size", e); }},
             {"interactable", [](Read& b, Button& k, const Json& v,
                                 const std::string& e) { k.SetInteractable(b.Bool(v, "interactable", e)); }},
+            {"picture",
+             [](Read& b, Button& k, const Json& v, const std::string& e) { k.SetPicture(b.Picture(v, e)); }},
             {"press",
              [](Read& b, Button& k, const Json& v, const std::string& e) {
                  if (!v.is_array()) b.Fail(e, "\"press\" must be a list of calls");
