@@ -18,13 +18,8 @@ std::shared_ptr<const engine::Sprite> IconOf(int skillId) {
     return nullptr;
 }
 
-// A button shows its picture through the first image inside it.
-void SetIcon(engine::Control* button, std::shared_ptr<const engine::Sprite> icon) {
-    if (!button) return;
-    for (engine::Image* image : button->CollectAll<engine::Image>()) {
-        image->SetPicture(std::move(icon));
-        return;
-    }
+void SetIcon(engine::Button* button, std::shared_ptr<const engine::Sprite> icon) {
+    if (button) button->SetPicture(std::move(icon));
 }
 
 engine::Button* ButtonAround(engine::Control* control) {
