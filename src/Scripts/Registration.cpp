@@ -6,6 +6,9 @@
 #include "Scripts/FightInfo.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
+#include "Scripts/Login.h"
+#include "Scripts/MainScene.h"
+#include "Scripts/PlayerInfo.h"
 #include "Scripts/SceneChange.h"
 
 namespace scripts {
@@ -18,6 +21,9 @@ void RegisterGame() {
         FightReadiness::Register();
         FightInfo::Register();
         ConfigInfo::Register();
+        Login::Register();
+        MainScene::Register();
+        PlayerInfo::Register();
     });
 }
 
