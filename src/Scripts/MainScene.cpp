@@ -39,7 +39,9 @@ bool TowerOpen() {
 
 // A button takes the look of one of the screen's two look images: its picture and its tint.
 void SetLook(engine::Button* button, const engine::Image* look) {
-    if (look && button->GetColor() != look->GetColor()) button->SetColor(look->GetColor());
+    if (!look) return;
+    if (button->Picture() != look->Picture()) button->SetPicture(look->Picture());
+    if (button->GetColor() != look->GetColor()) button->SetColor(look->GetColor());
 }
 
 void AppendNumber(std::string& out, int value) {
