@@ -173,7 +173,7 @@ LayoutKind ContainerKind() {
                  c.columns = static_cast<int>(b.Number(v, "columns", e));
              }},
             {"template", [](Read& b, Container& c, const Json& v,
-                            const std::string&) { c.SetTemplate(b.MakeControl(v, /*inTemplate=*/true)); }},
+                            const std::string& e) { c.SetTemplate(b.MakeTemplate(v, e)); }},
         },
         [](Read& b, Container& c, const Json&, const std::string& e) {
             if (!c.Template()) b.Fail(e, "a container needs a \"template\"");
