@@ -13,6 +13,7 @@
 #include "Scripts/NpcInfo.h"
 #include "Scripts/PlayerInfo.h"
 #include "Scripts/SceneChange.h"
+#include "Scripts/SkillPanelManager.h"
 
 namespace scripts {
 
@@ -27,6 +28,7 @@ void RegisterGame() {
         ItemTypeChange::Register();
         ItemPanelManager::Register();
         NpcInfo::Register();
+        SkillPanelManager::Register();
         Login::Register();
         MainScene::Register();
         PlayerInfo::Register();

@@ -237,12 +237,8 @@ TEST_F(MainSceneTest, ButtonsBeyondTheMapsAndGroupsAreHidden) {
     std::stringstream text;
     text << file.rdbuf();
     Json layout = Json::parse(text.str());
-    Json extra = layout["controls"][6 + 8];
-    extra["name"] = "MapButton9";
-    extra["children"][0]["name"] = "MapText9";
-    layout["controls"].push_back(extra);
-    layout["behaviours"][0]["fields"]["mapButtons"].push_back("MapButton9");
-    layout["behaviours"][0]["fields"]["mapTexts"].push_back("MapText9");
+    for (Json& control : layout["controls"])
+        if (control["name"] == "MapButton{i}") control["repeat"]["count"] = 10;
     layouts_[1] = layout;
     Open();
     EXPECT_FALSE(Screen().mapButtons[9]->IsShown());
