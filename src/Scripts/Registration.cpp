@@ -8,7 +8,10 @@
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 #include "Scripts/ItemPanelManager.h"
 #include "Scripts/ItemTypeChange.h"
+#include "Scripts/Login.h"
+#include "Scripts/MainScene.h"
 #include "Scripts/NpcInfo.h"
+#include "Scripts/PlayerInfo.h"
 #include "Scripts/SceneChange.h"
 #include "Scripts/SkillPanelManager.h"
 
@@ -26,6 +29,9 @@ void RegisterGame() {
         ItemPanelManager::Register();
         NpcInfo::Register();
         SkillPanelManager::Register();
+        Login::Register();
+        MainScene::Register();
+        PlayerInfo::Register();
     });
 }
 
