@@ -50,6 +50,14 @@ float WheelScrollValue(float value, float steps, float stepLength, float content
     return std::clamp(value + steps * stepLength / hidden, 0.f, 1.f);
 }
 
+float ThumbLength(float trackLength, float shownFraction) {
+    return std::min(trackLength, std::max(trackLength * shownFraction, kMinThumbLength));
+}
+
+float ThumbTop(float trackTop, float trackLength, float thumbLength, float value) {
+    return trackTop + (1 - value) * (trackLength - thumbLength);
+}
+
 namespace {
 
 float Extent(const engine::Control& control, const std::function<float(const engine::Label&)>& textHeight) {

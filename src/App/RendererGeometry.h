@@ -41,6 +41,11 @@ float ScrollShift(float scrollbarValue, float contentHeight, float viewHeight);
 // The scrollbar value after `steps` wheel notches (positive: towards the top) of `stepLength` canvas
 // units each.
 float WheelScrollValue(float value, float steps, float stepLength, float contentHeight, float viewHeight);
+// A scrollbar's thumb: its share of the track is the share of the content shown, never shorter than
+// kMinThumbLength; value 1 puts it at the top of the track.
+inline constexpr float kMinThumbLength = 24;  // canvas units
+float ThumbLength(float trackLength, float shownFraction);
+float ThumbTop(float trackTop, float trackLength, float thumbLength, float value);
 // The bottom of the tallest shown child, relative to the view's top. A label counts by the height of
 // its wrapped text; a container or panel by the lower of its own bottom and its children's.
 float ContentHeight(const engine::ScrollView& view,
