@@ -22,11 +22,11 @@ namespace {
 
 using GlobalClass::PlayerData;
 
-constexpr int kEntries = 200;
+constexpr int kEntries = 200;  // the figure the item panel is held to
 
 class ItemScreenBench {
 public:
-    ItemScreenBench() {
+    explicit ItemScreenBench(int entries = kEntries) {
         char pattern[] = "/tmp/gloomhold-bench-items-XXXXXX";
         folder_ = mkdtemp(pattern);
         std::ofstream(folder_ + "/settings.toml") << "[save]\nkey = \"00112233445566778899aabbccddeeff\"\n"
@@ -48,7 +48,7 @@ public:
         auto gear = equipment.begin();
         auto potion = potions.begin();
         std::mt19937_64& ids = engine::Random::IdSource();
-        for (int i = 0; i < kEntries; ++i) {
+        for (int i = 0; i < entries; ++i) {
             ItemPtr item;
             if (i % 5 == 4) {
                 item = potion->value->Clone();
@@ -102,8 +102,9 @@ void BM_ItemScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemScreenFrame)->Unit(benchmark::kMicrosecond);
 
+// With a short list beside the long one, to tell the entries' share of the frame from the screen's.
 void BM_ItemScreenFrameDrawn(benchmark::State& state) {
-    ItemScreenBench bench;
+    ItemScreenBench bench(static_cast<int>(state.range(0)));
     app::WindowOptions options;
     options.offscreen = true;
     app::WindowHost host(options);
@@ -111,7 +112,7 @@ void BM_ItemScreenFrameDrawn(benchmark::State& state) {
     for (auto _ : state)
         bench.Frame();
 }
-BENCHMARK(BM_ItemScreenFrameDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemScreenFrameDrawn)->Arg(20)->Arg(kEntries)->Unit(benchmark::kMicrosecond);
 
 // One wheel notch down the list per frame, back to the top at the bottom, each frame drawn.
 void BM_ItemListScrollDrawn(benchmark::State& state) {
