@@ -105,6 +105,7 @@ std::string Panel::StateText() const {
 std::unique_ptr<Control> Panel::CloneSelf() const {
     auto copy = std::make_unique<Panel>(Name());
     copy->color_ = color_;
+    copy->clickThrough = clickThrough;
     return copy;
 }
 
@@ -239,6 +240,7 @@ std::unique_ptr<Control> Image::CloneSelf() const {
     copy->color_ = color_;
     copy->fill_ = fill_;
     copy->fillMethod = fillMethod;
+    copy->clickThrough = clickThrough;
     return copy;
 }
 

@@ -87,6 +87,9 @@ public:
     explicit Panel(std::string name) : Control(ControlKind::Panel, std::move(name)) {}
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color);
+    // A panel takes the clicks, hover and wheel on it (a detail panel over a list guards the list)
+    // unless it is click-through.
+    bool clickThrough = false;
     std::string StateText() const override;
 
 protected:
@@ -226,6 +229,8 @@ public:
     float FillAmount() const { return fill_; }
     void SetFillAmount(float fill);
     FillMethod fillMethod = FillMethod::Vertical;
+    // As for a panel: an image takes the input on it unless it is click-through.
+    bool clickThrough = false;
     std::string StateText() const override;
 
 protected:
