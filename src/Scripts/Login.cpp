@@ -30,7 +30,7 @@ void Login::User_Login(int saveindex) {
         engine::Log::Error(e.what());
         if (LoginError) {
             LoginError->SetText(
-                engine::Format("存档{0}无法读取（文件损坏或密钥不符），已保持原样。", saveindex));
+                engine::Format("存档 {0} 无法读取（文件损坏或密钥不符），文件未被改动。", saveindex));
             LoginError->Show();
         }
         return;

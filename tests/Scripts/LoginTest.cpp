@@ -125,7 +125,7 @@ TEST_F(LoginTest, ASaveThatCannotBeReadKeepsTheScreenSaysWhyAndIsLeftAsItWas) {
         EXPECT_EQ(Scene(), 0);
         const engine::Label& why = Control<engine::Label>("LoginError");
         EXPECT_TRUE(why.IsShown());
-        EXPECT_NE(why.Text().find("存档1"), std::string::npos) << why.Text();
+        EXPECT_NE(why.Text().find("存档 1 无法读取"), std::string::npos) << why.Text();
         EXPECT_EQ(platform::ReadFileBytes(SlotFile(1)), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(SlotFile(1)), writtenAt);
         EXPECT_FALSE(std::filesystem::exists(SlotFile(1) + ".bak"));
