@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "Engine/Errors.h"
 #include "Engine/Log.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
@@ -50,6 +51,15 @@ void AppendNumber(std::string& out, int value) {
     out.append(digits, end);
 }
 
+// A position from the console that no button offers is refused before anything is chosen, so the
+// screen keeps a selection it can draw.
+void CheckPosition(const char* operation, const char* what, int position, std::size_t count) {
+    if (position >= 0 && static_cast<std::size_t>(position) < count) return;
+    throw engine::DataError(std::string("MainScene.") + operation + ": there is no " + what +
+                            " at position " + std::to_string(position) + " (the list has " +
+                            std::to_string(count) + ")");
+}
+
 std::size_t Count(std::size_t controls, std::size_t entries) {
     return controls < entries ? controls : entries;
 }
@@ -86,9 +96,11 @@ void MainScene::MapAreaChange(int currentArea) {
 }
 
 void MainScene::MapIndexChange(int mapIndex) {
-    GlobalData::MapIndex() = mapIndex;
     MapData::AreaMapListCreate(GlobalData::currentArea());
-    MapData::GetCurrentMap(MapData::CurrentMapList().at(static_cast<std::size_t>(mapIndex)).MapId);
+    const auto& maps = MapData::CurrentMapList();
+    CheckPosition("MapIndexChange", "map", mapIndex, maps.size());
+    GlobalData::MapIndex() = mapIndex;
+    MapData::GetCurrentMap(maps[static_cast<std::size_t>(mapIndex)].MapId);
     CurrentMapPush();
     CurrentItemCreate();
     MapInfoPush();
@@ -136,10 +148,11 @@ void MainScene::MonsterIndexChange(int monsterIndex) {
 }
 
 void MainScene::NpcIndexChange(int npcIndex) {
+    const auto& npcs = FunctionalNpcData::CurrentnpcList();
+    CheckPosition("NpcIndexChange", "character", npcIndex, npcs.size());
     if (npcIndex != GlobalData::NpcIndex()) {
         GlobalData::NpcIndex() = npcIndex;
-        const Npc& npc = FunctionalNpcData::CurrentnpcList().at(static_cast<std::size_t>(npcIndex));
-        GlobalData::SetFightType(npc.NpcType == kTowerType ? "2" : "1");
+        GlobalData::SetFightType(npcs[static_cast<std::size_t>(npcIndex)].NpcType == kTowerType ? "2" : "1");
     }
     CurrentNpcPush(npcIndex);
 }
