@@ -11,7 +11,8 @@ run() {
         --today 2026-01-15 --seed 7 --assets assets
 }
 run tests/scripts/playthrough.ghs >/dev/null
-shown=$(run tests/scripts/playthrough/again.ghs | head -n 1)
+run tests/scripts/playthrough/again.ghs >"$data/again.txt" || { cat "$data/again.txt"; exit 1; }
+shown=$(head -n 1 "$data/again.txt")
 written=$(date -r "$data/playerdata_1.sav" '+%Y-%m-%d %H:%M:%S')
 if [ "$shown" != "$written" ]; then
     echo "slot 1 shows \"$shown\", its file was written at \"$written\""
