@@ -1,10 +1,11 @@
 #include "Scripts/MainScene.h"
 
-#include <charconv>
+#include <algorithm>
 #include <string_view>
 
 #include "Engine/Errors.h"
 #include "Engine/Log.h"
+#include "Engine/Text.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
@@ -45,10 +46,9 @@ void SetLook(engine::Button* button, const engine::Image* look) {
     if (button->GetColor() != look->GetColor()) button->SetColor(look->GetColor());
 }
 
+// Integers as every screen writes them; a level or a count fits the string's own buffer.
 void AppendNumber(std::string& out, int value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    out.append(engine::FormatNumber(value));
 }
 
 // A position from the console that no button offers is refused before anything is chosen, so the
@@ -58,10 +58,6 @@ void CheckPosition(const char* operation, const char* what, int position, std::s
     throw engine::DataError(std::string("MainScene.") + operation + ": there is no " + what +
                             " at position " + std::to_string(position) + " (the list has " +
                             std::to_string(count) + ")");
-}
-
-std::size_t Count(std::size_t controls, std::size_t entries) {
-    return controls < entries ? controls : entries;
 }
 
 }  // namespace
@@ -206,7 +202,7 @@ void MainScene::CurrentMapPush() {
 }
 
 void MainScene::MapTextRefresh() {
-    const std::size_t shown = Count(mapButtons.size(), MapData::CurrentMapList().size());
+    const std::size_t shown = std::min(mapButtons.size(), MapData::CurrentMapList().size());
     for (std::size_t i = 0; i < shown; ++i)
         SetLook(mapButtons[i], static_cast<int>(i) == GlobalData::MapIndex() ? selMapImage : unSelMapImage);
 }
