@@ -61,7 +61,8 @@ public:
     }
     void Visit(const std::function<void(Control&)>& visitor);
 
-    // A deep copy: children, texts, colours and press handlers.
+    // A deep copy: children, texts, colours and press handlers. A scroll view whose scrollbar is
+    // copied with it is linked to the copy of its scrollbar; one outside keeps the same scrollbar.
     std::unique_ptr<Control> Clone() const;
 
     // What the headless driver prints for `text`: a label's text, other controls' state.
@@ -72,6 +73,8 @@ protected:
     void CopyBaseTo(Control& copy) const;
 
 private:
+    std::unique_ptr<Control> CloneTree(std::vector<std::pair<const Control*, Control*>>& copies) const;
+
     ControlKind kind_;
     std::string name_;
     Rect rect_;

@@ -173,6 +173,7 @@ std::unique_ptr<Control> LayoutBuilder::MakeControl(const Json& raw, bool inTemp
     if (Member(c, "repeat"))
         Fail(entry, "a container's template cannot repeat: the container makes its copies");
     if (!inTemplate && !names_.insert(name).second) Fail(entry, "the name is used twice");
+    if (inTemplate) templateNames_.insert(name);
     if (!inTemplate && pattern != name) repeated_[pattern].push_back(name);
     const std::string kindName = StringOr(c, "kind", entry, "");
     if (kindName.empty()) Fail(entry, "a control needs a \"kind\"");
@@ -221,7 +222,13 @@ void LayoutBuilder::AddScrollLink(ScrollView& view, const std::string& scrollbar
 
 void LayoutBuilder::ResolveScrollViews(Scene& scene) {
     for (const ScrollLink& link : scrollLinks_) {
-        Control* found = scene.FindControl(link.scrollbar);
+        Control* found = nullptr;
+        if (link.templateRoot) found = link.templateRoot->Find(link.scrollbar);
+        if (!found) found = scene.FindControl(link.scrollbar);
+        if (!found && templateNames_.count(link.scrollbar))
+            Fail(link.entry,
+                 "\"" + link.scrollbar +
+                     "\" lies in a container's template: only a scroll view of that template can use it");
         auto* bar = dynamic_cast<Scrollbar*>(found);
         if (!bar) {
             Fail(link.entry, found ? "\"" + link.scrollbar + "\" is not a scrollbar"
@@ -388,13 +395,18 @@ void LayoutBuilder::BindPresses(Scene& scene) {
 
 namespace {
 
+// Far deeper than any screen needs; a file nested beyond it is broken or hostile.
+constexpr int kMaxLayoutDepth = 64;
+
 Json ReadLayoutFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LayoutError(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return platform::ParseJson(text.str());
+        return platform::ParseJson(text.str(), kMaxLayoutDepth);
+    } catch (const platform::JsonTooDeep& e) {
+        throw LayoutError(path + ": layout: " + e.what());
     } catch (const std::exception& e) {
         throw LayoutError(path + ": not valid JSON: " + e.what());
     }

@@ -81,6 +81,7 @@ private:
         ScrollView* view;
         std::string scrollbar;
         std::string entry;
+        Control* templateRoot = nullptr;  // the template the view lies in, searched first
     };
 
     // Where a control stands in the list fields it is bound to: (field entry, position).
@@ -116,6 +117,7 @@ private:
     std::map<std::string, std::vector<std::string>, std::less<>> repeated_;
     const Json* templates_ = nullptr;
     std::set<std::string> templatesBuilding_;
+    std::set<std::string> templateNames_;
 };
 
 }  // namespace engine::detail

@@ -92,13 +92,22 @@ void LayoutBuilder::AddControls(Control& parent, const Json& c, bool inTemplate)
 }
 
 std::unique_ptr<Control> LayoutBuilder::MakeTemplate(const Json& v, const std::string& entry) {
-    if (!v.is_string()) return MakeControl(v, /*inTemplate=*/true);
-    const std::string name = v.get<std::string>();
-    const Json* shared = templates_ ? Member(*templates_, name.c_str()) : nullptr;
-    if (!shared) Fail(entry, "no template named \"" + name + "\" in the layout's \"templates\"");
-    if (!templatesBuilding_.insert(name).second) Fail(entry, "template \"" + name + "\" holds itself");
-    auto control = MakeControl(*shared, /*inTemplate=*/true);
-    templatesBuilding_.erase(name);
+    const std::size_t firstLink = scrollLinks_.size();
+    std::unique_ptr<Control> control;
+    if (!v.is_string()) {
+        control = MakeControl(v, /*inTemplate=*/true);
+    } else {
+        const std::string name = v.get<std::string>();
+        const Json* shared = templates_ ? Member(*templates_, name.c_str()) : nullptr;
+        if (!shared) Fail(entry, "no template named \"" + name + "\" in the layout's \"templates\"");
+        if (!templatesBuilding_.insert(name).second) Fail(entry, "template \"" + name + "\" holds itself");
+        control = MakeControl(*shared, /*inTemplate=*/true);
+        templatesBuilding_.erase(name);
+    }
+    // A scroll view of the template looks for its scrollbar in the template first: each copy then
+    // scrolls by its own.
+    for (std::size_t i = firstLink; i < scrollLinks_.size(); ++i)
+        if (!scrollLinks_[i].templateRoot) scrollLinks_[i].templateRoot = control.get();
     return control;
 }
 
