@@ -211,3 +211,27 @@ TEST_F(SkillScreenTest, TheBackButtonLeadsToTheMainScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The save-slot screen's icon loaders end with that screen; a player who leaves it at once reaches
+// the skill screen with no icon loaded.
+class SkillIconsTest : public fighttest::FightWorld {};
+
+TEST_F(SkillIconsTest, IconsNotYetLoadedAreLoadedAndShownByTheScreenItself) {
+    ASSERT_FALSE(SkillManager::SkillIconList().At("1").SkillIcon);
+    Enter(6);
+    Frames(1);
+    EXPECT_FALSE(Control<engine::Button>("Skill0").Picture());
+    Frames(20);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const auto& icon = SkillManager::SkillIconList().At(std::to_string(i + 1)).SkillIcon;
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(Control<engine::Button>("Skill" + std::to_string(i)).Picture(), icon);
+    }
+    EXPECT_EQ(Control<engine::Button>("Usable0").Picture(), GlobalData::UnUsableSkillIcon());
+    EXPECT_TRUE(GlobalData::UnUsableSkillIcon());
+}
+
+}  // namespace
