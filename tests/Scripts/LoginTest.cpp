@@ -133,4 +133,17 @@ TEST_F(LoginTest, ASaveThatCannotBeReadKeepsTheScreenSaysWhyAndIsLeftAsItWas) {
     }
 }
 
+TEST_F(LoginTest, ASlotThatCannotBeCreatedKeepsTheScreenAndSaysSo) {
+    // The data folder is a plain file: nothing can be written below it.
+    const std::string notAFolder = folder_.Path() + "/not-a-folder";
+    std::ofstream(notAFolder) << "x";
+    engine::Folders::SetData(notAFolder);
+    Open();
+    EXPECT_EQ(SlotTexts(), (std::vector<std::string>{kNoSave, kNoSave, kNoSave}));
+    Choose(3);
+    EXPECT_EQ(Scene(), 0);
+    EXPECT_EQ(Control<engine::Label>("LoginError").Text(), "存档 3 无法创建：数据文件夹无法写入。");
+    EXPECT_TRUE(Control<engine::Label>("LoginError").IsShown());
+}
+
 }  // namespace
