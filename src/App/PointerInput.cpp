@@ -35,7 +35,7 @@ float PointerInput::Hidden(const engine::ScrollView& view) const {
 void PointerInput::Down(engine::GameLoop& loop, float x, float y) {
     down_.reset();
     engine::Scene* scene = loop.CurrentScene();
-    if (!scene) return;
+    if (!scene || loop.Clock().time < settleUntil_) return;
     Held held;
     held.x = x;
     held.y = y;
@@ -106,6 +106,7 @@ void PointerInput::Up(engine::GameLoop& loop, float x, float y) {
     if (held.thumb || held.dragging) return;
     if (held.press) {
         loop.Press(*held.press);
+        if (loop.PendingScene()) settleUntil_ = loop.Clock().time + kSceneSettle;
     } else if (held.onBackground) {
         loop.PressNothing();
     }

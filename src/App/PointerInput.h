@@ -1,9 +1,10 @@
 #pragma once
 // The mouse (or a script's click) on the canvas: presses, the wheel and drags, through the one hit
 // test. A press happens when the button is released without a drag, on what was under the pointer
-// when it went down; a drag of more than kDragThreshold scrolls the view it started in and presses
-// nothing. On a scrollbar the thumb follows the pointer and a click on the track moves the thumb there.
-// Canvas coordinates throughout: the window converts its pixels first.
+// when it went down (and not within kSceneSettle of a press that switched the screen); a drag of more than
+// kDragThreshold scrolls the view it started in and presses nothing. On a scrollbar the thumb follows the
+// pointer and a click on the track moves the thumb there. Canvas coordinates throughout: the window converts
+// its pixels first.
 #include <functional>
 #include <optional>
 
@@ -16,6 +17,9 @@ namespace app {
 inline constexpr float kDragThreshold = 12;
 // Canvas units per wheel notch: about three lines of the log.
 inline constexpr float kWheelStep = 120;
+// Seconds after a press that opened another screen in which a new click presses nothing: the second
+// click of a double click would otherwise press whatever the new screen has under the pointer.
+inline constexpr double kSceneSettle = 0.4;
 
 class PointerInput {
 public:
@@ -56,6 +60,8 @@ private:
     ScrollShiftFn shift_;
     ContentHeightFn contentHeight_;
     std::optional<Held> down_;
+    // Loop time before which a click is let go unpressed (a screen has just been switched to).
+    double settleUntil_ = -1;
 };
 
 // The scroll view a scrollbar scrolls, in the tree under `root`, or nullptr.
