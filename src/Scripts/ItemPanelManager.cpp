@@ -20,6 +20,9 @@ using GlobalClass::ShopRules;
 
 namespace {
 
+// A full warehouse, or a stack that would grow past its limit: either way nothing more fits.
+constexpr std::string_view kWarehouseRefused = "仓库放不下了！";
+
 const std::string& PanelTypeInForce() {
     static const std::string kNone;
     const auto& type = GlobalData::PanelType();
@@ -121,6 +124,7 @@ void ItemPanelManager::Update() {
 
 void ItemPanelManager::RefreshItem(int itemType) {
     currentItemType = itemType;
+    SetWarehouseNotice("");
     const std::string& type = PanelTypeInForce();
     engine::Container* parent = ParentOf(type);
     if (parent) parent->ClearCopies();
@@ -181,8 +185,9 @@ void ItemPanelManager::UpdateWarehouse() {
     KeepListCurrent();
     const ItemPtr item = FindShown(currentItemId);
     if (!item) return;
-    Transfer(direction, item);
+    const bool moved = Transfer(direction, item);
     RefreshItem(currentItemType);
+    if (!moved) SetWarehouseNotice(kWarehouseRefused);
     PlayerData::SavePlayerData();
 }
 
@@ -192,9 +197,15 @@ void ItemPanelManager::UpdateWarehouseAll() {
     KeepListCurrent();
     // The list changes with every item moved; the press moves what was shown when it came.
     const std::vector<ItemPtr> snapshot = shownItems_;
-    for (const ItemPtr& item : snapshot)
-        if (!Transfer(direction, item)) break;
+    bool refused = false;
+    for (const ItemPtr& item : snapshot) {
+        if (!Transfer(direction, item)) {
+            refused = true;
+            break;
+        }
+    }
     RefreshItem(currentItemType);
+    if (refused) SetWarehouseNotice(kWarehouseRefused);
     PlayerData::SavePlayerData();
 }
 
@@ -209,6 +220,7 @@ void ItemPanelManager::BuyItem() {
 
 void ItemPanelManager::OnItemClicked(const platform::Guid& itemId) {
     currentItemId = itemId;
+    SetWarehouseNotice("");  // it shares its place with the description
     const ItemPtr item = FindShown(itemId);
     const std::string& type = PanelTypeInForce();
     if (engine::Label* description = DescriptionOf(type))
@@ -265,6 +277,10 @@ void ItemPanelManager::ShowRefreshTime() {
         engine::Format("距下次进货：{0}分{1}{2}秒", seconds / 60, second < 10 ? "0" : "", second));
 }
 
+void ItemPanelManager::SetWarehouseNotice(std::string_view text) {
+    if (warehouseNotice && warehouseNotice->Text() != text) warehouseNotice->SetText(std::string(text));
+}
+
 void ItemPanelManager::Register() {
     engine::BehaviourRegistry::Global()
         .Add<ItemPanelManager>("ItemPanelManager")
@@ -279,6 +295,7 @@ void ItemPanelManager::Register() {
         .Field("BuyButtion", &ItemPanelManager::BuyButtion, false)
         .Field("shopRefreshTime", &ItemPanelManager::shopRefreshTime, false)
         .Field("coinsText", &ItemPanelManager::coinsText, false)
+        .Field("warehouseNotice", &ItemPanelManager::warehouseNotice, false)
         .Op("RefreshItem", &ItemPanelManager::RefreshItem)
         .Op("UpdateEquipment", &ItemPanelManager::UpdateEquipment)
         .Op("SalesItem", &ItemPanelManager::SalesItem)

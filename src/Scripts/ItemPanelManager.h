@@ -37,6 +37,9 @@ public:
     engine::Button* BuyButtion = nullptr;
     engine::Label* shopRefreshTime = nullptr;  // time until the stock is replaced
     engine::Label* coinsText = nullptr;        // the hero's coins, for selling and buying
+    // Says that the warehouse took nothing more, where the player looks after a transfer: the
+    // refusal is otherwise only a line in the debug log and the press seems to do nothing.
+    engine::Label* warehouseNotice = nullptr;
 
     // ---- engine callbacks ------------------------------------------------------------------
     void Start() override;
@@ -71,6 +74,7 @@ private:
     // Gathers and redraws the list when its store changed beneath it; true when it did.
     bool KeepListCurrent();
     void ShowRefreshTime();
+    void SetWarehouseNotice(std::string_view text);
 
     platform::Guid currentItemId;
     int currentItemType = -1;

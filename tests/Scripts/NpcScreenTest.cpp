@@ -194,6 +194,19 @@ TEST_F(NpcScreenTest, AFullWarehouseRefusesTheItemWhichStaysInTheBackpackAndTheL
     EXPECT_EQ(Names(PlayerData::BackpackManager()), std::vector<std::string>{"0:长剑"});
     EXPECT_EQ(PlayerData::Warehouses().Size(), 60u);
     EXPECT_EQ(Entries(), std::vector<std::string>{Colored("white", "长剑")});
+    EXPECT_EQ(TextOf("WarehouseNotice"), "仓库放不下了！") << "the player sees why nothing moved";
+
+    // Tapping an item (the description takes the notice's place) or a tab clears it; so does a
+    // refused move-all show it again.
+    PressEntry(0);
+    EXPECT_EQ(TextOf("WarehouseNotice"), "");
+    PressButton("TransferAllButton");
+    EXPECT_EQ(TextOf("WarehouseNotice"), "仓库放不下了！");
+    PressButton("TabWarehouse");
+    EXPECT_EQ(TextOf("WarehouseNotice"), "");
+    PressEntry(0);
+    PressButton("TransferButton");
+    EXPECT_EQ(TextOf("WarehouseNotice"), "") << "taking out is no refusal";
 }
 
 TEST_F(NpcScreenTest, MoveAllMovesTheListShownUntilTheFirstRefusalAndSavesOnce) {
