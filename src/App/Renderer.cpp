@@ -32,6 +32,9 @@ engine::Color Dimmed(engine::Color c) {
     return c;
 }
 
+// The text of a disabled button, caption or label inside it, is drawn this much see-through.
+constexpr float kDisabledTextAlpha = 0.5f;
+
 // A picture cannot get lighter than itself under a multiplying tint, so a hovered one darkens a little.
 constexpr engine::Color kHoveredPicture{0.82f, 0.82f, 0.82f, 1};
 
@@ -213,10 +216,15 @@ void SceneRenderer::DrawControl(engine::Control& control, const engine::Rect& pl
         list_->PushClipRect(ToWindow(childClip.x, childClip.y),
                             ToWindow(childClip.x + childClip.w, childClip.y + childClip.h), true);
     }
+    const bool wasInDisabledButton = inDisabledButton_;
+    if (const auto* button = dynamic_cast<const engine::Button*>(&control);
+        button && !button->IsInteractable())
+        inDisabledButton_ = true;
     for (const auto& child : control.Children()) {
         if (!child->IsShown()) continue;
         DrawControl(*child, PlaceChild(place, child->GetRect(), shiftUp), childClip);
     }
+    inDisabledButton_ = wasInDisabledButton;
     if (view) list_->PopClipRect();
     if (inView && &control == state_.selected) DrawOutline(control, place);
 }
@@ -243,6 +251,7 @@ void SceneRenderer::DrawText(const TextLayout& layout, const engine::Rect& place
     const float pixelSize = fontSize * fit_.scale;
     const float glyphTop = (lineHeight - fontSize) / 2;  // the glyphs sit in the middle of their line
     const ImU32 baseColor = ToU32(base);
+    const float segmentAlpha = inDisabledButton_ ? kDisabledTextAlpha : 1.f;
     const char* text = layout.PlainText();
     for (std::size_t row = begin; row < end; ++row) {
         const TextLayout::Line& line = lines[row];
@@ -253,7 +262,9 @@ void SceneRenderer::DrawText(const TextLayout& layout, const engine::Rect& place
         const TextLayout::Segment* segments = layout.SegmentsOf(line);
         for (std::uint32_t i = 0; i < line.segmentCount; ++i) {
             const TextLayout::Segment& s = segments[i];
-            list_->AddText(font_, pixelSize, ToWindow(x + s.x, y), s.baseColor ? baseColor : ToU32(s.color),
+            engine::Color own = s.color;
+            own.a *= segmentAlpha;
+            list_->AddText(font_, pixelSize, ToWindow(x + s.x, y), s.baseColor ? baseColor : ToU32(own),
                            text + s.begin, text + s.end);
         }
     }
@@ -261,7 +272,9 @@ void SceneRenderer::DrawText(const TextLayout& layout, const engine::Rect& place
 
 void SceneRenderer::DrawLabel(const engine::Label& label, const engine::Rect& place,
                               const engine::Rect& clip) {
-    DrawText(LayoutOf(label), place, clip, label.align, label.GetColor(), place.y);
+    engine::Color color = label.GetColor();
+    if (inDisabledButton_) color.a *= kDisabledTextAlpha;
+    DrawText(LayoutOf(label), place, clip, label.align, color, place.y);
 }
 
 void SceneRenderer::DrawButton(const engine::Button& button, const engine::Rect& place,
@@ -270,7 +283,7 @@ void SceneRenderer::DrawButton(const engine::Button& button, const engine::Rect&
     engine::Color textColor = button.GetTextColor();
     if (!button.IsInteractable()) {
         fill = Dimmed(fill);
-        textColor.a *= 0.5f;
+        textColor.a *= kDisabledTextAlpha;
     } else if (&button == state_.hovered) {
         fill = Lightened(fill);
     }

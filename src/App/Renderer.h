@@ -77,6 +77,9 @@ private:
 
     // Valid during Draw only.
     ImDrawList* list_ = nullptr;
+    // Below a disabled button its labels fade as its caption does, so a label-captioned button
+    // (the skill screen's 装备/卸下) does not look pressable when it is not.
+    bool inDisabledButton_ = false;
     CanvasFit fit_;
     DrawState state_;
 };

@@ -237,6 +237,29 @@ TEST_F(RendererDrawTest, AButtonsPictureLiesUnderItsCaptionAndDimsWhenDisabled) 
         << "the caption is drawn over the picture";
 }
 
+TEST_F(RendererDrawTest, ALabelInsideADisabledButtonFadesAsItsCaptionWould) {
+    // A button whose text is a label of its own (as the skill screen's act button is), in white
+    // and in a rich-text colour.
+    auto& off = Find<engine::Button>("Off");  // [200, 380, 320, 80]
+    off.SetText("");
+    auto label = std::make_unique<engine::Label>("OffText");
+    label->SetRect({0, 16, 320, 48});
+    label->fontSize = 40;
+    label->align = engine::TextAlign::Center;
+    label->SetText("装备<color=#FFFF00>装备</color=#FFFF00>");
+    off.Adopt(std::move(label));
+    const auto white = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    const auto yellow = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b < 60; };
+    app::WindowHost host(Offscreen(720, 1280));
+    const Frame disabled = Draw(host);
+    EXPECT_FALSE(disabled.Any(200, 380, 520, 460, white)) << "the label fades with its button";
+    EXPECT_FALSE(disabled.Any(200, 380, 520, 460, yellow)) << "coloured runs too";
+    off.SetInteractable(true);
+    const Frame enabled = Draw(host);
+    EXPECT_TRUE(enabled.Any(200, 380, 520, 460, white));
+    EXPECT_TRUE(enabled.Any(200, 380, 520, 460, yellow));
+}
+
 TEST_F(RendererDrawTest, AFrameIsWrittenAsAPng) {
     fixture.loop->Press(Find<engine::Button>("Go"));
     app::WindowHost host(Offscreen(540, 960));
