@@ -249,6 +249,9 @@ void MainScene::MapInfoPush() {
 
 void MainScene::CurrentMonsterPush(int monsterIndex) {
     const auto& groups = MonsterData::CurrentMonsterList();
+    // Every group beaten, or a map whose only monster is a boss not yet due: the target line must
+    // not keep naming what another map offered.
+    if (groups.empty()) SetTextIfChanged(MonsterDescrip, "目标：暂无可挑战的怪物");
     for (std::size_t i = 0; i < monsterButtons.size(); ++i) {
         engine::Button* button = monsterButtons[i];
         if (i >= groups.size() || !groups[i]) {

@@ -254,6 +254,26 @@ TEST_F(MainSceneTest, ButtonsBeyondTheMapsAndGroupsAreHidden) {
     }
 }
 
+TEST_F(MainSceneTest, AMonsterMapWithNoGroupLeftNamesNoTargetOfAnotherMap) {
+    Frames(1);
+    ASSERT_EQ(Screen().MonsterDescrip->Text(), "目标：阿尔德林");
+    ASSERT_TRUE(PressMap(1));
+    // Every group beaten, one run after another.
+    while (!MonsterData::CurrentMonsterList().empty())
+        MonsterData::RemoveCurrentMonsterList(0);
+    Frames(1);
+    EXPECT_EQ(Screen().MonsterDescrip->Text(), "目标：暂无可挑战的怪物");
+    EXPECT_FALSE(Control<engine::Button>("ActionButton").IsInteractable());
+    for (engine::Button* button : Screen().monsterButtons)
+        EXPECT_FALSE(button->IsShown());
+
+    // A new set of groups names the chosen one again.
+    Screen().CurrentItemCreate();
+    Frames(1);
+    ASSERT_FALSE(MonsterData::CurrentMonsterList().empty());
+    EXPECT_EQ(Screen().MonsterDescrip->Text(), "目标：" + MonsterData::CurrentMonsterList()[0]->MonsterName);
+}
+
 TEST_F(MainSceneTest, APositionNoButtonOffersIsRefusedAndTheSelectionStays) {
     Frames(1);
     struct Case {
