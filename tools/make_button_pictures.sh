@@ -1,7 +1,9 @@
 #!/bin/sh
 # Remakes the main screen's button pictures in assets/image/ (ImageMagick): a chosen and an
 # other look for the map buttons (220 x 86) and for the group and character buttons (220 x 96).
-# A chosen button has a gold frame; the others a muted one. Usage: tools/make_button_pictures.sh
+# A chosen button has a gold frame; the others a muted one. The group buttons stay dark, so that
+# every colour a group name takes (grey, white, blue, yellow, orange, red) reads on either look.
+# Usage: tools/make_button_pictures.sh
 set -eu
 out=$(cd "$(dirname "$0")/.." && pwd)/assets/image
 picture() { # name width height top bottom frame border
@@ -10,5 +12,5 @@ picture() { # name width height top bottom frame border
 }
 picture map_chosen 220 86 '#3F77AE' '#24476B' '#E0C060' 3
 picture map_other 220 86 '#323949' '#232835' '#4A5366' 2
-picture group_chosen 220 96 '#8A4030' '#5A2A22' '#E0C060' 3
+picture group_chosen 220 96 '#3A3322' '#26211A' '#E0C060' 3
 picture group_other 220 96 '#33293D' '#231C2B' '#4E4259' 2

@@ -1,11 +1,13 @@
 // The main screen as a player uses it: the maps of the area, the area and distribution lines, the
 // groups of a monster map with their colours, the characters of a safe map with the tower's rules,
 // and where the action button leads.
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "Engine/Errors.h"
+#include "Engine/Texture.h"
 #include "FightWorld.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/MapData.h"
@@ -272,6 +274,38 @@ TEST_F(MainSceneTest, AMonsterMapWithNoGroupLeftNamesNoTargetOfAnotherMap) {
     Frames(1);
     ASSERT_FALSE(MonsterData::CurrentMonsterList().empty());
     EXPECT_EQ(Screen().MonsterDescrip->Text(), "目标：" + MonsterData::CurrentMonsterList()[0]->MonsterName);
+}
+
+// Relative luminance of an sRGB colour, as contrast ratios use it.
+double Luminance(double r, double g, double b) {
+    const auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+TEST_F(MainSceneTest, EveryGroupColourReadsOnTheChosenAndTheOtherButtonLook) {
+    const engine::Color texts[] = {kWhite,
+                                   kYellow,
+                                   kGreen,
+                                   GlobalData::RedColor(),
+                                   GlobalData::OrangeColor(),
+                                   GlobalData::GrayColor(),
+                                   GlobalData::BlueColor()};
+    for (const char* file : {"group_chosen.png", "group_other.png"}) {
+        SCOPED_TRACE(file);
+        const auto picture = engine::LoadTextureFile(std::string(kAssets) + "/image/" + file);
+        // The inside, where the text lies, frame left out: its darkest and lightest rows both count.
+        for (const int y : {8, picture->height - 9}) {
+            SCOPED_TRACE(y);
+            const std::size_t at = (static_cast<std::size_t>(y) * picture->width + picture->width / 2) * 4;
+            const double back = Luminance(picture->rgba[at] / 255.0, picture->rgba[at + 1] / 255.0,
+                                          picture->rgba[at + 2] / 255.0);
+            for (const engine::Color& text : texts) {
+                const double front = Luminance(text.r, text.g, text.b);
+                const double ratio = (std::max(front, back) + 0.05) / (std::min(front, back) + 0.05);
+                EXPECT_GE(ratio, 2.0) << "text (" << text.r << ", " << text.g << ", " << text.b << ")";
+            }
+        }
+    }
 }
 
 TEST_F(MainSceneTest, APositionNoButtonOffersIsRefusedAndTheSelectionStays) {
