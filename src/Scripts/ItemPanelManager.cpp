@@ -108,10 +108,14 @@ void ItemPanelManager::Start() {
 void ItemPanelManager::Update() {
     KeepListCurrent();
     const std::string& type = PanelTypeInForce();
-    if (engine::Label* description = DescriptionOf(type); description && !description->Text().empty()) {
-        // The container holds the entries and nothing else, so a selection inside it is an entry.
-        const engine::Container* parent = ParentOf(type);
-        if (!parent || !engine::Selection::IsWithin(*parent)) description->SetText("");
+    // The container holds the entries and nothing else, so a selection inside it is an entry. With
+    // none selected (a tap beside the list, a filter, a tab) the description goes, and so does the
+    // item the buttons would act on: a sale must not take an item the player no longer sees chosen.
+    const engine::Container* parent = ParentOf(type);
+    if (!parent || !engine::Selection::IsWithin(*parent)) {
+        if (engine::Label* description = DescriptionOf(type); description && !description->Text().empty())
+            description->SetText("");
+        currentItemId = platform::Guid();
     }
     if (type == "2") ShowRefreshTime();
     if (coinsText && PlayerData::Coins() != shownCoins_) {
@@ -124,6 +128,8 @@ void ItemPanelManager::Update() {
 
 void ItemPanelManager::RefreshItem(int itemType) {
     currentItemType = itemType;
+    // The entries are made anew, none of them tapped: no button acts on an item until one is.
+    currentItemId = platform::Guid();
     SetWarehouseNotice("");
     const std::string& type = PanelTypeInForce();
     engine::Container* parent = ParentOf(type);

@@ -1,5 +1,7 @@
 // The item screen (scene 5), driven through its buttons: the backpack's entries in their colours,
 // the filters, the description of the tapped entry, selling and equipping.
+#include <functional>
+
 #include "ItemWorld.h"
 #include "Scripts/GlobalClass/ItemShow.h"
 
@@ -86,6 +88,35 @@ TEST_F(ItemScreenTest, AButtonWhoseItemHasLeftTheListDoesNothing) {
         EXPECT_EQ(PlayerData::Coins(), 30);
         EXPECT_EQ(Names(PlayerData::BackpackManager()), std::vector<std::string>{"0:短剑"});
         EXPECT_EQ(saves_, saves) << "nothing saved";
+    }
+}
+
+TEST_F(ItemScreenTest, AnItemNoLongerShownChosenIsNeitherSoldNorEquipped) {
+    // After the tap on the sword the player moved on; the buttons must not act on it unseen.
+    struct Case {
+        const char* name;
+        std::function<void()> moveOn;
+    };
+    const Case cases[] = {
+        {"a tap beside the list", [this] { loop_->PressNothing(); }},
+        {"the potions filter, which hides it", [this] { PressButton("FilterPotions"); }},
+        {"the filter that shows it again", [this] { PressButton("FilterAll"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::BackpackManager().Clear();
+        IntoBackpack({MakeSword(1, "长剑", 1, 90), MakePotion(2)});
+        Open();
+        PressEntry(0);
+        Frames(1);
+        c.moveOn();
+        Frames(1);
+        for (const char* button : {"SellButton", "EquipButton"}) {
+            PressButton(button);
+            Frames(1);
+        }
+        EXPECT_EQ(PlayerData::Coins(), 0);
+        EXPECT_EQ(Names(PlayerData::BackpackManager()), (std::vector<std::string>{"0:长剑", "1:治疗药水"}));
     }
 }
 
