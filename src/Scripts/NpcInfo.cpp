@@ -15,6 +15,18 @@ using GlobalClass::PlayerData;
 
 namespace {
 
+// A chosen tab: lighter, with a gold caption; the other keeps the layout's look.
+constexpr engine::Color kChosenTab{0.29f, 0.44f, 0.58f, 1};
+constexpr engine::Color kChosenTabText{0.88f, 0.75f, 0.38f, 1};
+constexpr engine::Color kOtherTab{0.184f, 0.310f, 0.435f, 1};  // #2F4F6F
+constexpr engine::Color kOtherTabText{1, 1, 1, 1};
+
+void LookChosen(engine::Button* tab, bool chosen) {
+    if (!tab) return;
+    tab->SetColor(chosen ? kChosenTab : kOtherTab);
+    tab->SetTextColor(chosen ? kChosenTabText : kOtherTabText);
+}
+
 void ShowOnly(engine::Panel* shown, std::initializer_list<engine::Panel*> hidden) {
     if (shown) shown->Show();
     for (engine::Panel* panel : hidden)
@@ -45,6 +57,7 @@ void NpcInfo::Start() {
             GlobalData::SetCurrentItem("1");
             GlobalData::ChangeWarehouseDirection("1");
             ShowOnly(warehousePanel, {teleportationPanel, shopPanel});
+            MarkTab("1");
             break;
         default:
             break;
@@ -58,7 +71,15 @@ void NpcInfo::WarehouseTypeChange(std::string PanelType) {
     } else if (PanelType == "1") {
         GlobalData::SetCurrentItem("1");
         GlobalData::ChangeWarehouseDirection("1");
+    } else {
+        return;
     }
+    MarkTab(PanelType);
+}
+
+void NpcInfo::MarkTab(const std::string& panelType) {
+    LookChosen(backpackTab, panelType == "0");
+    LookChosen(warehouseTab, panelType == "1");
 }
 
 void NpcInfo::GetCurrentMap(int area) {
@@ -74,6 +95,8 @@ void NpcInfo::Register() {
         .Field("warehousePanel", &NpcInfo::warehousePanel)
         .Field("shopPanel", &NpcInfo::shopPanel)
         .Field("npcName", &NpcInfo::npcName, false)
+        .Field("backpackTab", &NpcInfo::backpackTab, false)
+        .Field("warehouseTab", &NpcInfo::warehouseTab, false)
         .Op("WarehouseTypeChange", &NpcInfo::WarehouseTypeChange)
         .Op("GetCurrentMap", &NpcInfo::GetCurrentMap);
 }

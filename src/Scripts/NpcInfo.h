@@ -17,6 +17,10 @@ public:
     engine::Panel* warehousePanel = nullptr;
     engine::Panel* shopPanel = nullptr;
     engine::Label* npcName = nullptr;  // the visited character's name
+    // The warehouse panel's two tabs; the one whose list is shown is drawn chosen, since the two
+    // lists look alike.
+    engine::Button* backpackTab = nullptr;
+    engine::Button* warehouseTab = nullptr;
 
     void Start() override;
 
@@ -27,6 +31,9 @@ public:
     void GetCurrentMap(int area);
 
     static void Register();
+
+private:
+    void MarkTab(const std::string& panelType);
 };
 
 }  // namespace scripts

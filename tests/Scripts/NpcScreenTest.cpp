@@ -182,6 +182,23 @@ TEST_F(NpcScreenTest, TheBackpackTabStoresTheTappedItemAndShowsTheBackpackAgain)
     EXPECT_EQ(TextOf("TransferText"), "取出");
 }
 
+TEST_F(NpcScreenTest, TheTabOfTheListShownIsDrawnChosen) {
+    const auto looksChosen = [this](const char* tab) {
+        const auto& button = Control<engine::Button>(tab);
+        const auto& other =
+            Control<engine::Button>(std::string(tab) == "TabBackpack" ? "TabWarehouse" : "TabBackpack");
+        return !(button.GetColor() == other.GetColor()) && !(button.GetTextColor() == other.GetTextColor()) &&
+               button.GetTextColor().b < 0.5f;  // the gold caption
+    };
+    Visit(1, 2);
+    EXPECT_TRUE(looksChosen("TabWarehouse")) << "the warehouse is shown first";
+    PressButton("TabBackpack");
+    EXPECT_TRUE(looksChosen("TabBackpack"));
+    EXPECT_FALSE(looksChosen("TabWarehouse"));
+    PressButton("TabWarehouse");
+    EXPECT_TRUE(looksChosen("TabWarehouse"));
+}
+
 TEST_F(NpcScreenTest, AFullWarehouseRefusesTheItemWhichStaysInTheBackpackAndTheList) {
     FillWarehouse(60);
     IntoBackpack({MakeSword(1, "长剑", 1)});
