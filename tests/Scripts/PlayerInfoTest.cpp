@@ -209,6 +209,18 @@ TEST_F(PlayerInfoTest, TakeOffWithNoSlotChosenDoesNothing) {
     EXPECT_TRUE(PlayerData::BackpackManager().Empty());
 }
 
+TEST_F(PlayerInfoTest, TheButtonOfTheHerosOwnAreaKeepsTheBossProgress) {
+    PlayerData::SetAllowArea(0, 10);
+    GlobalData::setKillCount(40);
+    Open();
+    ASSERT_TRUE(Press("AreaButton0"));
+    EXPECT_EQ(PlayerData::CurrentArea(), 1);
+    EXPECT_EQ(GlobalData::KillCountSlider(), 40) << "no move, nothing cleared";
+    ASSERT_TRUE(Press("AreaButton1"));
+    EXPECT_EQ(PlayerData::CurrentArea(), 2);
+    EXPECT_EQ(GlobalData::KillCountSlider(), 0) << "a move to another area starts its progress afresh";
+}
+
 TEST_F(PlayerInfoTest, AreaButtonsShowTheUnlockedAreasAndMoveTheHero) {
     PlayerData::SetAllowArea(0, 10);  // a beaten boss of area 1
     ASSERT_EQ(PlayerData::AllowArea(), 2);
