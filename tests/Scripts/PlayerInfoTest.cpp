@@ -216,6 +216,7 @@ TEST_F(PlayerInfoTest, TheButtonOfTheHerosOwnAreaKeepsTheBossProgress) {
     ASSERT_TRUE(Press("AreaButton0"));
     EXPECT_EQ(PlayerData::CurrentArea(), 1);
     EXPECT_EQ(GlobalData::KillCountSlider(), 40) << "no move, nothing cleared";
+    Open();
     ASSERT_TRUE(Press("AreaButton1"));
     EXPECT_EQ(PlayerData::CurrentArea(), 2);
     EXPECT_EQ(GlobalData::KillCountSlider(), 0) << "a move to another area starts its progress afresh";
@@ -232,6 +233,7 @@ TEST_F(PlayerInfoTest, AreaButtonsShowTheUnlockedAreasAndMoveTheHero) {
     ASSERT_TRUE(Press("AreaButton1"));
     EXPECT_EQ(PlayerData::CurrentArea(), 2);
     EXPECT_EQ(MapData::CurrentMapList().front().MapName, "阴影驻地");
+    EXPECT_EQ(Scene(), 1) << "the press leads to the main screen, where the new area shows";
     PlayerData::LoadPlayerData(1);
     EXPECT_EQ(PlayerData::CurrentArea(), 2) << "the move is saved";
 
