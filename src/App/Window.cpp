@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include "App/FontAtlas.h"
 #include "App/PointerInput.h"
@@ -62,6 +63,9 @@ struct WindowHost::Impl {
     bool closed = false;
     bool drawn = false;
     bool swallowBackquote = false;
+    // Key releases held back one frame. This ImGui reads the keys as held or not at each frame, so a
+    // key pressed and let go between two frames (a quick tap on Enter) would never be seen pressed.
+    std::vector<SDL_Event> laterKeyUps;
     std::optional<CanvasFit> lastFit;  // the canvas of the last frame; none without a scene
 
     explicit Impl(const WindowOptions& o) : options(o) {}
@@ -199,8 +203,17 @@ std::optional<std::pair<float, float>> WindowHost::Impl::CanvasPoint(engine::Gam
 bool WindowHost::PollInput(engine::GameLoop& loop) {
     Impl& d = *impl_;
     ImGui::SetCurrentContext(d.imgui);
+    for (SDL_Event& up : d.laterKeyUps)
+        ImGui_ImplSDL2_ProcessEvent(&up);
+    d.laterKeyUps.clear();
+    std::vector<SDL_Scancode> downNow;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYUP &&
+            std::find(downNow.begin(), downNow.end(), e.key.keysym.scancode) != downNow.end()) {
+            d.laterKeyUps.push_back(e);
+            continue;
+        }
         if (e.type == SDL_TEXTINPUT && d.swallowBackquote) {
             d.swallowBackquote = false;
             if (std::strcmp(e.text.text, "`") == 0) continue;
@@ -212,6 +225,7 @@ bool WindowHost::PollInput(engine::GameLoop& loop) {
             d.swallowBackquote = e.key.keysym.sym == SDLK_BACKQUOTE;
             continue;
         }
+        if (e.type == SDL_KEYDOWN) downNow.push_back(e.key.keysym.scancode);
         ImGui_ImplSDL2_ProcessEvent(&e);
         // ImGui learns where the mouse is only at its next frame; the event's own point decides here.
         const auto overConsole = [&](float x, float y) {

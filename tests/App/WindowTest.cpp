@@ -222,6 +222,31 @@ TEST_F(WindowTest, TheConsoleRunsEnteredLinesBetweenFrames) {
         << "output glyphs are built";
 }
 
+TEST_F(WindowTest, AQuickTapOnEnterBetweenTwoFramesStillRunsTheLine) {
+    app::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    Key(SDLK_F1, SDL_SCANCODE_F1, true);
+    Key(SDLK_F1, SDL_SCANCODE_F1, false);
+    Frame(host);
+    Frame(host);
+    Frame(host);
+    Type("scene");
+    Frame(host);
+    // Pressed and let go before the next frame, as a quick hand (or xdotool) does.
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+    Frame(host);
+    Frame(host);
+    EXPECT_EQ(ran, (std::vector<std::string>{"scene"}));
+    Type("print 玩家");
+    Frame(host);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+    Frame(host);
+    Frame(host);
+    EXPECT_EQ(ran, (std::vector<std::string>{"scene", "print 玩家"})) << "and the next line too";
+}
+
 TEST_F(WindowTest, TheBackquoteTogglesTheConsoleWithoutTypingItself) {
     app::WindowHost host(Options());
     host.Draw(*fixture.loop);
