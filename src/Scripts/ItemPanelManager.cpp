@@ -11,6 +11,7 @@
 #include "Scripts/GlobalClass/ItemShow.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/GlobalClass/ShopRules.h"
+#include "Scripts/TabLook.h"
 
 namespace scripts {
 
@@ -130,6 +131,7 @@ void ItemPanelManager::RefreshItem(int itemType) {
     currentItemType = itemType;
     // The entries are made anew, none of them tapped: no button acts on an item until one is.
     currentItemId = platform::Guid();
+    LookChosenAt(filterButtons, itemType + 1);
     SetWarehouseNotice("");
     const std::string& type = PanelTypeInForce();
     engine::Container* parent = ParentOf(type);
@@ -302,6 +304,7 @@ void ItemPanelManager::Register() {
         .Field("shopRefreshTime", &ItemPanelManager::shopRefreshTime, false)
         .Field("coinsText", &ItemPanelManager::coinsText, false)
         .Field("warehouseNotice", &ItemPanelManager::warehouseNotice, false)
+        .Field("filterButtons", &ItemPanelManager::filterButtons, false)
         .Op("RefreshItem", &ItemPanelManager::RefreshItem)
         .Op("UpdateEquipment", &ItemPanelManager::UpdateEquipment)
         .Op("SalesItem", &ItemPanelManager::SalesItem)

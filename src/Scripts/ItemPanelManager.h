@@ -40,6 +40,8 @@ public:
     // Says that the warehouse took nothing more, where the player looks after a transfer: the
     // refusal is otherwise only a line in the debug log and the press seems to do nothing.
     engine::Label* warehouseNotice = nullptr;
+    // The filters all / potions / equipment, the one in force drawn chosen; optional.
+    std::vector<engine::Button*> filterButtons;
 
     // ---- engine callbacks ------------------------------------------------------------------
     void Start() override;

@@ -5,6 +5,7 @@
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/TabLook.h"
 
 namespace scripts {
 
@@ -14,18 +15,6 @@ using GlobalClass::Npc;
 using GlobalClass::PlayerData;
 
 namespace {
-
-// A chosen tab: lighter, with a gold caption; the other keeps the layout's look.
-constexpr engine::Color kChosenTab{0.29f, 0.44f, 0.58f, 1};
-constexpr engine::Color kChosenTabText{0.88f, 0.75f, 0.38f, 1};
-constexpr engine::Color kOtherTab{0.184f, 0.310f, 0.435f, 1};  // #2F4F6F
-constexpr engine::Color kOtherTabText{1, 1, 1, 1};
-
-void LookChosen(engine::Button* tab, bool chosen) {
-    if (!tab) return;
-    tab->SetColor(chosen ? kChosenTab : kOtherTab);
-    tab->SetTextColor(chosen ? kChosenTabText : kOtherTabText);
-}
 
 void ShowOnly(engine::Panel* shown, std::initializer_list<engine::Panel*> hidden) {
     if (shown) shown->Show();

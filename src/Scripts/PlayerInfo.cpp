@@ -7,6 +7,7 @@
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/ScreenWrites.h"
+#include "Scripts/TabLook.h"
 
 namespace scripts {
 
@@ -38,6 +39,10 @@ void PlayerInfo::Start() {
     RefreshPoint();
     RefreshAreaButtion();
     index = -1;
+    // The tab of the panel the layout opens on.
+    const engine::Panel* panels[] = {equipmentPanel, propertyPanel, detailsPanel};
+    for (std::ptrdiff_t i = 0; i < 3; ++i)
+        if (panels[i] && panels[i]->IsShown()) LookChosenAt(tabButtons, i);
 }
 
 void PlayerInfo::FixedUpdate() {
@@ -115,6 +120,7 @@ void PlayerInfo::PlayerInfoPanelChange(int tab) {
     equipmentPanel->SetShown(tab == 1);
     propertyPanel->SetShown(tab == 2);
     detailsPanel->SetShown(tab == 3);
+    LookChosenAt(tabButtons, tab - 1);
     if (tab == 3) GetPlayerDetails();
 }
 
@@ -227,6 +233,7 @@ void PlayerInfo::Register() {
         .Field("userDetails", &PlayerInfo::userDetails)
         .Field("areaButtion", &PlayerInfo::areaButtion)
         .Field("addPointsButton", &PlayerInfo::addPointsButton)
+        .Field("tabButtons", &PlayerInfo::tabButtons, false)
         .Op("PlayerInfoPanelChange", &PlayerInfo::PlayerInfoPanelChange)
         .Op("EquipmentRefresh", &PlayerInfo::EquipmentRefresh)
         .Op("UpdateEquipment", &PlayerInfo::UpdateEquipment)

@@ -45,6 +45,8 @@ public:
     // Entries 1 to 4 spend on strength, dexterity, vitality and energy; entry 0 only follows their
     // enabled state.
     std::vector<engine::Button*> addPointsButton;
+    // The three tabs (equipment, attributes, details), the open one drawn chosen; optional.
+    std::vector<engine::Button*> tabButtons;
 
     // ---- engine callbacks ------------------------------------------------------------------
     void Start() override;

@@ -4,6 +4,7 @@
 
 #include "ItemWorld.h"
 #include "Scripts/GlobalClass/ItemShow.h"
+#include "Scripts/TabLook.h"
 
 namespace {
 
@@ -117,6 +118,23 @@ TEST_F(ItemScreenTest, AnItemNoLongerShownChosenIsNeitherSoldNorEquipped) {
         }
         EXPECT_EQ(PlayerData::Coins(), 0);
         EXPECT_EQ(Names(PlayerData::BackpackManager()), (std::vector<std::string>{"0:长剑", "1:治疗药水"}));
+    }
+}
+
+TEST_F(ItemScreenTest, TheFilterInForceIsDrawnChosen) {
+    // With no potion at all, the empty list alone would not tell the potions filter is on.
+    Open();
+    const char* filters[] = {"FilterAll", "FilterPotions", "FilterEquipment"};
+    const auto chosen = [&] {
+        std::vector<std::string> found;
+        for (const char* f : filters)
+            if (Control<engine::Button>(f).GetColor() == scripts::kChosenTab) found.push_back(f);
+        return found;
+    };
+    EXPECT_EQ(chosen(), std::vector<std::string>{"FilterAll"}) << "the screen opens on every item";
+    for (const char* f : {"FilterPotions", "FilterEquipment", "FilterAll"}) {
+        PressButton(f);
+        EXPECT_EQ(chosen(), std::vector<std::string>{f});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "FightWorld.h"
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/PlayerInfo.h"
+#include "Scripts/TabLook.h"
 
 namespace {
 
@@ -207,6 +208,21 @@ TEST_F(PlayerInfoTest, TakeOffWithNoSlotChosenDoesNothing) {
     ASSERT_TRUE(Press("TakeOffButton"));
     EXPECT_EQ(Screen().equipmentsText[0]->Text(), "左手：短剑");
     EXPECT_TRUE(PlayerData::BackpackManager().Empty());
+}
+
+TEST_F(PlayerInfoTest, TheTabOfTheOpenPanelIsDrawnChosen) {
+    Open();
+    const auto chosen = [this] {
+        std::vector<std::string> found;
+        for (const char* tab : {"Tab1", "Tab2", "Tab3"})
+            if (Control<engine::Button>(tab).GetColor() == scripts::kChosenTab) found.push_back(tab);
+        return found;
+    };
+    EXPECT_EQ(chosen(), std::vector<std::string>{"Tab2"}) << "the screen opens on the attributes";
+    for (const char* tab : {"Tab1", "Tab3", "Tab2"}) {
+        ASSERT_TRUE(Press(tab));
+        EXPECT_EQ(chosen(), std::vector<std::string>{tab});
+    }
 }
 
 TEST_F(PlayerInfoTest, TheButtonOfTheHerosOwnAreaKeepsTheBossProgress) {
