@@ -74,8 +74,7 @@ void NpcInfo::MarkTab(const std::string& panelType) {
 void NpcInfo::GetCurrentMap(int area) {
     // Every area the panel offers, unlocked or not; the hero is saved at the next save.
     MapData::GetSafeMapinfo(area);
-    // A move clears the boss progress; the hero's own area is no move.
-    if (area != PlayerData::CurrentArea()) PlayerData::ChangeArea(area);
+    PlayerData::ChangeArea(area);
 }
 
 void NpcInfo::Register() {

@@ -162,8 +162,6 @@ void PlayerInfo::ReProperty() {
 }
 
 void PlayerInfo::SetPlayerArea(int currentArea) {
-    // A move clears the boss progress; a press on the area the hero is in moves nowhere.
-    if (currentArea == PlayerData::CurrentArea()) return;
     PlayerData::ChangeArea(currentArea);
     MapData::AreaMapListCreate(PlayerData::CurrentArea());
     PlayerData::SavePlayerData();

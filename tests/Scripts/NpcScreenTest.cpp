@@ -294,15 +294,6 @@ TEST_F(NpcScreenTest, MoveAllMovesTheListShownUntilTheFirstRefusalAndSavesOnce) 
 
 // ---- the teleport --------------------------------------------------------------------------
 
-TEST_F(NpcScreenTest, TeleportingToTheHerosOwnAreaKeepsTheBossProgress) {
-    GlobalData::setKillCount(5);
-    Visit(1, 0);
-    PressButton("Area1");
-    EXPECT_EQ(PlayerData::CurrentArea(), 1);
-    EXPECT_EQ(GlobalClass::MapData::CurrentMap().MapName, "幽暗哨所");
-    EXPECT_EQ(GlobalData::KillCountSlider(), 5);
-}
-
 TEST_F(NpcScreenTest, TeleportingToArea3MovesTheHeroToItsSafeMapAndReturnsToTheMainScreen) {
     GlobalData::setKillCount(5);
     Visit(1, 0);

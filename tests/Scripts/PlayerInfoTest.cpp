@@ -225,17 +225,16 @@ TEST_F(PlayerInfoTest, TheTabOfTheOpenPanelIsDrawnChosen) {
     }
 }
 
-TEST_F(PlayerInfoTest, TheButtonOfTheHerosOwnAreaKeepsTheBossProgress) {
+TEST_F(PlayerInfoTest, EveryAreaButtonIsAMoveThatStartsTheBossProgressAfresh) {
     PlayerData::SetAllowArea(0, 10);
-    GlobalData::setKillCount(40);
-    Open();
-    ASSERT_TRUE(Press("AreaButton0"));
-    EXPECT_EQ(PlayerData::CurrentArea(), 1);
-    EXPECT_EQ(GlobalData::KillCountSlider(), 40) << "no move, nothing cleared";
-    Open();
-    ASSERT_TRUE(Press("AreaButton1"));
+    for (const char* button : {"AreaButton0", "AreaButton1"}) {
+        SCOPED_TRACE(button);
+        GlobalData::setKillCount(40);
+        Open();
+        ASSERT_TRUE(Press(button));
+        EXPECT_EQ(GlobalData::KillCountSlider(), 0) << "the hero's own area too";
+    }
     EXPECT_EQ(PlayerData::CurrentArea(), 2);
-    EXPECT_EQ(GlobalData::KillCountSlider(), 0) << "a move to another area starts its progress afresh";
 }
 
 TEST_F(PlayerInfoTest, AreaButtonsShowTheUnlockedAreasAndMoveTheHero) {
