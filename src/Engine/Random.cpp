@@ -4,12 +4,7 @@ namespace engine {
 
 namespace {
 
-struct Streams {
-    std::uint64_t seed = 0;
-    std::mt19937 service;
-    std::mt19937_64 seeds;
-    std::mt19937_64 ids;
-};
+using Streams = RandomStreams;
 
 void Reseed(Streams& s, std::uint64_t seed) {
     s.seed = seed;
@@ -31,6 +26,14 @@ Streams& World() {
 }
 
 }  // namespace
+
+RandomStreams Random::Snapshot() {
+    return World();
+}
+
+void Random::Restore(const RandomStreams& streams) {
+    World() = streams;
+}
 
 float Random::Range(float a, float b) {
     constexpr std::uint32_t kTop = (1u << 24) - 1;

@@ -11,6 +11,14 @@ namespace engine {
 // (600 words of state), this one a tenth of a microsecond, and it is plenty for picks and shuffles.
 using FreshRandom = std::ranlux24_base;
 
+// Every stream of one world; a world scope keeps the thread's to put them back.
+struct RandomStreams {
+    std::uint64_t seed = 0;
+    std::mt19937 service;
+    std::mt19937_64 seeds;
+    std::mt19937_64 ids;
+};
+
 class Random {
 public:
     // Uniform in [a, b] with both ends included: b itself comes up only on an exact draw.
@@ -28,6 +36,9 @@ public:
     // Restarts every stream of this thread's world from `seed`.
     static void Seed(std::uint64_t seed);
     static std::uint64_t WorldSeed();
+
+    static RandomStreams Snapshot();
+    static void Restore(const RandomStreams& streams);
 };
 
 }  // namespace engine
