@@ -78,7 +78,7 @@ using OpResult =
 Json ResultJson(const OpResult& result);
 
 // Plain values travel as they are; the game provides `Json ToConsoleJson(const T&)` for its own
-// types, called where the type (and JSON) is known.
+// types, called where the type (and JSON) is known; anything else JSON can hold becomes its JSON.
 template <class R>
 OpResult MakeResult(const R& result) {
     if constexpr (std::is_same_v<R, Json>) {
@@ -91,8 +91,11 @@ OpResult MakeResult(const R& result) {
         return static_cast<float>(result);
     } else if constexpr (std::is_convertible_v<const R&, std::string>) {
         return std::string(result);
-    } else {
+    } else if constexpr (requires { ToConsoleJson(result); }) {
         return std::make_shared<const Json>(ToConsoleJson(result));
+    } else {
+        // A list or map of plain values: the file returning it includes Platform/Json.h.
+        return std::make_shared<const Json>(result);
     }
 }
 
