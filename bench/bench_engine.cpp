@@ -4,6 +4,7 @@
 #include "Engine/Behaviour.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Platform/Json.h"
 
 namespace {
 

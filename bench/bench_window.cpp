@@ -10,6 +10,7 @@
 #include "App/Window.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Platform/Json.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
 #include "Engine/Text.h"
+#include "Platform/Json.h"
 
 namespace app {
 
@@ -47,8 +48,8 @@ std::pair<std::string, std::string> SplitTarget(const std::string& text, const c
     return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
-Json ArgumentFor(engine::ArgType type, const Word& word, std::size_t index) {
-    if (type == engine::ArgType::String) return Json(word.text);
+engine::Arg ArgumentFor(engine::ArgType type, const Word& word, std::size_t index) {
+    if (type == engine::ArgType::String) return word.text;
     if (word.quoted) {
         Fail("argument " + std::to_string(index + 1) + " must be " + std::string(engine::ArgTypeName(type)) +
              ", got the text \"" + word.text + "\"");
@@ -170,16 +171,16 @@ std::string Console::Execute(std::string_view line) {
             output = Press(words);
         } else if (command == "wait") {
             NeedWords(words, 2, "wait SECONDS");
-            const Json seconds = engine::ArgFromWord(engine::ArgType::Float, words[1].text);
+            const double seconds =
+                std::get<float>(engine::ArgFromWord(engine::ArgType::Float, words[1].text));
             // A day of virtual time at most: beyond it (or for nan and inf) a frame count means nothing.
-            if (!(seconds.get<double>() >= 0 && seconds.get<double>() <= 86400))
-                Fail("wait needs a number of seconds from 0 to 86400");
-            output = RunFrames(static_cast<long long>(std::ceil(seconds.get<double>() * fps_ - 1e-6)));
+            if (!(seconds >= 0 && seconds <= 86400)) Fail("wait needs a number of seconds from 0 to 86400");
+            output = RunFrames(static_cast<long long>(std::ceil(seconds * fps_ - 1e-6)));
         } else if (command == "frames") {
             NeedWords(words, 2, "frames N");
-            const Json count = engine::ArgFromWord(engine::ArgType::Int, words[1].text);
-            if (count.get<int>() < 0) Fail("frames needs a count of 0 or more");
-            output = RunFrames(count.get<int>());
+            const int count = std::get<int>(engine::ArgFromWord(engine::ArgType::Int, words[1].text));
+            if (count < 0) Fail("frames needs a count of 0 or more");
+            output = RunFrames(count);
         } else if (command == "text") {
             output = Text(words);
         } else if (command == "expect") {
@@ -240,10 +241,10 @@ std::string Console::Call(const std::vector<Word>& words) {
         Fail(target + "." + opName + " takes " + std::to_string(op->args.size()) + " argument(s), got " +
              std::to_string(given));
     }
-    std::vector<Json> args;
+    std::vector<engine::Arg> args;
     for (std::size_t i = 0; i < given; ++i)
         args.push_back(ArgumentFor(op->args[i], words[i + 2], i));
-    const Json result = op->Call(self, args);
+    const Json result = engine::ResultJson(op->Call(self, args));
     return result.is_null() ? std::string() : result.dump();
 }
 
@@ -288,7 +289,7 @@ std::string Console::Press(const std::vector<Word>& words) {
 
 namespace {
 float CanvasWord(const Word& word) {
-    const float value = engine::ArgFromWord(engine::ArgType::Float, word.text).get<float>();
+    const float value = std::get<float>(engine::ArgFromWord(engine::ArgType::Float, word.text));
     if (!std::isfinite(value)) Fail("\"" + word.text + "\" is not a point of the canvas");
     return value;
 }
@@ -339,7 +340,7 @@ std::string Console::Expect(const std::vector<Word>& words) {
 
 std::string Console::ExpectScene(const std::vector<Word>& words) {
     NeedWords(words, 2, "expect-scene N");
-    const int expected = engine::ArgFromWord(engine::ArgType::Int, words[1].text).get<int>();
+    const int expected = std::get<int>(engine::ArgFromWord(engine::ArgType::Int, words[1].text));
     const int actual = engine::Scenes::Current();
     if (actual != expected) {
         Fail("expect-scene\n  expected: " + std::to_string(expected) +
@@ -411,8 +412,8 @@ std::pair<std::string, int> SplitIndex(const std::string& step, const std::strin
     const auto open = step.find('[');
     if (open == std::string::npos) return {step, -1};
     if (step.back() != ']' || open == 0) Fail("\"" + whole + "\": an index is written Name[i]");
-    const int index =
-        engine::ArgFromWord(engine::ArgType::Int, step.substr(open + 1, step.size() - open - 2)).get<int>();
+    const int index = std::get<int>(
+        engine::ArgFromWord(engine::ArgType::Int, step.substr(open + 1, step.size() - open - 2)));
     if (index < 0) Fail("\"" + whole + "\": an index counts from 0");
     return {step.substr(0, open), index};
 }

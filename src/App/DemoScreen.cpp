@@ -6,6 +6,7 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Records.h"
 #include "Engine/Text.h"
+#include "Platform/Json.h"
 
 namespace app {
 

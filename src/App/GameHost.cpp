@@ -62,9 +62,9 @@ void RegisterEverything() {
     RegisterDemoScreen();
 }
 
-// A host that fails to start has its members gone by the time the handler runs, so the handler
-// takes back what the body may have pointed at them: the scene catalog and the clock source.
-GameHost::GameHost(const HostOptions& options) try {
+// The world scope, the first member, puts the thread's world back however the host ends: a host that
+// fails to start leaves nothing pointing at its members.
+GameHost::GameHost(const HostOptions& options) {
     RegisterEverything();
     engine::GameWorld::Reset();
 
@@ -119,15 +119,8 @@ GameHost::GameHost(const HostOptions& options) try {
         start = catalog_.Numbers().front();
     if (!catalog_.Has(start)) throw std::runtime_error("there is no scene " + std::to_string(start));
     loop_->LoadScene(start);
-} catch (...) {
-    engine::Scenes::SetCatalog(nullptr);
-    platform::Clock::ResetSource();
 }
 
-GameHost::~GameHost() {
-    loop_.reset();
-    engine::Scenes::SetCatalog(nullptr);
-    platform::Clock::ResetSource();
-}
+GameHost::~GameHost() = default;
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Engine/WorldScope.h"
 
 namespace app {
 
@@ -35,6 +36,9 @@ public:
     const engine::SceneCatalog& Catalog() const { return catalog_; }
 
 private:
+    // Declared first, so it ends last: the loop and the catalog are gone before it puts back what the
+    // thread had.
+    engine::WorldScope world_;
     engine::SceneCatalog catalog_;
     std::unique_ptr<engine::GameLoop> loop_;
 };

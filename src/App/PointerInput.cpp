@@ -24,6 +24,20 @@ std::optional<engine::Rect> PlaceOf(engine::Control& root, const engine::Control
     return place;
 }
 
+namespace {
+bool InTree(engine::Control& root, const engine::Control* control) {
+    bool found = false;
+    root.Visit([&](engine::Control& c) { found = found || &c == control; });
+    return found;
+}
+}  // namespace
+
+void PointerInput::ForgetGone(engine::Control& root) {
+    if (down_->press && !InTree(root, down_->press)) down_->press = nullptr;
+    if (down_->view && !InTree(root, down_->view)) down_->view = nullptr;
+    if (down_->thumb && !InTree(root, down_->thumb)) down_.reset();
+}
+
 bool PointerInput::SameScene(engine::GameLoop& loop) const {
     return down_ && loop.CurrentScene() && loop.CurrentScene() == down_->scene;
 }
@@ -85,6 +99,8 @@ void PointerInput::Move(engine::GameLoop& loop, float x, float y) {
         down_.reset();
         return;
     }
+    ForgetGone(loop.CurrentScene()->Root());
+    if (!down_) return;
     if (down_->thumb) {
         MoveThumb(loop.CurrentScene()->Root(), y);
         return;

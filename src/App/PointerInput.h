@@ -54,6 +54,9 @@ private:
     };
 
     bool SameScene(engine::GameLoop& loop) const;
+    // Frames run while the button is held, and a screen may rebuild its controls meanwhile: what was
+    // under the pointer counts only while it is still in the scene.
+    void ForgetGone(engine::Control& root);
     float Hidden(const engine::ScrollView& view) const;
     void MoveThumb(engine::Control& root, float y);
 

@@ -10,9 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Paths {
-    std::optional<std::string> data, assets, settings;
-};
+using Paths = FolderChoice;
 
 Paths& Current() {
     thread_local Paths paths;
@@ -31,6 +29,14 @@ std::string XdgDir(const char* variable, const char* fallbackUnderHome) {
 }
 
 }  // namespace
+
+FolderChoice Folders::Snapshot() {
+    return Current();
+}
+
+void Folders::Restore(FolderChoice choice) {
+    Current() = std::move(choice);
+}
 
 std::string Folders::DefaultData() {
     return XdgDir("XDG_DATA_HOME", ".local/share") + "/gloomhold";

@@ -1,9 +1,15 @@
 #pragma once
 // The application's folders: the private data folder (saves, log; per XDG unless given), the
 // settings file, and the read-only asset folder (next to the executable, else the source tree's).
+#include <optional>
 #include <string>
 
 namespace engine {
+
+// The folders given to this thread's world; none given means the default.
+struct FolderChoice {
+    std::optional<std::string> data, assets, settings;
+};
 
 class Folders {
 public:
@@ -18,6 +24,9 @@ public:
     static std::string DefaultData();
     static std::string DefaultAssets();
     static std::string DefaultSettingsFile();
+
+    static FolderChoice Snapshot();
+    static void Restore(FolderChoice choice);
 };
 
 }  // namespace engine

@@ -34,6 +34,14 @@ GameLoop* GameLoop::Current() {
     return tLoops.empty() ? nullptr : tLoops.back();
 }
 
+std::vector<GameLoop*> GameLoop::Stack() {
+    return tLoops;
+}
+
+void GameLoop::RestoreStack(std::vector<GameLoop*> loops) {
+    tLoops = std::move(loops);
+}
+
 void GameLoop::LoadScene(int number) {
     std::unique_ptr<Scene> next = factory_(number, clock_);
     selected_ = nullptr;
@@ -168,6 +176,10 @@ thread_local const SceneCatalog* tCatalog = nullptr;
 
 void SetCatalog(const SceneCatalog* catalog) {
     tCatalog = catalog;
+}
+
+const SceneCatalog* Catalog() {
+    return tCatalog;
 }
 
 bool Exists(int number) {

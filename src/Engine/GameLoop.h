@@ -34,6 +34,9 @@ public:
 
     // The loop running on this thread, or nullptr.
     static GameLoop* Current();
+    // The loops alive on this thread, oldest first; a world scope puts the list back as it found it.
+    static std::vector<GameLoop*> Stack();
+    static void RestoreStack(std::vector<GameLoop*> loops);
 
     // Loads scene `number` at once (the start scene). Throws when the scene cannot be made.
     void LoadScene(int number);
@@ -107,6 +110,7 @@ void Load(int number);
 int Current();
 // The scenes that exist, for checking bindings; every number counts as existing until a catalog is set.
 void SetCatalog(const SceneCatalog* catalog);
+const SceneCatalog* Catalog();
 bool Exists(int number);
 }  // namespace Scenes
 

@@ -18,18 +18,18 @@ namespace {
 
 constexpr const char* kIndexArgument = "$index";
 
-Json IndexValue(int index, ArgType type) {
+Arg IndexValue(int index, ArgType type) {
     switch (type) {
         case ArgType::Int:
-            return Json(index);
+            return index;
         case ArgType::Float:
-            return Json(static_cast<float>(index));
+            return static_cast<float>(index);
         case ArgType::String:
-            return Json(std::to_string(index));
+            return std::to_string(index);
         case ArgType::Bool:
             break;
     }
-    return Json(index);
+    return index;
 }
 
 // The position of the pressed copy in its container: the copy is the pressed button or holds it.
@@ -261,8 +261,8 @@ std::optional<int> LayoutBuilder::IndexOf(const Button& button, std::optional<in
          "container's template");
 }
 
-Json LayoutBuilder::IndexArgument(int index, ArgType type, const std::string& entry,
-                                  const char* marker) const {
+Arg LayoutBuilder::IndexArgument(int index, ArgType type, const std::string& entry,
+                                 const char* marker) const {
     if (type == ArgType::Bool)
         Fail(entry, std::string("\"") + marker + "\" cannot stand for a bool argument");
     return IndexValue(index, type);
@@ -324,10 +324,16 @@ void LayoutBuilder::BindPresses(Scene& scene) {
             const std::string target = StringOr(call, "target", entry, "");
             const std::string opName = StringOr(call, "call", entry, "");
             if (target.empty() || opName.empty()) Fail(entry, "needs a \"target\" and a \"call\"");
-            std::vector<Json> args;
+            std::vector<Arg> args;
             if (const Json* a = Member(call, "args")) {
                 if (!a->is_array()) Fail(entry, "\"args\" must be a list");
-                args.assign(a->begin(), a->end());
+                for (const Json& v : *a) {
+                    std::optional<Arg> arg = ArgFromJson(v);
+                    if (!arg)
+                        Fail(entry, "argument " + std::to_string(args.size() + 1) +
+                                        " must be a number, true, false or a text, got " + v.dump());
+                    args.push_back(std::move(*arg));
+                }
             }
             const Operation* op = nullptr;
             void* self = nullptr;
@@ -346,8 +352,9 @@ void LayoutBuilder::BindPresses(Scene& scene) {
             // at the press for a copy of a container's template.
             std::vector<std::size_t> indexSlots;
             for (std::size_t i = 0; i < args.size(); ++i) {
-                if (!args[i].is_string()) continue;
-                const std::string text = args[i].get<std::string>();
+                const auto* given = std::get_if<std::string>(&args[i]);
+                if (!given) continue;
+                const std::string text = *given;
                 if (text == kIndexArgument) {
                     indexSlots.push_back(i);
                 } else if (text.find(kRepeatIndex) != std::string::npos) {

@@ -3,7 +3,7 @@
 // control tree and the behaviours with their bindings: which control each behaviour field holds, and
 // which operations each button calls with which arguments. A layout that names an unknown control,
 // field, behaviour or operation, or passes a wrong argument, fails to load with an error naming the
-// file and the entry.
+// file and the entry. The format, with repeats, templates, pictures and "$index", is docs/layouts.md.
 #include <map>
 #include <memory>
 #include <optional>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Engine/Layout.h"
+#include "Platform/Json.h"
 
 namespace engine::detail {
 
@@ -91,7 +92,7 @@ private:
     };
     std::optional<int> IndexOf(const Button& button, std::optional<int> repeatIndex,
                                const std::string& entry) const;
-    Json IndexArgument(int index, ArgType type, const std::string& entry, const char* marker) const;
+    Arg IndexArgument(int index, ArgType type, const std::string& entry, const char* marker) const;
 
     void ReadImages(Scene& scene, const Json& images);
     // {i} replaced by the index of the innermost repeat being built.

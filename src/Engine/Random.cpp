@@ -16,14 +16,7 @@ static_assert(std::is_same_v<std::variant_alternative_t<kFloatRoll, ScriptedDraw
 static_assert(std::is_same_v<std::variant_alternative_t<kIntDraw, ScriptedDraws::Draw>, int>);
 static_assert(std::is_same_v<std::variant_alternative_t<kUnitDraw, ScriptedDraws::Draw>, double>);
 
-struct Streams {
-    std::uint64_t seed = 0;
-    std::mt19937 service;
-    std::mt19937_64 seeds;
-    std::mt19937_64 ids;
-    // Set only while a test's ScriptedDraws lives; the one branch the draws pay for it.
-    ScriptedDraws* script = nullptr;
-};
+using Streams = RandomStreams;
 
 void Reseed(Streams& s, std::uint64_t seed) {
     s.seed = seed;
@@ -45,6 +38,14 @@ Streams& World() {
 }
 
 }  // namespace
+
+RandomStreams Random::Snapshot() {
+    return World();
+}
+
+void Random::Restore(const RandomStreams& streams) {
+    World() = streams;
+}
 
 float Random::Range(float a, float b) {
     Streams& s = World();

@@ -14,6 +14,18 @@ namespace engine {
 // (600 words of state), this one a tenth of a microsecond, and it is plenty for picks and shuffles.
 using FreshRandom = std::ranlux24_base;
 
+// Every stream of one world; a world scope keeps the thread's to put them back.
+class ScriptedDraws;
+
+struct RandomStreams {
+    std::uint64_t seed = 0;
+    std::mt19937 service;
+    std::mt19937_64 seeds;
+    std::mt19937_64 ids;
+    // Set only while a test's ScriptedDraws lives; the one branch the draws pay for it.
+    ScriptedDraws* script = nullptr;
+};
+
 class Random {
 public:
     // Uniform in [a, b] with both ends included: b itself comes up only on an exact draw.
@@ -31,6 +43,9 @@ public:
     // Restarts every stream of this thread's world from `seed`.
     static void Seed(std::uint64_t seed);
     static std::uint64_t WorldSeed();
+
+    static RandomStreams Snapshot();
+    static void Restore(const RandomStreams& streams);
 };
 
 // A fixed sequence of the service's draws, for tests that must land a draw exactly on a rule's

@@ -14,8 +14,8 @@ namespace engine {
 
 struct RecordField {
     ArgType type;
-    std::function<void(const Json&)> set;
-    std::function<Json()> get;
+    std::function<void(const Arg&)> set;
+    std::function<OpResult()> get;
 };
 
 class RecordInfo {
@@ -43,8 +43,8 @@ public:
     RecordInfo& Field(std::string fieldName, V& (*getter)()) {
         RecordField f;
         f.type = ArgTraits<V>::kType;
-        f.set = [getter](const Json& value) { getter() = ArgTraits<V>::FromJson(value); };
-        f.get = [getter]() { return Json(getter()); };
+        f.set = [getter](const Arg& value) { getter() = ArgTraits<V>::FromArg(value); };
+        f.get = [getter]() { return MakeResult(getter()); };
         fields[std::move(fieldName)] = std::move(f);
         return *this;
     }

@@ -189,6 +189,10 @@ void Clock::SetSource(std::function<DateTime()> source) {
     threadSource = std::move(source);
 }
 
+std::function<DateTime()> Clock::Source() {
+    return threadSource;
+}
+
 void Clock::ResetSource() {
     threadSource = nullptr;
 }

@@ -55,6 +55,8 @@ public:
     // Replaces this thread's source (an empty function restores the system clock).
     static void SetSource(std::function<DateTime()> source);
     static void ResetSource();
+    // This thread's source, empty when it reads the system clock.
+    static std::function<DateTime()> Source();
 
     // A local wall-clock time in the current zone. A time that falls in a daylight-saving gap is
     // moved forward by the gap, as mktime does. Throws std::invalid_argument on an impossible date.

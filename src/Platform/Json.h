@@ -10,10 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform {
+#include "Platform/JsonFwd.h"
 
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
+namespace platform {
 
 // Member lookup that ignores ASCII letter case, as the save reader matches members; an exact match
 // wins over a case-insensitive one. Returns nullptr when absent or when `object` is not an object.

@@ -162,4 +162,14 @@ TEST_F(ConsolePointerTest, TheScrollbarsThumbFollowsADragAndTheTrackTakesAClick)
     EXPECT_TRUE(pressed.empty());
 }
 
+TEST_F(ConsolePointerTest, AButtonRemovedWhileHeldIsNotPressedOnRelease) {
+    app::PointerInput pointer([](const engine::ScrollView&) { return 0.f; },
+                              [](const engine::ScrollView& v) { return v.GetRect().h; });
+    auto* items = fixture.loop->CurrentScene()->Root().FindAs<engine::Container>("Items");
+    pointer.Down(*fixture.loop, 250, 650);  // copy 2's Sell button
+    items->ClearCopies();                   // a frame in between rebuilds the list
+    pointer.Up(*fixture.loop, 250, 650);
+    EXPECT_TRUE(pressed.empty());
+}
+
 }  // namespace

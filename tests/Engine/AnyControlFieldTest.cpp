@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Layout.h"
+#include "Platform/Json.h"
 
 namespace {
 

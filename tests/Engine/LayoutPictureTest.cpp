@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Engine/Layout.h"
+#include "Platform/Json.h"
 
 namespace {
 

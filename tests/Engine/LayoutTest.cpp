@@ -155,8 +155,8 @@ TEST_F(LayoutTest, BadLayoutsFailWithTheFileAndTheEntry) {
 
 TEST_F(LayoutTest, ASceneSwitchToASceneWithoutLayoutIsRefusedWhenACatalogIsKnown) {
     engine::Operation op = engine::MakeOperation(+[](int) {});
-    op.checkBinding = [](const std::vector<Json>& args) -> std::string {
-        return args[0].get<int>() == 9 ? "there is no scene 9" : "";
+    op.checkBinding = [](const std::vector<engine::Arg>& args) -> std::string {
+        return std::get<int>(args[0]) == 9 ? "there is no scene 9" : "";
     };
     records.Add("SceneChange").Op("SenceChange", op);
     std::string text = kGood;

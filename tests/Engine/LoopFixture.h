@@ -6,6 +6,7 @@
 
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Platform/Json.h"
 
 namespace enginetest {
 

@@ -12,6 +12,7 @@
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
 #include "GlobalClass/HeroWorld.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/DataEncryption.h"
 
 namespace {
@@ -92,9 +93,9 @@ TEST_F(DataEncryptionTest, TheConsoleShowsResultsButNeverTheKey) {
     DataEncryption::RegisterConsole();
     const engine::RecordInfo* record = engine::RecordRegistry::Global().Find("DataEncryption");
     ASSERT_NE(record, nullptr);
-    record->FindOperation("GetencryptedBytes")->Call(nullptr, {platform::Json("{\"a\":1}")});
+    record->FindOperation("GetencryptedBytes")->CallJson(nullptr, {platform::Json("{\"a\":1}")});
     const std::string path = WriteCipher("c.sav");
-    record->FindOperation("GetDecryptedJson")->Call(nullptr, {platform::Json(path)});
+    record->FindOperation("GetDecryptedJson")->CallJson(nullptr, {platform::Json(path)});
     const platform::Json view = record->view();
     EXPECT_EQ(view["decryptedJson"], "{\"a\":1}");
     EXPECT_EQ(view["encryptedBytes"], platform::ToHex(DataEncryption::encryptedBytes()));

@@ -16,6 +16,7 @@
 #include "Engine/Log.h"
 #include "Engine/Records.h"
 #include "Engine/Texture.h"
+#include "Platform/Json.h"
 #include "Platform/TempFolder.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 
@@ -352,13 +353,13 @@ TEST_F(GlobalDataConsoleTest, ListsThePublicOperationsAndFields) {
 TEST_F(GlobalDataConsoleTest, OperationsCalledByNameChangeTheState) {
     const engine::Operation* op = info_->FindOperation("setKillCount");
     ASSERT_NE(op, nullptr);
-    op->Call(nullptr, {Json(2.5f)});
+    op->CallJson(nullptr, {Json(2.5f)});
     EXPECT_EQ(GlobalData::KillCountSlider(), 2.5f);
-    info_->FindOperation("SetTowerLevel")->Call(nullptr, {Json("0")});
+    info_->FindOperation("SetTowerLevel")->CallJson(nullptr, {Json("0")});
     EXPECT_EQ(GlobalData::TowerLevel(), 2);
-    EXPECT_THROW(op->Call(nullptr, {Json("many")}), engine::DataError);
+    EXPECT_THROW(op->CallJson(nullptr, {Json("many")}), engine::DataError);
 
-    info_->FindField("SaveIndex")->set(Json(3));
+    info_->FindField("SaveIndex")->set(engine::Arg(3));
     EXPECT_EQ(GlobalData::SaveIndex(), 3);
 }
 

@@ -11,6 +11,7 @@
 
 #include "Engine/Records.h"
 #include "GlobalClass/LootWorld.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/ItemManager.h"
@@ -346,7 +347,8 @@ TEST_F(ItemShowTest, TheConsoleShowsAnItemsText) {
     ShowIn("1", sword);
     const engine::RecordInfo* info = engine::RecordRegistry::Global().Find("ItemShow");
     ASSERT_NE(info, nullptr);
-    const Json text = info->FindOperation("ShowItemDetail")->Call(nullptr, {Json(sword->itemId.ToString())});
+    const Json text =
+        info->FindOperation("ShowItemDetail")->CallJson(nullptr, {Json(sword->itemId.ToString())});
     ASSERT_TRUE(text.is_string());
     EXPECT_TRUE(text.get<std::string>().ends_with("售价：60\n"));
 }

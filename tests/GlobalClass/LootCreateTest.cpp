@@ -17,6 +17,7 @@
 #include "Engine/Settings.h"
 #include "GlobalClass/ItemManagerProbe.h"
 #include "GlobalClass/LootWorld.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/ItemJson.h"
 #include "Scripts/GlobalClass/ItemManager.h"
@@ -360,7 +361,7 @@ TEST_F(LootCreateTest, TheConsoleMakesAFreshItemManagerPerCall) {
     const engine::RecordInfo* info = engine::RecordRegistry::Global().Find("ItemManager");
     ASSERT_NE(info, nullptr);
 
-    const Json shop = info->FindOperation("CreateShopItems")->Call(nullptr, {Json(20)});
+    const Json shop = info->FindOperation("CreateShopItems")->CallJson(nullptr, {Json(20)});
     ASSERT_TRUE(shop.is_array());
     ASSERT_EQ(shop.size(), 19u);
     const std::string module = engine::Settings::Current().TypeModule();
@@ -368,15 +369,15 @@ TEST_F(LootCreateTest, TheConsoleMakesAFreshItemManagerPerCall) {
     EXPECT_EQ(shop[0]["itemName"], "轻型治疗药剂");
     EXPECT_EQ(shop[0]["itemNum"], 1);
 
-    EXPECT_EQ(info->FindOperation("CreateItem")->Call(nullptr, {Json(2)}), Json::array());
+    EXPECT_EQ(info->FindOperation("CreateItem")->CallJson(nullptr, {Json(2)}), Json::array());
     EXPECT_EQ(GlobalData::CurrentCoins(), 24);
-    info->FindOperation("DropCoins")->Call(nullptr, {Json(10)});
+    info->FindOperation("DropCoins")->CallJson(nullptr, {Json(10)});
     EXPECT_EQ(GlobalData::CurrentCoins(), 24 + 259);
 
-    const Json id = info->FindOperation("CreateItemId")->Call(nullptr, {});
+    const Json id = info->FindOperation("CreateItemId")->CallJson(nullptr, {});
     ASSERT_TRUE(id.is_string());
     EXPECT_FALSE(platform::Guid::Parse(id.get<std::string>()).IsEmpty());
-    EXPECT_EQ(info->FindOperation("IsIdUnique")->Call(nullptr, {id}), Json(true));
+    EXPECT_EQ(info->FindOperation("IsIdUnique")->CallJson(nullptr, {id}), Json(true));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 #include "Scripts/GlobalClass/MapData.h"
 
@@ -147,9 +148,9 @@ TEST_F(MapDataTest, TheConsoleReachesTheRecord) {
     GlobalClass::RegisterConsoleRecords();
     const engine::RecordInfo* info = engine::RecordRegistry::Global().Find("MapData");
     ASSERT_NE(info, nullptr);
-    info->FindOperation("AreaMapListCreate")->Call(nullptr, {Json(2)});
-    info->FindOperation("GetCurrentMap")->Call(nullptr, {Json(14)});
-    info->FindField("CurrentMapId")->set(Json(14));
+    info->FindOperation("AreaMapListCreate")->CallJson(nullptr, {Json(2)});
+    info->FindOperation("GetCurrentMap")->CallJson(nullptr, {Json(14)});
+    info->FindField("CurrentMapId")->set(engine::Arg(14));
     const Json view = info->view();
     EXPECT_EQ(view["MapList"].size(), 54u);
     EXPECT_EQ(view["CurrentMapList"].size(), 9u);
@@ -157,7 +158,7 @@ TEST_F(MapDataTest, TheConsoleReachesTheRecord) {
     EXPECT_EQ(view["CurrentMap"]["Level"], 14);
     EXPECT_EQ(view["CurrentMapId"], 14);
     EXPECT_EQ(MapData::CurrentMapId(), 14);
-    EXPECT_THROW(info->FindOperation("GetSafeMapinfo")->Call(nullptr, {Json("two")}), engine::DataError);
+    EXPECT_THROW(info->FindOperation("GetSafeMapinfo")->CallJson(nullptr, {Json("two")}), engine::DataError);
 }
 
 }  // namespace

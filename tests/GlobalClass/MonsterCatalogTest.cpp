@@ -8,6 +8,7 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MonsterData.h"
@@ -133,7 +134,7 @@ TEST_F(MonsterCatalogTest, TheConsoleReachesTheRecord) {
     const engine::RecordInfo* info = engine::RecordRegistry::Global().Find("MonsterData");
     ASSERT_NE(info, nullptr);
     info->FindOperation("GetMonsterInfo")
-        ->Call(nullptr, {Json(13), Json(1), Json(1), Json(false), Json(0), Json(0)});
+        ->CallJson(nullptr, {Json(13), Json(1), Json(1), Json(false), Json(0), Json(0)});
     Json view = info->view();
     EXPECT_EQ(view["Monsterinfo"]["MonsterId"], 13);
     EXPECT_EQ(view["Monsterinfo"]["MonsterName"], "邪恶术士");
@@ -146,16 +147,16 @@ TEST_F(MonsterCatalogTest, TheConsoleReachesTheRecord) {
     EXPECT_EQ(view["MonsterPostfixList"].size(), 3u);
 
     info->FindOperation("FilteredMonstercreate")
-        ->Call(nullptr, {Json(1), Json(9), Json(true), Json(true), Json(10)});
-    info->FindOperation("GetCurrentmonster")->Call(nullptr, {Json(0)});
+        ->CallJson(nullptr, {Json(1), Json(9), Json(true), Json(true), Json(10)});
+    info->FindOperation("GetCurrentmonster")->CallJson(nullptr, {Json(0)});
     view = info->view();
     ASSERT_GE(view["CurrentMonsterList"].size(), 3u);
     EXPECT_EQ(view["CurrentMonster"], view["CurrentMonsterList"][0]);
     const std::size_t before = view["CurrentMonsterList"].size();
-    info->FindOperation("RemoveCurrentMonsterList")->Call(nullptr, {Json(0)});
+    info->FindOperation("RemoveCurrentMonsterList")->CallJson(nullptr, {Json(0)});
     EXPECT_EQ(info->view()["CurrentMonsterList"].size(), before - 1);
     // A bad position is an error the console reports, not a crash.
-    EXPECT_THROW(info->FindOperation("GetCurrentmonster")->Call(nullptr, {Json(99)}), engine::DataError);
+    EXPECT_THROW(info->FindOperation("GetCurrentmonster")->CallJson(nullptr, {Json(99)}), engine::DataError);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 
@@ -117,14 +118,14 @@ TEST_F(NpcDataTest, TheConsoleReachesTheRecord) {
     GlobalClass::RegisterConsoleRecords();
     const engine::RecordInfo* info = engine::RecordRegistry::Global().Find("FunctionalNpcData");
     ASSERT_NE(info, nullptr);
-    info->FindOperation("FilteredNpccreate")->Call(nullptr, {Json(5)});
-    info->FindOperation("GetCurrentNpc")->Call(nullptr, {Json(2)});
+    info->FindOperation("FilteredNpccreate")->CallJson(nullptr, {Json(5)});
+    info->FindOperation("GetCurrentNpc")->CallJson(nullptr, {Json(2)});
     const Json view = info->view();
     EXPECT_EQ(view["NpcList"].size(), 19u);
     EXPECT_EQ(view["CurrentnpcList"].size(), 3u);
     EXPECT_EQ(view["CurrentNpc"],
               Json::parse(R"({"NpcId": 15, "NpcName": "费奥娜", "NpcType": 3, "BelongArea": 5})"));
-    EXPECT_THROW(info->FindOperation("GetCurrentNpc")->Call(nullptr, {Json(3)}), engine::DataError);
+    EXPECT_THROW(info->FindOperation("GetCurrentNpc")->CallJson(nullptr, {Json(3)}), engine::DataError);
 }
 
 }  // namespace

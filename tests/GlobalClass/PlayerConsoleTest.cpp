@@ -9,6 +9,7 @@
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
 #include "GlobalClass/HeroWorld.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 
@@ -31,7 +32,7 @@ protected:
         if (!info) throw std::runtime_error("no record " + record);
         const engine::Operation* operation = info->FindOperation(op);
         if (!operation) throw std::runtime_error("no operation " + op);
-        return operation->Call(nullptr, args);
+        return operation->CallJson(nullptr, args);
     }
 
     static Json View(const std::string& record) {
@@ -40,7 +41,7 @@ protected:
 };
 
 TEST_F(PlayerConsoleTest, APlayThroughByName) {
-    engine::RecordRegistry::Global().Find("GlobalData")->FindField("SaveIndex")->set(Json(1));
+    engine::RecordRegistry::Global().Find("GlobalData")->FindField("SaveIndex")->set(engine::Arg(1));
     Call("PlayerData", "LoadPlayerData", {1});
     Call("PlayerData", "GainExperience", {800});
     Json view = View("PlayerData");

@@ -11,6 +11,7 @@
 #include "Engine/Records.h"
 #include "GlobalClass/LootWorld.h"
 #include "Platform/Files.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
@@ -204,12 +205,12 @@ TEST_F(ShopRulesTest, TheConsoleBuysAndSells) {
     PlayerData::GainCoins(100);
     const auto sword = Priced<Sword>(1, 100);
     Stock({sword});
-    EXPECT_EQ(info->FindOperation("Buy")->Call(nullptr, {Json(sword->itemId.ToString())}), Json(true));
+    EXPECT_EQ(info->FindOperation("Buy")->CallJson(nullptr, {Json(sword->itemId.ToString())}), Json(true));
     EXPECT_EQ(PlayerData::Coins(), 0);
     GlobalData::SetCurrentItem("0");
-    EXPECT_EQ(info->FindOperation("Sell")->Call(nullptr, {Json(sword->itemId.ToString())}), Json(true));
+    EXPECT_EQ(info->FindOperation("Sell")->CallJson(nullptr, {Json(sword->itemId.ToString())}), Json(true));
     EXPECT_EQ(PlayerData::Coins(), 33);
-    EXPECT_EQ(info->FindOperation("Sell")->Call(nullptr, {Json(sword->itemId.ToString())}), Json(false));
+    EXPECT_EQ(info->FindOperation("Sell")->CallJson(nullptr, {Json(sword->itemId.ToString())}), Json(false));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
 #include "GlobalClass/LootWorld.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
@@ -182,15 +183,15 @@ TEST_F(ShopStockTest, TheConsoleReachesTheStock) {
     FunctionalNpcData::RegisterConsole();
     const engine::RecordInfo* info = engine::RecordRegistry::Global().Find("FunctionalNpcData");
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->FindOperation("GetTimeUntilNextRefresh")->Call(nullptr, {}), Json(1800.0));
-    const Json stock = info->FindOperation("GetAvailableItems")->Call(nullptr, {});
+    EXPECT_EQ(info->FindOperation("GetTimeUntilNextRefresh")->CallJson(nullptr, {}), Json(1800.0));
+    const Json stock = info->FindOperation("GetAvailableItems")->CallJson(nullptr, {});
     ASSERT_EQ(stock.size(), 20u);
     EXPECT_TRUE(stock.contains("19"));
     EXPECT_TRUE(stock["0"].contains("$type"));
 
     GlobalData::SetCurrentItem("2");
-    info->FindOperation("RemoveShopItem")->Call(nullptr, {stock["5"]["itemId"]});
-    info->FindOperation("RefreshShopItem")->Call(nullptr, {});
+    info->FindOperation("RemoveShopItem")->CallJson(nullptr, {stock["5"]["itemId"]});
+    info->FindOperation("RefreshShopItem")->CallJson(nullptr, {});
     const Json view = info->view();
     EXPECT_EQ(view["availableItems"].size(), 19u);
     EXPECT_EQ(view["availableItems"]["5"]["itemId"], stock["6"]["itemId"]);

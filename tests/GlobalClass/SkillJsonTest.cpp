@@ -10,6 +10,7 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
 #include "Scripts/GlobalClass/SkillJson.h"
 
@@ -178,7 +179,7 @@ TEST_F(SkillJsonTest, TheConsoleViewShowsTheCatalogInTheSaveForm) {
     ASSERT_EQ(view["Skills"].size(), 12u);
     EXPECT_EQ(view["Skills"]["7"], GlobalClass::SkillToJson(*SkillManager::Skills().At("7")));
     EXPECT_EQ(view["SkillIconList"]["7"], Json::parse(R"({"SkillId": 7, "SkillIcon": null})"));
-    const Json location = info->FindOperation("IconLocation")->Call(nullptr, {Json(7)});
+    const Json location = info->FindOperation("IconLocation")->CallJson(nullptr, {Json(7)});
     EXPECT_EQ(location, SkillManager::IconLocation(7));
 }
 

@@ -23,6 +23,7 @@
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
 #include "Platform/Clock.h"
+#include "Platform/Json.h"
 #include "Platform/TempFolder.h"
 #include "Scripts/FightInfo.h"
 #include "Scripts/FightReadiness.h"

@@ -3,12 +3,13 @@
 // identifier as its 8-4-4-4-12 text.
 #include "Engine/Operations.h"
 #include "Platform/Guid.h"
+#include "Platform/Json.h"
 
 namespace engine {
 template <>
 struct ArgTraits<platform::Guid> {
     static constexpr ArgType kType = ArgType::String;
-    static platform::Guid FromJson(const Json& v) { return platform::Guid::Parse(v.get<std::string>()); }
+    static platform::Guid FromArg(const Arg& v) { return platform::Guid::Parse(std::get<std::string>(v)); }
 };
 }  // namespace engine
 

@@ -8,6 +8,7 @@
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
 #include "Platform/Files.h"
+#include "Platform/Json.h"
 
 namespace GlobalClass {
 

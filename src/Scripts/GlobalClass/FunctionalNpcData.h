@@ -11,7 +11,7 @@
 #include "Engine/OrderedMap.h"
 #include "Platform/Clock.h"
 #include "Platform/Guid.h"
-#include "Platform/Json.h"
+#include "Platform/JsonFwd.h"
 #include "Scripts/GlobalClass/Item.h"
 
 namespace GlobalClass {

@@ -4,6 +4,7 @@
 
 #include "Engine/GameWorld.h"
 #include "Engine/Records.h"
+#include "Platform/Json.h"
 
 namespace GlobalClass {
 

@@ -8,6 +8,7 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Platform/Json.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 
 namespace GlobalClass {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Json.h"
+#include "Platform/JsonFwd.h"
 
 namespace GlobalClass {
 
