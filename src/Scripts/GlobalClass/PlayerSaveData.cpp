@@ -34,45 +34,17 @@ void PlayerSaveData::EquipmentSlot::RemoveItem(const std::shared_ptr<Equipment>&
     if (auto it = std::find(items_.begin(), items_.end(), item); it != items_.end()) items_.erase(it);
 }
 
-PlayerSaveData::PlayerData::PlayerData(
-    int level, int currentExp, int requiredExp, int force, int coins, int diamonds, int playerId,
-    std::string playerName, int currentArea, int allowArea, float strength, float dexterity, float vitality,
-    float energy, float life, float mana, std::string characterClass, std::vector<PetData> petDataList,
-    engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems, engine::OrderedMap<ItemPtr> backpackManager,
-    engine::OrderedMap<ItemPtr> Warehouses, engine::OrderedMap<SkillPtr> SkillList,
-    engine::OrderedMap<SkillPtr> UsableSkills, PlayerDetail playerDetail, PlayerOtherInfo playerOtherInfo,
-    int RemainingSkillPoints, int RemainingAttributePoints)
-    : level(level),
-      currentExp(currentExp),
-      requiredExp(requiredExp),
-      force(force),
-      coins(coins),
-      diamonds(diamonds),
-      playerId(playerId),
-      playerName(std::move(playerName)),
-      currentArea(currentArea),
-      allowArea(allowArea),
-      strength(strength),
-      dexterity(dexterity),
-      vitality(vitality),
-      energy(energy),
-      life(life),
-      mana(mana),
-      characterClass(std::move(characterClass)),
-      petDataList(std::move(petDataList)),
-      EquippedItems(std::move(EquippedItems)),
-      backpackManager(std::move(backpackManager)),
-      Warehouses(std::move(Warehouses)),
-      SkillList(std::move(SkillList)),
-      UsableSkills(std::move(UsableSkills)),
-      playerDetail(playerDetail),
-      playerOtherInfo(std::move(playerOtherInfo)),
-      RemainingSkillPoints(RemainingSkillPoints),
-      RemainingAttributePoints(RemainingAttributePoints) {}
-
 // ---- storage -------------------------------------------------------------------------------
 
+void PlayerSaveData::CheckSlot(int saveIndex) {
+    if (saveIndex < 1)
+        throw engine::DataError(engine::Format("slot {0}: save slots are numbered from 1", saveIndex));
+}
+
 std::string PlayerSaveData::GetSavePath(int saveIndex) {
+    // Every save operation comes through here, so no other number can name a file
+    // ("playerdata_-1.sav").
+    CheckSlot(saveIndex);
     return engine::Folders::Data() + engine::Format("/playerdata_{0}.sav", saveIndex);
 }
 

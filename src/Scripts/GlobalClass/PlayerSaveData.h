@@ -57,19 +57,9 @@ public:
     // ---- PlayerData: the root record ---------------------------------------------------------
 
     // One public field per member of the document, in the order written. Fields are named like the
-    // members, so a reader can find the rule by the name it sees in the file.
+    // members, so a reader can find the rule by the name it sees in the file. An aggregate: its
+    // positional initialiser takes the 27 members in this order, with no second list to keep in step.
     struct PlayerData {
-        PlayerData() = default;
-        PlayerData(int level, int currentExp, int requiredExp, int force, int coins, int diamonds,
-                   int playerId, std::string playerName, int currentArea, int allowArea, float strength,
-                   float dexterity, float vitality, float energy, float life, float mana,
-                   std::string characterClass, std::vector<PetData> petDataList,
-                   engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems,
-                   engine::OrderedMap<ItemPtr> backpackManager, engine::OrderedMap<ItemPtr> Warehouses,
-                   engine::OrderedMap<SkillPtr> SkillList, engine::OrderedMap<SkillPtr> UsableSkills,
-                   PlayerDetail playerDetail, PlayerOtherInfo playerOtherInfo, int RemainingSkillPoints,
-                   int RemainingAttributePoints);
-
         int level = 0;
         int currentExp = 0;
         int requiredExp = 0;
@@ -112,6 +102,8 @@ public:
 
     // ---- save tools (the `gloomhold save` command and tests) ---------------------------------
 
+    // Throws DataError unless `saveIndex` names a slot (numbered from 1).
+    static void CheckSlot(int saveIndex);
     // The file of a slot, exactly where the game reads and writes it.
     static std::string SlotFile(int saveIndex) { return GetSavePath(saveIndex); }
     // The decrypted text of a save file. Throws DataError naming the file and the reason.
