@@ -29,6 +29,7 @@ constexpr int kLevelUpExp[] = {
     1696800, 1815200, 1937200, 2062500, 2191200, 2326000, 2459100, 2595300, 2734700, 3127000,
 };
 static_assert(std::size(kLevelUpExp) == 50);
+static_assert(std::size(kLevelUpExp) - 1 == PlayerSaveData::kHighestLevel, "the save reader's level bound");
 
 struct SlotRow {
     const char* key;

@@ -15,7 +15,7 @@ namespace GlobalClass {
 namespace {
 
 constexpr std::size_t kWarehouseEntries = 60;
-constexpr int kWarehouseStack = 100;
+constexpr int kWarehouseStack = PlayerSaveData::kWarehouseStack;
 
 // ---- renumbering ---------------------------------------------------------------------------
 

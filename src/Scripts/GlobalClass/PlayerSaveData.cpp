@@ -82,6 +82,8 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
                                                              const std::string& source) {
     try {
         return ReadSaveText(text);
+    } catch (const NotASaveDocument& e) {
+        throw NotASaveDocument(source + ": " + e.what());
     } catch (const engine::DataError& e) {
         throw engine::DataError(source + ": " + e.what());
     }
@@ -90,7 +92,13 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path) {
     // Read in place: the text is as large as the file, and a copy of it costs a good part of a parse.
     DataEncryption::GetDecryptedJson(path);
-    return ParseSaveDocument(DataEncryption::decryptedJson(), path);
+    try {
+        return ParseSaveDocument(DataEncryption::decryptedJson(), path);
+    } catch (const NotASaveDocument& e) {
+        // The padding came out right, but the text is no document: one key in a few hundred does
+        // that, and so does a damaged block.
+        throw engine::DataError(std::string(e.what()) + " (wrong key or damaged file)");
+    }
 }
 
 void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view json) {
@@ -98,6 +106,11 @@ void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view jso
 }
 
 void PlayerSaveData::WriteEncrypted(const std::string& path, const std::string& json) {
+    // A file the reader would refuse must not take the place of one it reads.
+    if (json.size() + 16 > kMaxFileBytes)
+        throw engine::DataError(engine::Format(
+            "{0}: the save document is {1} bytes, more than a save file may hold ({2}); nothing was written",
+            path, json.size(), kMaxFileBytes));
     DataEncryption::GetencryptedBytes(json);
     platform::WriteOptions options;
     options.backupPath = path + ".bak";

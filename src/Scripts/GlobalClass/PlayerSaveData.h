@@ -5,6 +5,7 @@
 // Which hero fields go into the record, and what a load does with it, is PlayerData's business.
 //
 // Sections: PetData · EquipmentSlot · PlayerData (the root record) · storage · save tools
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ namespace GlobalClass {
 
 class PlayerSaveData {
 public:
+    // The highest level: one less than the experience table's length.
+    static constexpr int kHighestLevel = 49;
+    // No warehouse entry holds a bigger stack.
+    static constexpr int kWarehouseStack = 100;
+    // Far beyond any hero's file (a stocked one is under half a megabyte), and small enough that
+    // reading one never takes more than about a gigabyte.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
     // ---- PetData -----------------------------------------------------------------------------
 
     // Nothing in the game adds pets; the list is kept and saved as it was read. Absent texts stay
