@@ -10,6 +10,7 @@
 #include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Log.h"
+#include "Engine/Numbers.h"
 #include "Engine/Random.h"
 #include "Engine/Text.h"
 #include "Scripts/GlobalClass/GlobalData.h"
@@ -41,12 +42,6 @@ constexpr SlotRow kSlots[] = {
 };
 
 constexpr int kTrialTowerTries = 3;
-
-// Experience and coins wrap around on overflow, as 32-bit game arithmetic does, instead of being
-// undefined; no real amount comes near the limit.
-int WrappingAdd(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 std::shared_ptr<Sword> StartingSword() {
     auto sword = std::make_shared<Sword>();
@@ -297,7 +292,7 @@ void PlayerData::RefreshProperty() {
 
 void PlayerData::GainExperience(int amount) {
     State& s = S();
-    s.hero.currentExp = WrappingAdd(s.hero.currentExp, amount);
+    s.hero.currentExp = engine::SaturatingAdd(s.hero.currentExp, amount);
     // At most one level per call; the next call, even with 0, takes the next one.
     if (s.hero.currentExp >= s.hero.requiredExp) LevelUp();
 }
@@ -306,7 +301,7 @@ void PlayerData::LevelUp() {
     State& s = S();
     if (s.hero.level < static_cast<int>(s.levelUpExpRequirements.size()) - 1) {
         s.hero.level += 1;
-        s.hero.RemainingSkillPoints += 2;
+        s.hero.RemainingSkillPoints = engine::SaturatingAdd(s.hero.RemainingSkillPoints, 2);
         s.hero.requiredExp = s.levelUpExpRequirements.at(static_cast<std::size_t>(s.hero.level - 1));
         CalculateAdvancedAttributes();
     } else {
@@ -316,7 +311,7 @@ void PlayerData::LevelUp() {
 
 void PlayerData::GainCoins(int price) {
     State& s = S();
-    s.hero.coins = WrappingAdd(s.hero.coins, price);
+    s.hero.coins = engine::SaturatingAdd(s.hero.coins, price);
 }
 
 void PlayerData::ChangeArea(int currentArea) {
@@ -327,7 +322,7 @@ void PlayerData::ChangeArea(int currentArea) {
 void PlayerData::SetAllowArea(int category, int monsterLevel) {
     if (category != 0) return;  // only a beaten boss group opens the next area
     State& s = S();
-    if (monsterLevel / 10 >= s.hero.allowArea) s.hero.allowArea += 1;
+    if (monsterLevel / 10 >= s.hero.allowArea) s.hero.allowArea = engine::SaturatingAdd(s.hero.allowArea, 1);
     s.hero.allowArea = std::min(s.hero.allowArea, 5);
 }
 

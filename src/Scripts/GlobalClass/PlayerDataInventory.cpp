@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Engine/Log.h"
+#include "Engine/Numbers.h"
 #include "Scripts/GlobalClass/DenseKeys.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerDataState.h"
@@ -96,7 +97,7 @@ bool PlayerData::AddWarehousesItem(ItemPtr item) {
     }
     for (auto& e : warehouse) {
         if (!e.value || e.value->itemId != item->itemId) continue;
-        if (e.value->itemNum + item->itemNum > kWarehouseStack) {
+        if (engine::SaturatingAdd(e.value->itemNum, item->itemNum) > kWarehouseStack) {
             engine::Log::Info("物品数量超过上限！");
             return false;
         }

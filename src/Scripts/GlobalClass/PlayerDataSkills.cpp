@@ -3,6 +3,7 @@
 // next CalculateAdvancedAttributes.
 #include <string>
 
+#include "Engine/Numbers.h"
 #include "Scripts/GlobalClass/PlayerDataState.h"
 
 namespace GlobalClass {
@@ -36,7 +37,7 @@ void PlayerData::UpdateUserSkill(int skillId, const std::string& actType) {
         // Nothing lowers a skill in the game; a skill at level 0 stays there, so a lowering can
         // never hand out a point that was not spent.
         if (skill.CurrentSkillLevel > 0) {
-            s.hero.RemainingSkillPoints += 1;
+            s.hero.RemainingSkillPoints = engine::SaturatingAdd(s.hero.RemainingSkillPoints, 1);
             skill.CurrentSkillLevel -= 1;
         }
     }
