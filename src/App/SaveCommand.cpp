@@ -1,6 +1,7 @@
-// `gloomhold save decode|encode|check`: the save files as the game reads and writes them, with the
-// key and vector of the settings in use. decode prints the decrypted text exactly, so that encode
-// takes it back unchanged; encode accepts only a text that loads as a save document.
+// `gloomhold save decode|encode|check|new-key`: the save files as the game reads and writes them,
+// with the key and vector of the settings in use. decode prints the decrypted text exactly, so that
+// encode takes it back unchanged; encode accepts only a text that loads as a save document. new-key
+// is the one way to a new key while saves are there: it moves them aside first.
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "App/ToolCommands.h"
 #include "Engine/Errors.h"
+#include "Engine/Settings.h"
 #include "Platform/Files.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
 
@@ -62,6 +64,13 @@ int RunSaveCommand(const SaveCommandOptions& options) {
             if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
             PlayerSaveData::ParseSaveDocument(text, source);
             PlayerSaveData::WriteSaveFile(PlayerSaveData::SlotFile(*options.slot), text);
+            return 0;
+        }
+        if (options.action == "new-key") {
+            for (const auto& [from, to] : PlayerSaveData::PutSavesAsideForANewKey())
+                std::cout << "moved " << from << " aside to " << to << "\n";
+            std::cout << "a new save key and vector are in " << engine::Settings::Current().Path() << "\n"
+                      << std::flush;
             return 0;
         }
         throw std::runtime_error("unknown save action \"" + options.action + "\"");

@@ -120,4 +120,27 @@ TEST_F(SaveCommandTest, CheckSaysWhetherAFileLoads) {
     EXPECT_FALSE(fs::exists(SlotFile(4)));
 }
 
+TEST_F(SaveCommandTest, NewKeyMovesTheSavesAsideOnlyWhenTheKeyIsLost) {
+    NewHero(1);
+    const std::vector<std::uint8_t> slot = FileBytes(SlotFile(1));
+    app::SaveCommandOptions newKey;
+    newKey.action = "new-key";
+    const Result kept = RunTool(newKey);
+    EXPECT_EQ(kept.code, 1);
+    EXPECT_THAT(kept.err, HasSubstr("still holds a save key and vector"));
+    EXPECT_EQ(FileBytes(SlotFile(1)), slot);
+
+    const std::string settingsFile = folder_ / "lost.toml";
+    engine::Settings::Install(engine::Settings::Load(settingsFile));
+    const Result made = RunTool(newKey);
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(made.out,
+              "moved playerdata_1.sav aside to playerdata_1.sav.lost-key\n"
+              "a new save key and vector are in " +
+                  settingsFile + "\n");
+    EXPECT_FALSE(fs::exists(SlotFile(1)));
+    EXPECT_EQ(FileBytes(SlotFile(1) + ".lost-key"), slot);
+    EXPECT_TRUE(engine::Settings::Load(settingsFile).SaveKeyHex().has_value());
+}
+
 }  // namespace

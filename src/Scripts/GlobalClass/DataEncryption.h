@@ -3,7 +3,8 @@
 // ciphertext alone (no header, no stored vector). The key and vector are settings (settings.toml
 // [save] key / iv), never built in: a key shipped inside the program would open every player's saves.
 // When the settings have none, the first encryption makes them from the system's secure generator and
-// stores them (mode 0600) before any save file is written with them. Neither ever reaches the log,
+// stores them (mode 0600) before any save file is written with them, unless save files are there
+// already: those need the key they were written with. Neither ever reaches the log,
 // an error message or the console.
 #include <cstdint>
 #include <span>
@@ -27,6 +28,12 @@ public:
     // the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").
     static void GetDecryptedJson(const std::string& savePath);
 
+    // Makes the key or vector the settings lack and stores them before returning. Throws DataError,
+    // making nothing, while the data folder holds save files: they were written with the lost key,
+    // and a new one would leave every one of them unreadable (`gloomhold save new-key` puts them
+    // aside first).
+    static void MakeMissingKeys();
+
     static void RegisterConsole();
 
 private:
@@ -34,7 +41,6 @@ private:
     // only fail, and must not invent one).
     static platform::AesBlock Key(bool forWriting);
     static platform::AesBlock IV(bool forWriting);
-    static void EnsureKeys();
 
     static std::vector<std::uint8_t> EncryptStringToBytes(std::string_view plainText,
                                                           const platform::AesBlock& key,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Engine/OrderedMap.h"
@@ -122,6 +123,14 @@ public:
     static PlayerData ReadSaveFile(const std::string& path);
     // Encrypts `json` and writes it to `path` the way the game writes its saves.
     static void WriteSaveFile(const std::string& path, std::string_view json);
+
+    // Every slot file and slot backup in the data folder ("playerdata_N.sav", "….bak"), by name.
+    static std::vector<std::string> SaveFilesInDataFolder();
+    // What `gloomhold save new-key` does when the settings have lost their key: every save file of
+    // the data folder is renamed to "<name>.lost-key" (a number added when that name is taken;
+    // nothing is overwritten or deleted), then a new key and vector are made and stored. Returns
+    // the old and new names. Throws DataError, moving nothing, when the settings still hold both.
+    static std::vector<std::pair<std::string, std::string>> PutSavesAsideForANewKey();
 
     static void RegisterConsole();
 
