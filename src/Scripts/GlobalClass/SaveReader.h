@@ -73,14 +73,9 @@ struct SavePath {
     const SavePath* parent = nullptr;
     std::string_view segment;
 
-    // The names joined with dots; an empty start adds no dot ("level", not ".level").
-    std::string Text() const {
-        std::string head = parent ? parent->Text() : std::string();
-        if (head.empty()) return std::string(segment);
-        head += '.';
-        head += segment;
-        return head;
-    }
+    // The names joined with dots; an empty start adds no dot ("level", not ".level"). A map key is
+    // the file's own text, so a long one is cut.
+    std::string Text() const;
 };
 
 // At most about 60 bytes of `text`, cut before a UTF-8 character that would not fit, with "…" when
@@ -91,6 +86,13 @@ inline std::string SaveExcerpt(std::string_view text, std::size_t limit = 60) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
     return std::string(text.substr(0, cut)) + "…";
+}
+
+inline std::string SavePath::Text() const {
+    std::string head = parent ? parent->Text() : std::string();
+    if (!head.empty()) head += '.';
+    head += SaveExcerpt(segment, 40);
+    return head;
 }
 
 [[noreturn]] inline void FailAt(const SavePath& at, const std::string& problem) {
@@ -364,8 +366,9 @@ private:
                 if (first) continue;
                 const Holder& other = it->second;
                 if (potion && other.potion && other.map != name) continue;
-                FailAt(SavePath{&entry, "itemId"},
-                       "the identifier is also held by " + std::string(other.map) + "." + *other.key);
+                FailAt(SavePath{&entry, "itemId"}, "the identifier is also held by " +
+                                                       std::string(other.map) + "." +
+                                                       SaveExcerpt(*other.key, 40));
             }
         };
         visit(record.EquippedItems, "EquippedItems", false);
