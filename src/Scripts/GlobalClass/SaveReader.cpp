@@ -120,6 +120,13 @@ struct TapeNode {
         for (dom::key_value_pair member : object)
             f(member.key, member.value);
     }
+    // The tape saturates the count of a huge object; that is only a hint for reserving room.
+    static std::size_t Size(Value v) { return v.get_object().value_unsafe().size(); }
+    template <class F>
+    static void First(Value v, F&& f) {
+        const dom::object object = v.get_object().value_unsafe();
+        if (auto it = object.begin(); it != object.end()) f(it.key(), it.value());
+    }
     template <class F>
     static void Elements(Value v, F&& f) {
         const dom::array list = v.get_array().value_unsafe();

@@ -13,8 +13,9 @@
 // The rules are written once over a node adapter, so the save text read with simdjson
 // (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.h) read alike.
 // An adapter N has `using Value` (a cheap handle) and static functions Kind, Bool, Int, Unsigned,
-// Float, Text, Members(v, f(key, value)) in document order, Elements(v, f(value)) and Describe (the
-// value as JSON text, for messages).
+// Float, Text, Members(v, f(key, value)) in document order, First(v, f(key, value)) for the first
+// member only (if any), Size(v) (an object's member count, or a guess), Elements(v, f(value)) and
+// Describe (the value as JSON text, for messages).
 //
 // Sections: node kinds · paths · member schemas · SaveReader
 #include <algorithm>
@@ -204,24 +205,18 @@ public:
             FailAt(path, std::string("must be an object, found ") + KindName(N::Kind(v)));
         const SavePath tagPath{&path, "$type"};
         std::string_view className = declaredClass;
-        bool tagFirst = false;
-        std::size_t position = 0;
-        N::Members(v, [&](std::string_view key, Value value) {
-            if (key == "$type") {
-                if (tagFirst) FailAt(tagPath, "given twice in one object");
-                if (position != 0) FailAt(tagPath, "must be the first member of its object");
-                if (N::Kind(value) != NodeKind::Text) FailAt(tagPath, "must be a text");
-                tagFirst = true;
-                className = TypeTagClass(N::Text(value));
-            }
-            ++position;
+        // Only the first member can be the tag; the walk over the members refuses one anywhere else.
+        N::First(v, [&](std::string_view key, Value value) {
+            if (key != "$type") return;
+            if (N::Kind(value) != NodeKind::Text) FailAt(tagPath, "must be a text");
+            className = TypeTagClass(N::Text(value));
         });
         ItemPtr item = MakeItemOfClass(className);
         if (!item) FailAt(tagPath, "unknown class \"" + std::string(className) + "\"");
         if (!MayStandAs(*item, declaredClass))
             FailAt(tagPath, "a " + std::string(className) + " cannot stand where " +
                                 std::string(declaredClass) + " is declared");
-        VisitItemClass(*item, [&](auto& concrete) { ReadMembers(v, path, concrete); });
+        VisitItemClass(*item, [&](auto& concrete) { ReadMembers(v, path, concrete, true); });
         return item;
     }
 
@@ -307,19 +302,32 @@ private:
         std::string missing_;
     };
 
+    // `item`: the object may start with the "$type" tag (ReadItem reads it), and nowhere else.
     template <class T>
-    static void ReadMembers(Value object, const SavePath& path, T& record) {
+    static void ReadMembers(Value object, const SavePath& path, T& record, bool item = false) {
         const MemberSchema& schema = MemberSchema::Of<T>();
         Slots slots(schema.Size());
         // A document in the written order matches member after member without a look-up.
         std::size_t expected = 0;
+        std::size_t position = 0;
         N::Members(object, [&](std::string_view key, Value value) {
+            ++position;
             std::size_t index;
             if (expected < schema.Size() && key == schema.Name(expected)) {
                 index = expected;
             } else {
                 const int found = schema.Find(key);
-                if (found < 0) return;
+                if (found < 0) {
+                    if (item && key == "$type" && position > 1) {
+                        const SavePath tagPath{&path, "$type"};
+                        std::string problem = "must be the first member of its object";
+                        N::First(object, [&](std::string_view first, Value) {
+                            if (first == "$type") problem = "given twice in one object";
+                        });
+                        FailAt(tagPath, problem);
+                    }
+                    return;
+                }
                 index = static_cast<std::size_t>(found);
             }
             expected = index + 1;
@@ -535,6 +543,7 @@ private:
         if (N::Kind(v) == NodeKind::Null) return;
         if (N::Kind(v) != NodeKind::Object)
             FailAt(at, std::string("must be an object of ") + what + ", found " + KindName(N::Kind(v)));
+        map.Reserve(map.Size() + N::Size(v));
         N::Members(v, [&](std::string_view key, Value value) {
             const SavePath entry{&at, key};
             // Keys are compared exactly: they are the map's own texts, not member names.
