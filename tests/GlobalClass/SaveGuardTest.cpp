@@ -102,6 +102,51 @@ TEST_F(SaveGuardTest, SlotsAreNumberedFromOne) {
         EXPECT_THAT(entry.path().filename().string(), ::testing::StartsWith("playerdata_1.sav"));
 }
 
+// The writer holds the hero to the reader's rules: a save the game would refuse to load must not
+// take the place of one it loads.
+TEST_F(SaveGuardTest, ASaveTheReaderWouldRefuseIsNotWritten) {
+    NewHero(1);
+    const std::vector<std::uint8_t> slot = FileBytes(SlotFile(1));
+    PlayerData::AddBackpackManager(herotest::Gear<Ring>(5, "戒指"));
+    PlayerData::AddBackpackManager(herotest::Gear<Ring>(5, "戒指"));  // one identifier twice
+    try {
+        PlayerData::SavePlayerData();
+        ADD_FAILURE() << "the save went through";
+    } catch (const engine::DataError& e) {
+        EXPECT_THAT(e.what(),
+                    HasSubstr(SlotFile(1) + ": cannot write the save document: backpackManager.1.itemId: "
+                                            "the identifier is also held by backpackManager.0"));
+    }
+    EXPECT_EQ(FileBytes(SlotFile(1)), slot);
+    EXPECT_FALSE(fs::exists(SlotFile(1) + ".bak"));
+}
+
+// The load from bytes in memory (the fuzzers' way in) is the load from a file, message for message.
+TEST_F(SaveGuardTest, BytesInMemoryLoadAsTheirFileDoes) {
+    NewHero(1);
+    const std::vector<std::uint8_t> good = FileBytes(SlotFile(1));
+    EXPECT_EQ(PlayerSaveData::ReadSaveBytes(good, SlotFile(1)).playerId,
+              PlayerSaveData::ReadSaveFile(SlotFile(1)).playerId);
+    for (const std::vector<std::uint8_t>& bad :
+         {std::vector<std::uint8_t>(good.begin(), good.end() - 3), herotest::Encrypt("{\"level\":1"),
+          herotest::Encrypt("{}")}) {
+        herotest::WriteBytes(SlotFile(2), bad);
+        std::string fromFile, fromBytes;
+        try {
+            PlayerSaveData::ReadSaveFile(SlotFile(2));
+        } catch (const engine::DataError& e) {
+            fromFile = e.what();
+        }
+        try {
+            PlayerSaveData::ReadSaveBytes(bad, SlotFile(2));
+        } catch (const engine::DataError& e) {
+            fromBytes = e.what();
+        }
+        EXPECT_FALSE(fromFile.empty());
+        EXPECT_EQ(fromBytes, fromFile);
+    }
+}
+
 // ---- a lost key ------------------------------------------------------------------------------
 
 class LostKeyTest : public HeroWorld {

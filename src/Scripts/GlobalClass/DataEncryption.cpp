@@ -129,6 +129,13 @@ void DataEncryption::GetDecryptedJson(const std::string& savePath) {
     } catch (const platform::FileError& e) {
         throw engine::DataError(e.what());
     }
+    DecryptBytes(bytes, savePath);
+}
+
+void DataEncryption::DecryptBytes(std::span<const std::uint8_t> bytes, const std::string& savePath) {
+    // A file may have grown since it was measured.
+    if (bytes.size() > PlayerSaveData::kMaxFileBytes)
+        throw engine::DataError(savePath + ": more than a save file may hold; not read");
     platform::AesBlock key{}, iv{};
     try {
         key = Key(false);
@@ -136,9 +143,6 @@ void DataEncryption::GetDecryptedJson(const std::string& savePath) {
     } catch (const engine::DataError& e) {
         throw engine::DataError(savePath + ": cannot decrypt: " + e.what());
     }
-    // The file may have grown since it was measured.
-    if (bytes.size() > PlayerSaveData::kMaxFileBytes)
-        throw engine::DataError(savePath + ": more than a save file may hold; not read");
     try {
         S().decryptedJson = DecryptStringFromBytes(bytes, key, iv);
     } catch (const platform::CryptoError& e) {

@@ -27,6 +27,8 @@ public:
     // Reads the whole file and decrypts it into decryptedJson. Throws DataError naming the file and
     // the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").
     static void GetDecryptedJson(const std::string& savePath);
+    // The same for a file's bytes already in memory; `source` names them in messages.
+    static void DecryptBytes(std::span<const std::uint8_t> bytes, const std::string& source);
 
     // Makes the key or vector the settings lack and stores them before returning. Throws DataError,
     // making nothing, while the data folder holds save files: they were written with the lost key,

@@ -59,6 +59,8 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
     const std::string path = GetSavePath(GlobalData::SaveIndex());
     std::string text;
     try {
+        // A file the game would refuse to load must not replace one it loads.
+        CheckSaveRecord(playerData);
         text = WriteSaveText(playerData, engine::Settings::Current().TypeModule());
     } catch (const engine::DataError& e) {
         throw engine::DataError(path + ": cannot write the save document: " + e.what());
@@ -99,8 +101,18 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path) {
     // Read in place: the text is as large as the file, and a copy of it costs a good part of a parse.
     DataEncryption::GetDecryptedJson(path);
+    return ParseDecrypted(path);
+}
+
+PlayerSaveData::PlayerData PlayerSaveData::ReadSaveBytes(std::span<const std::uint8_t> bytes,
+                                                         const std::string& source) {
+    DataEncryption::DecryptBytes(bytes, source);
+    return ParseDecrypted(source);
+}
+
+PlayerSaveData::PlayerData PlayerSaveData::ParseDecrypted(const std::string& source) {
     try {
-        return ParseSaveDocument(DataEncryption::decryptedJson(), path);
+        return ParseSaveDocument(DataEncryption::decryptedJson(), source);
     } catch (const NotASaveDocument& e) {
         // The padding came out right, but the text is no document: one key in a few hundred does
         // that, and so does a damaged block.

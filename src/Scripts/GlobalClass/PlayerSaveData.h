@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -121,6 +122,9 @@ public:
     // The root record a document describes. `source` names the text in messages (the file).
     static PlayerData ParseSaveDocument(std::string_view text, const std::string& source);
     static PlayerData ReadSaveFile(const std::string& path);
+    // A save file's bytes to the record, as a load takes them: the size cap, the cipher with the key
+    // of the settings in use, the document and the hero's rules. Throws DataError naming `source`.
+    static PlayerData ReadSaveBytes(std::span<const std::uint8_t> bytes, const std::string& source);
     // Encrypts `json` and writes it to `path` the way the game writes its saves.
     static void WriteSaveFile(const std::string& path, std::string_view json);
 
@@ -137,6 +141,8 @@ public:
 private:
     static std::string GetSavePath(int saveIndex);
     static void WriteEncrypted(const std::string& path, const std::string& json);
+    // The text DataEncryption decrypted last, as a record; `source` names the file.
+    static PlayerData ParseDecrypted(const std::string& source);
 };
 
 }  // namespace GlobalClass

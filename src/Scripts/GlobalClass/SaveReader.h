@@ -171,6 +171,10 @@ private:
     std::size_t longest_ = 0;
 };
 
+// Rules over the whole hero, once its items are read: identifiers held twice, warehouse stacks above
+// their cap. Throws DataError naming the member (SaveReader.cpp).
+void CheckHeroItems(const PlayerSaveData::PlayerData& record);
+
 // ---- SaveReader ----------------------------------------------------------------------------
 
 template <class N>
@@ -186,7 +190,7 @@ public:
         PlayerSaveData::PlayerData record;
         const SavePath path;
         ReadMembers(root, path, record);
-        CheckItems(record);
+        CheckHeroItems(record);
         return record;
     }
 
@@ -346,54 +350,6 @@ private:
 
     // A key as a message quotes it: cut short, and never in the middle of a UTF-8 character.
     static std::string Excerpt(std::string_view text) { return SaveExcerpt(text); }
-
-    // Rules over the whole hero, once its items are read. Every item has an identifier of its own;
-    // only a potion stack split between the backpack and the warehouse (which adds stacks of one
-    // identifier together) holds one twice. The empty equipment records share the all-zero one.
-    static void CheckItems(const PlayerSaveData::PlayerData& record) {
-        struct Holder {
-            const char* map;
-            const std::string* key;
-            bool potion;
-        };
-        std::unordered_map<platform::Guid, Holder, GuidHash> held;
-        held.reserve(record.EquippedItems.Size() + record.backpackManager.Size() + record.Warehouses.Size());
-        const platform::Guid none{};
-        auto visit = [&](const auto& map, const char* name, bool warehouse) {
-            for (const auto& e : map) {
-                if (!e.value) continue;
-                const SavePath members{nullptr, name};
-                const SavePath entry{&members, e.key};
-                if (warehouse && e.value->itemNum > PlayerSaveData::kWarehouseStack)
-                    FailAt(SavePath{&entry, "itemNum"},
-                           std::to_string(e.value->itemNum) + " is more than a warehouse stack holds (" +
-                               std::to_string(PlayerSaveData::kWarehouseStack) + ")");
-                if (e.value->itemId == none) continue;
-                const bool potion = dynamic_cast<const Potion*>(e.value.get()) != nullptr;
-                const auto [it, first] = held.try_emplace(e.value->itemId, Holder{name, &e.key, potion});
-                if (first) continue;
-                const Holder& other = it->second;
-                if (potion && other.potion && other.map != name) continue;
-                FailAt(SavePath{&entry, "itemId"}, "the identifier is also held by " +
-                                                       std::string(other.map) + "." +
-                                                       SaveExcerpt(*other.key, 40));
-            }
-        };
-        visit(record.EquippedItems, "EquippedItems", false);
-        visit(record.backpackManager, "backpackManager", false);
-        visit(record.Warehouses, "Warehouses", true);
-    }
-
-    struct GuidHash {
-        std::size_t operator()(const platform::Guid& id) const {
-            std::uint64_t a = 0, b = 0;
-            for (std::size_t i = 0; i < 8; ++i) {
-                a = a << 8 | id.bytes[i];
-                b = b << 8 | id.bytes[i + 8];
-            }
-            return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
-        }
-    };
 
     [[noreturn]] static void FailFound(Value v, const SavePath& at, const char* problem) {
         FailAt(at, std::string(problem) + ", found " + N::Describe(v));
