@@ -120,6 +120,18 @@ TEST_F(SaveCommandTest, CheckSaysWhetherAFileLoads) {
     EXPECT_FALSE(fs::exists(SlotFile(4)));
 }
 
+TEST_F(SaveCommandTest, EncodeRefusesJsonLargerThanASaveFileMayHold) {
+    const std::string json = folder_ / "huge.json";
+    std::ofstream(json).close();
+    fs::resize_file(json, PlayerSaveData::kMaxFileBytes + 1);  // sparse: nothing is written
+    app::SaveCommandOptions encode = Slot("encode", 1);
+    encode.json = json;
+    const Result r = RunTool(encode);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr(json + ": more than a save file may hold"));
+    EXPECT_FALSE(fs::exists(SlotFile(1)));
+}
+
 TEST_F(SaveCommandTest, NewKeyMovesTheSavesAsideOnlyWhenTheKeyIsLost) {
     NewHero(1);
     const std::vector<std::uint8_t> slot = FileBytes(SlotFile(1));
