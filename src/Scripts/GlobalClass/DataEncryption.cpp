@@ -57,12 +57,12 @@ void DataEncryption::MakeMissingKeys() {
         const char* missing = needKey && needIv ? "its save key and vector ([save] key, iv)"
                               : needKey         ? "its save key ([save] key)"
                                                 : "its save vector ([save] iv)";
-        throw engine::DataError(SettingsName(settings) + " is missing " + missing + ", and the saves in " +
-                                engine::Folders::Data() + " (" + saves.front() +
-                                (saves.size() > 1 ? engine::Format(" and {0} more", saves.size() - 1) : "") +
-                                ") need the one they were written with; nothing was saved. Put back the "
-                                "settings file that holds it, or run `gloomhold save new-key` to move those "
-                                "saves aside and start with a new key.");
+        throw SaveKeyMissing(SettingsName(settings) + " is missing " + missing + ", and the saves in " +
+                             engine::Folders::Data() + " (" + saves.front() +
+                             (saves.size() > 1 ? engine::Format(" and {0} more", saves.size() - 1) : "") +
+                             ") need the one they were written with; nothing was saved. Put back the "
+                             "settings file that holds it, or run `gloomhold save new-key` to move those "
+                             "saves aside and start with a new key.");
     }
     // The new values are stored before anything is encrypted with them: a save file whose key was
     // never written down could not be read again. A failed store leaves the settings in use as they

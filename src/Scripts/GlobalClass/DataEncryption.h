@@ -12,9 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/Errors.h"
 #include "Platform/Aes.h"
 
 namespace GlobalClass {
+
+// The settings lack the save key (or vector) while save files need it: no save is started with a
+// fresh one. The screens tell this apart from a folder that cannot be written.
+class SaveKeyMissing : public engine::DataError {
+public:
+    using engine::DataError::DataError;
+};
 
 class DataEncryption {
 public:
@@ -30,10 +38,10 @@ public:
     // The same for a file's bytes already in memory; `source` names them in messages.
     static void DecryptBytes(std::span<const std::uint8_t> bytes, const std::string& source);
 
-    // Makes the key or vector the settings lack and stores them before returning. Throws DataError,
-    // making nothing, while the data folder holds save files: they were written with the lost key,
-    // and a new one would leave every one of them unreadable (`gloomhold save new-key` puts them
-    // aside first).
+    // Makes the key or vector the settings lack and stores them before returning. Throws
+    // SaveKeyMissing, making nothing, while the data folder holds save files: they were written with the lost
+    // key, and a new one would leave every one of them unreadable (`gloomhold save new-key` puts them aside
+    // first).
     static void MakeMissingKeys();
 
     static void RegisterConsole();
