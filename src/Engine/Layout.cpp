@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Engine/Texture.h"
+#include "Platform/Json.h"
 
 namespace engine {
 
@@ -103,7 +104,7 @@ private:
         if (!c.is_object()) Fail("controls", "every control must be a JSON object");
         const Json* nameValue = Member(c, "name");
         if (!nameValue || !nameValue->is_string() || nameValue->get<std::string>().empty())
-            Fail("controls", "a control without a \"name\": " + c.dump().substr(0, 80));
+            Fail("controls", "a control without a \"name\": " + platform::JsonExcerpt(c));
         const std::string name = nameValue->get<std::string>();
         const std::string entry = "control \"" + name + "\"";
         if (!inTemplate && !names_.insert(name).second) Fail(entry, "the name is used twice");

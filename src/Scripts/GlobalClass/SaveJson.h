@@ -154,7 +154,7 @@ struct JsonNode {
         for (const Json& e : *v)
             f(&e);
     }
-    static std::string Describe(Value v) { return v->dump(-1, ' ', false, Json::error_handler_t::replace); }
+    static std::string Describe(Value v) { return platform::JsonExcerpt(*v); }
 };
 
 }  // namespace GlobalClass

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Engine/Errors.h"
+#include "Platform/Excerpt.h"
 #include "Scripts/GlobalClass/SaveReader.h"
 #include "Scripts/GlobalClass/SaveText.h"
 
@@ -122,7 +123,7 @@ struct TapeNode {
     static std::string Describe(Value v) {
         std::string text;
         Render(text, v);
-        return text;
+        return platform::Shortened(text);
     }
 };
 
