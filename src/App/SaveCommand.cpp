@@ -1,5 +1,6 @@
 // `gloomhold save decode|encode|check`: the save files as the game reads and writes them, with the
-// key and vector of the settings in use. decode prints the decrypted text exactly, so that encode
+// key and vector of the settings in use. Only encode writes, so only encode takes the data folder's
+// lock (a running game holds it). decode prints the decrypted text exactly, so that encode
 // takes it back unchanged; encode accepts only a text that loads as a save document.
 #include <iostream>
 #include <iterator>
@@ -8,7 +9,9 @@
 
 #include "App/ToolCommands.h"
 #include "Engine/Errors.h"
+#include "Engine/Folders.h"
 #include "Platform/Files.h"
+#include "Platform/FolderLock.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
 
 namespace app {
@@ -61,6 +64,8 @@ int RunSaveCommand(const SaveCommandOptions& options) {
             // The file holds the text without a byte-order mark.
             if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
             PlayerSaveData::ParseSaveDocument(text, source);
+            // Writing a slot under a running game would race with its saves.
+            const platform::FolderLock lock(engine::Folders::Data());
             PlayerSaveData::WriteSaveFile(PlayerSaveData::SlotFile(*options.slot), text);
             return 0;
         }
