@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the window need.
+# Installs the Debian packages that the build, the tests, the window and the checked builds
+# (clang with its sanitizer and fuzzer runtimes, llvm-symbolizer for their reports) need.
 # Quiet and quick when everything is already there; otherwise one apt-get update and one install.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
     libssl-dev nlohmann-json3-dev libsimdjson-dev libfmt-dev libspdlog-dev libtomlplusplus-dev libcli11-dev
     libsdl2-dev libimgui-dev libstb-dev libfontconfig-dev fonts-wqy-microhei
     clang-format
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()
