@@ -1,6 +1,8 @@
 #include "App/Cli.h"
 
 #include <unistd.h>
+#include <charconv>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -30,6 +32,17 @@ void AddCommonOptions(CLI::App& command, CommonOptions& common) {
         "--assets", common.assetsDir,
         "the read-only asset folder with scenes/ and image/ (default: next to the executable)");
 }
+
+// A slot number: CLI11's own range check would print its limits as 300-digit numbers.
+const CLI::Validator kSlotNumber(
+    [](std::string& text) {
+        long long number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && number >= 1 && number <= INT_MAX)
+            return std::string();
+        return std::string("save slots are numbered from 1");
+    },
+    "SLOT");
 
 struct PlayOptions {
     bool headless = false;
@@ -145,11 +158,11 @@ int RunCli(int argc, char** argv) {
         auto* file = c->add_option("file", save.file, "the save file");
         auto* slot = c->add_option("--slot", save.slot, "a save slot of the data folder instead of a file");
         file->excludes(slot);
-        slot->check(CLI::PositiveNumber);
+        slot->check(kSlotNumber);
     }
     AddCommonOptions(*encode, saveCommon);
     encode->add_option("json", save.json, "the JSON document, - for standard input")->required();
-    encode->add_option("--slot", save.slot, "the save slot to write")->required()->check(CLI::PositiveNumber);
+    encode->add_option("--slot", save.slot, "the save slot to write")->required()->check(kSlotNumber);
 
     CommonOptions dataCommon;
     std::string catalog;

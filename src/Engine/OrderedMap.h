@@ -91,6 +91,13 @@ public:
         if (Contains(key)) throw std::invalid_argument("duplicate key \"" + key + "\"");
         Insert(std::move(key), std::move(value));
     }
+    // Adds the entry unless the key is present; returns whether it did (readers that refuse a key
+    // given twice, without a second look-up).
+    bool TryAdd(std::string key, V value) {
+        if (Contains(key)) return false;
+        Insert(std::move(key), std::move(value));
+        return true;
+    }
     // Replaces the value in place when the key exists (keeping its position), else adds it.
     void Set(std::string key, V value) {
         if (V* v = Find(key)) {

@@ -1,5 +1,7 @@
 #include "Scripts/GlobalClass/DataEncryption.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "Engine/Errors.h"
@@ -7,7 +9,9 @@
 #include "Engine/Log.h"
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
+#include "Engine/Text.h"
 #include "Platform/Files.h"
+#include "Scripts/GlobalClass/PlayerSaveData.h"
 
 namespace GlobalClass {
 
@@ -82,6 +86,15 @@ void DataEncryption::GetencryptedBytes(const std::string& json) {
 }
 
 void DataEncryption::GetDecryptedJson(const std::string& savePath) {
+    // Checked before reading: a file far beyond any hero's would otherwise be taken into memory
+    // several times over (its bytes, its text, the parser's buffers).
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(savePath, error);
+    if (!error && size > PlayerSaveData::kMaxFileBytes) {
+        throw engine::DataError(
+            engine::Format("{0}: {1} bytes, more than a save file may hold ({2}); not read", savePath, size,
+                           PlayerSaveData::kMaxFileBytes));
+    }
     std::vector<std::uint8_t> bytes;
     try {
         bytes = platform::ReadFileBytes(savePath);
@@ -95,6 +108,9 @@ void DataEncryption::GetDecryptedJson(const std::string& savePath) {
     } catch (const engine::DataError& e) {
         throw engine::DataError(savePath + ": cannot decrypt: " + e.what());
     }
+    // The file may have grown since it was measured.
+    if (bytes.size() > PlayerSaveData::kMaxFileBytes)
+        throw engine::DataError(savePath + ": more than a save file may hold; not read");
     try {
         S().decryptedJson = DecryptStringFromBytes(bytes, key, iv);
     } catch (const platform::CryptoError& e) {

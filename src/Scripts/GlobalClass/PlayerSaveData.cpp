@@ -34,45 +34,17 @@ void PlayerSaveData::EquipmentSlot::RemoveItem(const std::shared_ptr<Equipment>&
     if (auto it = std::find(items_.begin(), items_.end(), item); it != items_.end()) items_.erase(it);
 }
 
-PlayerSaveData::PlayerData::PlayerData(
-    int level, int currentExp, int requiredExp, int force, int coins, int diamonds, int playerId,
-    std::string playerName, int currentArea, int allowArea, float strength, float dexterity, float vitality,
-    float energy, float life, float mana, std::string characterClass, std::vector<PetData> petDataList,
-    engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems, engine::OrderedMap<ItemPtr> backpackManager,
-    engine::OrderedMap<ItemPtr> Warehouses, engine::OrderedMap<SkillPtr> SkillList,
-    engine::OrderedMap<SkillPtr> UsableSkills, PlayerDetail playerDetail, PlayerOtherInfo playerOtherInfo,
-    int RemainingSkillPoints, int RemainingAttributePoints)
-    : level(level),
-      currentExp(currentExp),
-      requiredExp(requiredExp),
-      force(force),
-      coins(coins),
-      diamonds(diamonds),
-      playerId(playerId),
-      playerName(std::move(playerName)),
-      currentArea(currentArea),
-      allowArea(allowArea),
-      strength(strength),
-      dexterity(dexterity),
-      vitality(vitality),
-      energy(energy),
-      life(life),
-      mana(mana),
-      characterClass(std::move(characterClass)),
-      petDataList(std::move(petDataList)),
-      EquippedItems(std::move(EquippedItems)),
-      backpackManager(std::move(backpackManager)),
-      Warehouses(std::move(Warehouses)),
-      SkillList(std::move(SkillList)),
-      UsableSkills(std::move(UsableSkills)),
-      playerDetail(playerDetail),
-      playerOtherInfo(std::move(playerOtherInfo)),
-      RemainingSkillPoints(RemainingSkillPoints),
-      RemainingAttributePoints(RemainingAttributePoints) {}
-
 // ---- storage -------------------------------------------------------------------------------
 
+void PlayerSaveData::CheckSlot(int saveIndex) {
+    if (saveIndex < 1)
+        throw engine::DataError(engine::Format("slot {0}: save slots are numbered from 1", saveIndex));
+}
+
 std::string PlayerSaveData::GetSavePath(int saveIndex) {
+    // Every save operation comes through here, so no other number can name a file
+    // ("playerdata_-1.sav").
+    CheckSlot(saveIndex);
     return engine::Folders::Data() + engine::Format("/playerdata_{0}.sav", saveIndex);
 }
 
@@ -110,6 +82,8 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
                                                              const std::string& source) {
     try {
         return ReadSaveText(text);
+    } catch (const NotASaveDocument& e) {
+        throw NotASaveDocument(source + ": " + e.what());
     } catch (const engine::DataError& e) {
         throw engine::DataError(source + ": " + e.what());
     }
@@ -118,7 +92,13 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path) {
     // Read in place: the text is as large as the file, and a copy of it costs a good part of a parse.
     DataEncryption::GetDecryptedJson(path);
-    return ParseSaveDocument(DataEncryption::decryptedJson(), path);
+    try {
+        return ParseSaveDocument(DataEncryption::decryptedJson(), path);
+    } catch (const NotASaveDocument& e) {
+        // The padding came out right, but the text is no document: one key in a few hundred does
+        // that, and so does a damaged block.
+        throw engine::DataError(std::string(e.what()) + " (wrong key or damaged file)");
+    }
 }
 
 void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view json) {
@@ -126,6 +106,11 @@ void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view jso
 }
 
 void PlayerSaveData::WriteEncrypted(const std::string& path, const std::string& json) {
+    // A file the reader would refuse must not take the place of one it reads.
+    if (json.size() + 16 > kMaxFileBytes)
+        throw engine::DataError(engine::Format(
+            "{0}: the save document is {1} bytes, more than a save file may hold ({2}); nothing was written",
+            path, json.size(), kMaxFileBytes));
     DataEncryption::GetencryptedBytes(json);
     platform::WriteOptions options;
     options.backupPath = path + ".bak";

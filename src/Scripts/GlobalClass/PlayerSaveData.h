@@ -5,6 +5,7 @@
 // Which hero fields go into the record, and what a load does with it, is PlayerData's business.
 //
 // Sections: PetData · EquipmentSlot · PlayerData (the root record) · storage · save tools
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ namespace GlobalClass {
 
 class PlayerSaveData {
 public:
+    // The highest level: one less than the experience table's length.
+    static constexpr int kHighestLevel = 49;
+    // No warehouse entry holds a bigger stack.
+    static constexpr int kWarehouseStack = 100;
+    // Far beyond any hero's file (a stocked one is under half a megabyte), and small enough that
+    // reading one never takes more than about a gigabyte.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
     // ---- PetData -----------------------------------------------------------------------------
 
     // Nothing in the game adds pets; the list is kept and saved as it was read. Absent texts stay
@@ -57,19 +66,9 @@ public:
     // ---- PlayerData: the root record ---------------------------------------------------------
 
     // One public field per member of the document, in the order written. Fields are named like the
-    // members, so a reader can find the rule by the name it sees in the file.
+    // members, so a reader can find the rule by the name it sees in the file. An aggregate: its
+    // positional initialiser takes the 27 members in this order, with no second list to keep in step.
     struct PlayerData {
-        PlayerData() = default;
-        PlayerData(int level, int currentExp, int requiredExp, int force, int coins, int diamonds,
-                   int playerId, std::string playerName, int currentArea, int allowArea, float strength,
-                   float dexterity, float vitality, float energy, float life, float mana,
-                   std::string characterClass, std::vector<PetData> petDataList,
-                   engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems,
-                   engine::OrderedMap<ItemPtr> backpackManager, engine::OrderedMap<ItemPtr> Warehouses,
-                   engine::OrderedMap<SkillPtr> SkillList, engine::OrderedMap<SkillPtr> UsableSkills,
-                   PlayerDetail playerDetail, PlayerOtherInfo playerOtherInfo, int RemainingSkillPoints,
-                   int RemainingAttributePoints);
-
         int level = 0;
         int currentExp = 0;
         int requiredExp = 0;
@@ -112,6 +111,8 @@ public:
 
     // ---- save tools (the `gloomhold save` command and tests) ---------------------------------
 
+    // Throws DataError unless `saveIndex` names a slot (numbered from 1).
+    static void CheckSlot(int saveIndex);
     // The file of a slot, exactly where the game reads and writes it.
     static std::string SlotFile(int saveIndex) { return GetSavePath(saveIndex); }
     // The decrypted text of a save file. Throws DataError naming the file and the reason.

@@ -64,6 +64,7 @@ public:
     void operator()(std::string_view name, const T& value) {
         members_->emplace_back(std::string(name), Value(value));
     }
+    void operator()(std::string_view name, int value, const SaveBounds&) { (*this)(name, value); }
     void Null(std::string_view name) { members_->emplace_back(std::string(name), nullptr); }
 
     // ---- values ----
@@ -154,6 +155,7 @@ struct JsonNode {
         for (const Json& e : *v)
             f(&e);
     }
+    // Cut like the text reader's quotes, so both readers' messages stay short and read alike.
     static std::string Describe(Value v) { return platform::JsonExcerpt(*v); }
 };
 

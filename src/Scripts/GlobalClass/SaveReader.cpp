@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "Engine/Errors.h"
-#include "Platform/Excerpt.h"
 #include "Scripts/GlobalClass/SaveReader.h"
 #include "Scripts/GlobalClass/SaveText.h"
 
@@ -16,9 +15,14 @@ namespace {
 
 namespace dom = simdjson::dom;
 
+// What a message quotes of a value; the rest is left out ("…").
+constexpr std::size_t kQuoted = 60;
+
 // Writes a value the way the JSON tree of the console would show it, so that a message reads the same
-// whichever reader met the value: a number with a fraction as the float a field would hold.
+// whichever reader met the value: a number with a fraction as the float a field would hold. Stops
+// soon after `kQuoted` bytes: a message never copies a big value whole.
 void Render(std::string& out, dom::element v) {
+    if (out.size() > kQuoted) return;
     switch (v.type()) {
         case dom::element_type::ARRAY: {
             out += '[';
@@ -26,6 +30,7 @@ void Render(std::string& out, dom::element v) {
             for (dom::element e : list) {
                 Render(out, e);
                 out += ',';
+                if (out.size() > kQuoted) return;
             }
             if (out.back() == ',') out.pop_back();
             out += ']';
@@ -35,10 +40,11 @@ void Render(std::string& out, dom::element v) {
             out += '{';
             const dom::object object = v.get_object().value_unsafe();
             for (dom::key_value_pair member : object) {
-                AppendJsonString(out, member.key);
+                AppendJsonString(out, SaveExcerpt(member.key, kQuoted));
                 out += ':';
                 Render(out, member.value);
                 out += ',';
+                if (out.size() > kQuoted) return;
             }
             if (out.back() == ',') out.pop_back();
             out += '}';
@@ -64,7 +70,7 @@ void Render(std::string& out, dom::element v) {
             return;
         }
         case dom::element_type::STRING:
-            AppendJsonString(out, v.get_string().value_unsafe());
+            AppendJsonString(out, SaveExcerpt(v.get_string().value_unsafe(), kQuoted));
             return;
         case dom::element_type::BOOL:
             out += v.get_bool().value_unsafe() ? "true" : "false";
@@ -123,23 +129,49 @@ struct TapeNode {
     static std::string Describe(Value v) {
         std::string text;
         Render(text, v);
-        return platform::Shortened(text);
+        return SaveExcerpt(text, kQuoted + 20);
     }
 };
+
+// A save document nests six deep (root, backpack, item, affixes, affix, its list); a few levels to
+// spare, and nothing deeper is even parsed.
+constexpr std::size_t kMaxDepth = 16;
+// Documents up to this size reuse the thread's parser; a bigger one gets its own, so a single
+// oversized file does not leave the thread holding buffers many times its size.
+constexpr std::size_t kReusedParserBytes = std::size_t{4} << 20;
+
+dom::parser NewParser() {
+    dom::parser parser(PlayerSaveData::kMaxFileBytes);
+    // Without a first allocation the parser would take simdjson's default depth (1024).
+    if (parser.allocate(simdjson::SIMDJSON_PADDING * 64, kMaxDepth) != simdjson::SUCCESS)
+        throw engine::DataError("not a save document: out of memory");
+    return parser;
+}
+
+PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text) {
+    dom::element root;
+    if (const simdjson::error_code error = parser.parse(text.data(), text.size()).get(root)) {
+        if (error == simdjson::CAPACITY)
+            throw NotASaveDocument("not a save document: more than a save file can hold");
+        throw NotASaveDocument(std::string("not a save document: ") + simdjson::error_message(error));
+    }
+    return SaveReader<TapeNode>::ReadDocument(root);
+}
 
 }  // namespace
 
 PlayerSaveData::PlayerData ReadSaveText(std::string_view text) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.size() > kReusedParserBytes) {
+        dom::parser parser = NewParser();
+        return ReadWith(parser, text);
+    }
     // One parser per thread keeps its buffers (a few times the document's size) from one load to the
-    // next, which saves their page faults on every load. The elements read below point into it, and
+    // next, which saves their page faults on every load. The elements read point into it, and
     // nothing parses again on this thread before they are done with.
-    thread_local dom::parser parser;
-    dom::element root;
-    if (const simdjson::error_code error = parser.parse(text.data(), text.size()).get(root))
-        throw engine::DataError(std::string("not a save document: ") + simdjson::error_message(error));
-    return SaveReader<TapeNode>::ReadDocument(root);
+    thread_local dom::parser parser = NewParser();
+    return ReadWith(parser, text);
 }
 
 }  // namespace GlobalClass

@@ -1,9 +1,14 @@
 #pragma once
 // Reads records from a JSON document through the member lists of SaveForm.h, with the save file's
-// rules: members match their names ignoring ASCII letter case (an exact match wins), a missing member
-// or a null leaves its field as it was, unknown members are ignored, and a value of the wrong kind
-// throws a DataError naming the member's path ("backpackManager.3.itemLevel: must be a whole number,
-// found \"high\""). An item carries "$type" first when its class differs from the container's.
+// rules: members match their names ignoring ASCII letter case, a missing member or a null leaves its
+// field as it was, unknown members are ignored, and an item carries "$type" first when its class
+// differs from the container's. Anything a later save could not write back, or the game could not
+// play with, throws a DataError naming the member's path ("backpackManager.3.itemLevel: must be a
+// whole number, found \"high\""): a value of the wrong kind, a number its field cannot hold (a
+// float beyond single precision, an integer beyond 32 bits), a whole number outside its bounds
+// (SaveForm.h: a level off the experience table, a negative stack), a member given twice in any
+// letter case, a key given twice in one map, an item identifier held twice, a warehouse stack above
+// its cap.
 //
 // The rules are written once over a node adapter, so the save text read with simdjson
 // (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.h) read alike.
@@ -28,6 +33,7 @@
 
 #include "Engine/Errors.h"
 #include "Platform/Clock.h"
+#include "Platform/Excerpt.h"
 #include "Platform/Guid.h"
 #include "Scripts/GlobalClass/ItemJson.h"
 #include "Scripts/GlobalClass/SaveForm.h"
@@ -78,6 +84,12 @@ struct SavePath {
     }
 };
 
+// At most about 60 bytes of `text`, cut before a UTF-8 character that would not fit, with "…" when
+// something was left out: a message must stay short whatever a file holds.
+inline std::string SaveExcerpt(std::string_view text, std::size_t limit = 60) {
+    return platform::Shortened(text, limit);
+}
+
 [[noreturn]] inline void FailAt(const SavePath& at, const std::string& problem) {
     throw engine::DataError(at.Text() + ": " + problem);
 }
@@ -122,6 +134,7 @@ private:
         void operator()(std::string_view name, T&) {
             names.push_back(name);
         }
+        void operator()(std::string_view name, int&, const SaveBounds&) { names.push_back(name); }
         void Null(std::string_view name) { names.push_back(name); }
     };
 
@@ -167,6 +180,7 @@ public:
         PlayerSaveData::PlayerData record;
         const SavePath path;
         ReadMembers(root, path, record);
+        CheckItems(record);
         return record;
     }
 
@@ -189,8 +203,8 @@ public:
         std::size_t position = 0;
         N::Members(v, [&](std::string_view key, Value value) {
             if (key == "$type") {
-                // A repeated tag after a first one replaces it, as a repeated member does.
-                if (position != 0 && !tagFirst) FailAt(tagPath, "must be the first member of its object");
+                if (tagFirst) FailAt(tagPath, "given twice in one object");
+                if (position != 0) FailAt(tagPath, "must be the first member of its object");
                 if (N::Kind(value) != NodeKind::Text) FailAt(tagPath, "must be a text");
                 tagFirst = true;
                 className = TypeTagClass(N::Text(value));
@@ -221,13 +235,12 @@ public:
     }
 
 private:
-    // Which value of an object answers a member of the list: an exact name, else the first name one
-    // letter case apart. A name given twice keeps its last value, as JSON libraries read it.
-    enum class Match : std::uint8_t { None, LetterCase, Exact };
+    // Which value of an object answers a member of the list, if any. A member may be given once:
+    // twice, in whatever letter case, it has no one value a reader could trust.
     struct Slot {
         Value value{};
         std::string_view key;
-        Match match = Match::None;
+        bool given = false;
     };
 
     // One object's slots, taken from a stack kept per thread, so reading allocates nothing for them
@@ -259,16 +272,34 @@ private:
         template <class T>
         void operator()(std::string_view name, T& field) {
             const Slot slot = slots_[next_++];
-            if (slot.match == Match::None) return;
+            if (!slot.given) return;
             const SavePath at{&path_, name};
             Read(slot.value, at, field);
         }
+        // The bounds hold for the value the field ends with, a missing member's default included;
+        // a missing one is reported after the members that are there, whose faults say more.
+        void operator()(std::string_view name, int& field, const SaveBounds& bounds) {
+            const bool given = slots_[next_].given;
+            (*this)(name, field);
+            if (field >= bounds.lowest && field <= bounds.highest) return;
+            const SavePath at{&path_, name};
+            const std::string problem = std::to_string(field) + " is not " + bounds.what + " (" +
+                                        std::to_string(bounds.lowest) + " to " +
+                                        std::to_string(bounds.highest) + ")";
+            if (given) FailAt(at, problem);
+            if (missing_.empty()) missing_ = at.Text() + ": missing, and its default " + problem;
+        }
         void Null(std::string_view) { ++next_; }
+
+        void ThrowIfMissing() const {
+            if (!missing_.empty()) throw engine::DataError(missing_);
+        }
 
     private:
         Slots& slots_;
         const SavePath& path_;
         std::size_t next_ = 0;
+        std::string missing_;
     };
 
     template <class T>
@@ -279,27 +310,76 @@ private:
         std::size_t expected = 0;
         N::Members(object, [&](std::string_view key, Value value) {
             std::size_t index;
-            bool exact;
             if (expected < schema.Size() && key == schema.Name(expected)) {
                 index = expected;
-                exact = true;
             } else {
                 const int found = schema.Find(key);
                 if (found < 0) return;
                 index = static_cast<std::size_t>(found);
-                exact = key == schema.Name(index);
             }
             expected = index + 1;
             Slot& slot = slots[index];
-            if (exact) {
-                slot = Slot{value, key, Match::Exact};
-            } else if (slot.match == Match::None || (slot.match == Match::LetterCase && slot.key == key)) {
-                slot = Slot{value, key, Match::LetterCase};
+            if (slot.given) {
+                const SavePath at{&path, schema.Name(index)};
+                FailAt(at, "given twice in one object (as \"" + Excerpt(slot.key) + "\" and \"" +
+                               Excerpt(key) + "\")");
             }
+            slot = Slot{value, key, true};
         });
         Members members(slots, path);
         SaveForm(members, record);
+        members.ThrowIfMissing();
     }
+
+    // A key as a message quotes it: cut short, and never in the middle of a UTF-8 character.
+    static std::string Excerpt(std::string_view text) { return SaveExcerpt(text); }
+
+    // Rules over the whole hero, once its items are read. Every item has an identifier of its own;
+    // only a potion stack split between the backpack and the warehouse (which adds stacks of one
+    // identifier together) holds one twice. The empty equipment records share the all-zero one.
+    static void CheckItems(const PlayerSaveData::PlayerData& record) {
+        struct Holder {
+            const char* map;
+            const std::string* key;
+            bool potion;
+        };
+        std::unordered_map<platform::Guid, Holder, GuidHash> held;
+        held.reserve(record.EquippedItems.Size() + record.backpackManager.Size() + record.Warehouses.Size());
+        const platform::Guid none{};
+        auto visit = [&](const auto& map, const char* name, bool warehouse) {
+            for (const auto& e : map) {
+                if (!e.value) continue;
+                const SavePath members{nullptr, name};
+                const SavePath entry{&members, e.key};
+                if (warehouse && e.value->itemNum > PlayerSaveData::kWarehouseStack)
+                    FailAt(SavePath{&entry, "itemNum"},
+                           std::to_string(e.value->itemNum) + " is more than a warehouse stack holds (" +
+                               std::to_string(PlayerSaveData::kWarehouseStack) + ")");
+                if (e.value->itemId == none) continue;
+                const bool potion = dynamic_cast<const Potion*>(e.value.get()) != nullptr;
+                const auto [it, first] = held.try_emplace(e.value->itemId, Holder{name, &e.key, potion});
+                if (first) continue;
+                const Holder& other = it->second;
+                if (potion && other.potion && other.map != name) continue;
+                FailAt(SavePath{&entry, "itemId"},
+                       "the identifier is also held by " + std::string(other.map) + "." + *other.key);
+            }
+        };
+        visit(record.EquippedItems, "EquippedItems", false);
+        visit(record.backpackManager, "backpackManager", false);
+        visit(record.Warehouses, "Warehouses", true);
+    }
+
+    struct GuidHash {
+        std::size_t operator()(const platform::Guid& id) const {
+            std::uint64_t a = 0, b = 0;
+            for (std::size_t i = 0; i < 8; ++i) {
+                a = a << 8 | id.bytes[i];
+                b = b << 8 | id.bytes[i + 8];
+            }
+            return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
+        }
+    };
 
     [[noreturn]] static void FailFound(Value v, const SavePath& at, const char* problem) {
         FailAt(at, std::string(problem) + ", found " + N::Describe(v));
@@ -327,7 +407,8 @@ private:
             case NodeKind::Float: {
                 // A whole number written as 3.0 still reads as 3; a fraction does not.
                 const double value = N::Float(v);
-                if (std::trunc(value) == value && std::fabs(value) <= INT_MAX) {
+                if (std::trunc(value) == value) {
+                    if (value < INT_MIN || value > INT_MAX) FailAt(at, "out of range for a 32-bit integer");
                     out = static_cast<int>(value);
                     return;
                 }
@@ -349,9 +430,18 @@ private:
             case NodeKind::Unsigned:
                 out = static_cast<float>(N::Unsigned(v));
                 return;
-            case NodeKind::Float:
-                out = static_cast<float>(N::Float(v));
+            case NodeKind::Float: {
+                // The field is single precision: a value beyond it would load as an infinity that
+                // no later save could write.
+                const double value = N::Float(v);
+                const auto single = static_cast<float>(value);
+                if (!std::isfinite(single))
+                    FailAt(at,
+                           "out of range for a single-precision number (at most about 3.4e38 either "
+                           "way)");
+                out = single;
                 return;
+            }
             default:
                 FailFound(v, at, "must be a number");
         }
@@ -432,7 +522,7 @@ private:
         ReadRecord(v, at, record);
     }
 
-    // Maps keep the document's order; a key given twice keeps its first place and its last value.
+    // Maps keep the document's order.
     template <class V, class Element>
     static void ReadMap(Value v, const SavePath& at, engine::OrderedMap<V>& map, const char* what,
                         Element&& element) {
@@ -440,7 +530,10 @@ private:
         if (N::Kind(v) != NodeKind::Object)
             FailAt(at, std::string("must be an object of ") + what + ", found " + KindName(N::Kind(v)));
         N::Members(v, [&](std::string_view key, Value value) {
-            map.Set(std::string(key), element(value, SavePath{&at, key}));
+            const SavePath entry{&at, key};
+            // Keys are compared exactly: they are the map's own texts, not member names.
+            if (!map.TryAdd(std::string(key), element(value, entry)))
+                FailAt(entry, "the key is given twice in one map");
         });
     }
 
