@@ -17,7 +17,8 @@ namespace fuzzworld {
 inline constexpr const char* kKeyHex = "000102030405060708090a0b0c0d0e0f";
 inline constexpr const char* kIvHex = "f0e1d2c3b4a5968778695a4b3c2d1e0f";
 
-// Made once per run and left behind on purpose: libFuzzer ends the process without unwinding.
+// Made once per run. A run that ends normally removes it (libFuzzer leaves through exit); one that
+// stops on a finding leaves it for a look.
 inline const std::string& ScratchFolder() {
     static const std::string folder = [] {
         const std::filesystem::path base =
@@ -26,6 +27,14 @@ inline const std::string& ScratchFolder() {
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
         return pattern;
     }();
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 
