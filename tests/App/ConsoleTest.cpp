@@ -152,6 +152,11 @@ TEST_F(ConsoleTest, DeepOrHugeArgumentsFailWithAShortMessage) {
         {"huge quoted argument", "call Demo.Bump \"" + huge + "\"", "got the text \"xxx"},
         {"huge record", "print " + huge, "unknown record \"xxx"},
         {"huge member", "print DemoRecord." + huge, "has no member \"xxx"},
+        {"deep item", "call PlayerData.AddBackpackManager \"{\\\"itemName\\\":" + deep + "}\"",
+         "nest deeper than 128"},
+        {"huge item member",
+         "call PlayerData.AddBackpackManager \"{\\\"itemLevel\\\":\\\"" + huge + "\\\"}\"",
+         "itemLevel: must be a whole number, found \"xxx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
