@@ -10,6 +10,7 @@ packages=(
     libssl-dev nlohmann-json3-dev libsimdjson-dev libfmt-dev libspdlog-dev libtomlplusplus-dev libcli11-dev
     libsdl2-dev libimgui-dev libstb-dev libfontconfig-dev fonts-wqy-microhei
     clang-format
+    xvfb xdotool imagemagick python3
     clang libclang-rt-14-dev llvm
 )
 

@@ -17,7 +17,6 @@ constexpr engine::Color kOutline{1, 1, 1, 0.85f};
 constexpr engine::Color kScrollTrack{1, 1, 1, 0.08f};
 constexpr engine::Color kScrollThumb{0.8f, 0.8f, 0.85f, 0.55f};
 constexpr float kButtonRounding = 10;   // canvas units
-constexpr float kMinThumbLength = 24;   // canvas units
 constexpr float kOutlineThickness = 3;  // canvas units
 
 ImU32 ToU32(const engine::Color& c) {
@@ -32,6 +31,9 @@ engine::Color Dimmed(engine::Color c) {
     c.a *= 0.6f;
     return c;
 }
+
+// A picture cannot get lighter than itself under a multiplying tint, so a hovered one darkens a little.
+constexpr engine::Color kHoveredPicture{0.82f, 0.82f, 0.82f, 1};
 
 engine::Color Lightened(engine::Color c) {
     c.r += (1 - c.r) * 0.18f;
@@ -275,6 +277,22 @@ void SceneRenderer::DrawButton(const engine::Button& button, const engine::Rect&
     const float rounding = ButtonRounding(place) * fit_.scale;
     FillRoundedBox(*list_, ToWindow(place.x, place.y), ToWindow(place.x + place.w, place.y + place.h),
                    rounding, ToU32(fill));
+    if (const auto& sprite = button.Picture(); sprite && sprite->texture) {
+        if (SDL_Texture* texture = textures_.Get(*sprite->texture)) {
+            const float w = static_cast<float>(sprite->texture->width);
+            const float h = static_cast<float>(sprite->texture->height);
+            const ImVec2 uv0 = w > 0 && h > 0 ? ImVec2(sprite->rect.x / w, sprite->rect.y / h) : ImVec2(0, 0);
+            const ImVec2 uv1 = w > 0 && h > 0 ? ImVec2((sprite->rect.x + sprite->rect.w) / w,
+                                                       (sprite->rect.y + sprite->rect.h) / h)
+                                              : ImVec2(1, 1);
+            const engine::Color tint = !button.IsInteractable()    ? Dimmed(engine::colors::kWhite)
+                                       : &button == state_.hovered ? kHoveredPicture
+                                                                   : engine::colors::kWhite;
+            list_->AddImageRounded(static_cast<ImTextureID>(texture), ToWindow(place.x, place.y),
+                                   ToWindow(place.x + place.w, place.y + place.h), uv0, uv1, ToU32(tint),
+                                   rounding);
+        }
+    }
     const TextLayout& caption = CaptionOf(button);
     const float top = place.y + (place.h - caption.Height()) / 2;
     DrawText(caption, place, Intersect(clip, place), engine::TextAlign::Center, textColor, top);
@@ -297,8 +315,8 @@ void SceneRenderer::DrawScrollbar(const engine::Scrollbar& bar, const engine::Re
                          ToU32(kScrollTrack));
     auto found = shownFraction_.find(&bar);
     const float fraction = found == shownFraction_.end() ? 1.f : found->second;
-    const float length = std::min(place.h, std::max(place.h * fraction, kMinThumbLength));
-    const float y = place.y + (1 - bar.Value()) * (place.h - length);
+    const float length = ThumbLength(place.h, fraction);
+    const float y = ThumbTop(place.y, place.h, length, bar.Value());
     const float inset = std::min(place.w * 0.2f, 2.f);
     list_->AddRectFilled(ToWindow(place.x + inset, y), ToWindow(place.x + place.w - inset, y + length),
                          ToU32(kScrollThumb), (place.w / 2 - inset) * fit_.scale);

@@ -35,7 +35,7 @@ std::string_view KindName(ControlKind kind) {
 // A screen may destroy the selected control (a list rebuilt under a press); the selection must not
 // outlive it.
 Control::~Control() {
-    if (GameLoop* loop = GameLoop::Current(); loop && loop->Selected() == this) loop->PressNothing();
+    if (GameLoop* loop = GameLoop::Current()) loop->Forget(this);
 }
 
 void Control::SetRect(const Rect& rect) {
@@ -76,10 +76,23 @@ void Control::Visit(const std::function<void(Control&)>& visitor) {
 }
 
 std::unique_ptr<Control> Control::Clone() const {
+    std::vector<std::pair<const Control*, Control*>> copies;
+    std::unique_ptr<Control> copy = CloneTree(copies);
+    for (const auto& [original, made] : copies) {
+        auto* view = dynamic_cast<ScrollView*>(made);
+        if (!view || !view->GetScrollbar()) continue;
+        for (const auto& [from, to] : copies)
+            if (from == view->GetScrollbar()) view->SetScrollbar(static_cast<Scrollbar*>(to));
+    }
+    return copy;
+}
+
+std::unique_ptr<Control> Control::CloneTree(std::vector<std::pair<const Control*, Control*>>& copies) const {
     std::unique_ptr<Control> copy = CloneSelf();
     CopyBaseTo(*copy);
+    copies.emplace_back(this, copy.get());
     for (const auto& child : children_)
-        copy->Adopt(child->Clone());
+        copy->Adopt(child->CloneTree(copies));
     return copy;
 }
 
@@ -105,6 +118,7 @@ std::string Panel::StateText() const {
 std::unique_ptr<Control> Panel::CloneSelf() const {
     auto copy = std::make_unique<Panel>(Name());
     copy->color_ = color_;
+    copy->clickThrough = clickThrough;
     return copy;
 }
 
@@ -147,6 +161,15 @@ void Button::SetTextColor(const Color& color) {
     textColor_ = color;
 }
 
+void Button::SetPressHandler(std::function<void()> handler) {
+    handlers_.clear();
+    handlers_.push_back(std::move(handler));
+}
+
+void Button::SetPicture(std::shared_ptr<const Sprite> picture) {
+    picture_ = std::move(picture);
+}
+
 void Button::SetInteractable(bool interactable) {
     interactable_ = interactable;
 }
@@ -161,6 +184,7 @@ std::unique_ptr<Control> Button::CloneSelf() const {
     copy->color_ = color_;
     copy->textColor_ = textColor_;
     copy->interactable_ = interactable_;
+    copy->picture_ = picture_;
     copy->handlers_ = handlers_;
     copy->fontSize = fontSize;
     return copy;
@@ -229,6 +253,7 @@ std::unique_ptr<Control> Image::CloneSelf() const {
     copy->color_ = color_;
     copy->fill_ = fill_;
     copy->fillMethod = fillMethod;
+    copy->clickThrough = clickThrough;
     return copy;
 }
 
@@ -281,7 +306,9 @@ std::string ScrollView::StateText() const {
 }
 
 std::unique_ptr<Control> ScrollView::CloneSelf() const {
-    return std::make_unique<ScrollView>(Name());
+    auto copy = std::make_unique<ScrollView>(Name());
+    copy->scrollbar_ = scrollbar_;  // Clone links it to the copied scrollbar when there is one
+    return copy;
 }
 
 }  // namespace engine

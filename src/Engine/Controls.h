@@ -61,7 +61,8 @@ public:
     }
     void Visit(const std::function<void(Control&)>& visitor);
 
-    // A deep copy: children, texts, colours and press handlers.
+    // A deep copy: children, texts, colours and press handlers. A scroll view whose scrollbar is
+    // copied with it is linked to the copy of its scrollbar; one outside keeps the same scrollbar.
     std::unique_ptr<Control> Clone() const;
 
     // What the headless driver prints for `text`: a label's text, other controls' state.
@@ -72,6 +73,8 @@ protected:
     void CopyBaseTo(Control& copy) const;
 
 private:
+    std::unique_ptr<Control> CloneTree(std::vector<std::pair<const Control*, Control*>>& copies) const;
+
     ControlKind kind_;
     std::string name_;
     Rect rect_;
@@ -87,6 +90,9 @@ public:
     explicit Panel(std::string name) : Control(ControlKind::Panel, std::move(name)) {}
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color);
+    // A panel takes the clicks, hover and wheel on it (a detail panel over a list guards the list)
+    // unless it is click-through.
+    bool clickThrough = false;
     std::string StateText() const override;
 
 protected:
@@ -143,8 +149,16 @@ public:
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool interactable);
 
+    // Drawn under the caption, filling the button, tinted as the button is hovered or disabled.
+    const std::shared_ptr<const Sprite>& Picture() const { return picture_; }
+    void SetPicture(std::shared_ptr<const Sprite> picture);
+
     // Handlers run in the order added when the button is pressed.
     void AddPressHandler(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
+    // Replaces every handler with this one: a screen that fills a list again sets its presses again
+    // without stacking them.
+    void SetPressHandler(std::function<void()> handler);
+    void ClearPressHandlers() { handlers_.clear(); }
     const std::vector<std::function<void()>>& PressHandlers() const { return handlers_; }
 
     float fontSize = 28;
@@ -158,6 +172,7 @@ private:
     Color color_{0.25f, 0.25f, 0.3f, 1};
     Color textColor_ = colors::kWhite;
     bool interactable_ = true;
+    std::shared_ptr<const Sprite> picture_;
     std::vector<std::function<void()>> handlers_;
 };
 
@@ -217,6 +232,8 @@ public:
     float FillAmount() const { return fill_; }
     void SetFillAmount(float fill);
     FillMethod fillMethod = FillMethod::Vertical;
+    // As for a panel: an image takes the input on it unless it is click-through.
+    bool clickThrough = false;
     std::string StateText() const override;
 
 protected:

@@ -105,6 +105,9 @@ bool GameLoop::Press(Button& button) {
     // then fail.
     const auto handlers = button.PressHandlers();
     const std::string where = "press " + button.Name();
+    // Presses nest when a handler presses another button; the outer one is pressing again after.
+    Button* const outer = pressing_;
+    pressing_ = &button;
     for (const auto& handler : handlers) {
         try {
             handler();
@@ -113,7 +116,13 @@ bool GameLoop::Press(Button& button) {
             break;
         }
     }
+    pressing_ = outer;
     return true;
+}
+
+void GameLoop::Forget(const Control* control) {
+    if (selected_ == control) selected_ = nullptr;
+    if (pressing_ == control) pressing_ = nullptr;
 }
 
 namespace Time {
@@ -126,6 +135,18 @@ double Now() {
     return loop ? loop->Clock().time : 0.0;
 }
 }  // namespace Time
+
+namespace Selection {
+Control* Current() {
+    GameLoop* loop = GameLoop::Current();
+    return loop ? loop->Selected() : nullptr;
+}
+bool IsWithin(const Control& control) {
+    for (const Control* c = Current(); c; c = c->Parent())
+        if (c == &control) return true;
+    return false;
+}
+}  // namespace Selection
 
 namespace Scenes {
 void Load(int number) {

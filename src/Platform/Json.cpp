@@ -17,7 +17,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 // Where the text first opens an array or object past the depth limit, or npos. Brackets inside
 // strings do not count; the parser judges everything else.
-std::size_t TooDeepAt(std::string_view text) {
+std::size_t TooDeepAt(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -31,7 +31,7 @@ std::size_t TooDeepAt(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return i;
+            if (++depth > maxDepth) return i;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -79,12 +79,25 @@ const Json* FindMember(const Json& object, std::string_view name) {
     return loose;
 }
 
-Json ParseJson(std::string_view text) {
+namespace {
+std::string_view WithoutBom(std::string_view text) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    if (const std::size_t at = TooDeepAt(text); at != std::string_view::npos) {
-        throw Json::parse_error::create(
-            101, at + 1, "arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth), nullptr);
+    return text;
+}
+}  // namespace
+
+Json ParseJson(std::string_view text) {
+    return ParseJson(text, kMaxJsonDepth);
+}
+
+Json ParseJson(std::string_view text, int maxDepth) {
+    text = WithoutBom(text);
+    // Checked before the parse: the parser has no limit of its own, and everything that walks the
+    // tree afterwards (the writer, the readers, the layout builder) recurses.
+    if (const std::size_t at = TooDeepAt(text, maxDepth); at != std::string_view::npos) {
+        throw JsonTooDeep("nested deeper than " + std::to_string(maxDepth) + " levels (at byte " +
+                          std::to_string(at + 1) + ")");
     }
     return Json::parse(text.begin(), text.end());
 }

@@ -3,6 +3,7 @@
 // float is written as the shortest text that reads back to the same float, with ".0" on whole
 // numbers (30 -> 30.0).
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,15 @@ const Json* FindMember(const Json& object, std::string_view name);
 // running out of stack on hostile text.
 inline constexpr int kMaxJsonDepth = 128;
 
-// Parses UTF-8 text, skipping a leading byte-order mark. Throws Json::parse_error, also for text
-// that nests deeper than kMaxJsonDepth.
+// Parses UTF-8 text, skipping a leading byte-order mark. Throws Json::parse_error for text that is not
+// JSON, and JsonTooDeep for objects and lists nested deeper than kMaxJsonDepth (or `maxDepth`).
 Json ParseJson(std::string_view text);
+Json ParseJson(std::string_view text, int maxDepth);
+
+class JsonTooDeep : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The value as compact JSON for an error message, cut after about `limit` bytes with "…" (long
 // strings inside are cut too). It never walks deeper than it has written, so any depth is safe.

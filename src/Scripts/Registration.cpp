@@ -6,7 +6,14 @@
 #include "Scripts/FightInfo.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
+#include "Scripts/ItemPanelManager.h"
+#include "Scripts/ItemTypeChange.h"
+#include "Scripts/Login.h"
+#include "Scripts/MainScene.h"
+#include "Scripts/NpcInfo.h"
+#include "Scripts/PlayerInfo.h"
 #include "Scripts/SceneChange.h"
+#include "Scripts/SkillPanelManager.h"
 
 namespace scripts {
 
@@ -18,6 +25,13 @@ void RegisterGame() {
         FightReadiness::Register();
         FightInfo::Register();
         ConfigInfo::Register();
+        ItemTypeChange::Register();
+        ItemPanelManager::Register();
+        NpcInfo::Register();
+        SkillPanelManager::Register();
+        Login::Register();
+        MainScene::Register();
+        PlayerInfo::Register();
     });
 }
 

@@ -153,7 +153,7 @@ TEST_F(ConsoleTest, DeepOrHugeArgumentsFailWithAShortMessage) {
         {"huge record", "print " + huge, "unknown record \"xxx"},
         {"huge member", "print DemoRecord." + huge, "has no member \"xxx"},
         {"deep item", "call PlayerData.AddBackpackManager \"{\\\"itemName\\\":" + deep + "}\"",
-         "nest deeper than 128"},
+         "nested deeper than 128 levels"},
         {"huge item member",
          "call PlayerData.AddBackpackManager \"{\\\"itemLevel\\\":\\\"" + huge + "\\\"}\"",
          "itemLevel: must be a whole number, found \"xxx"},

@@ -116,6 +116,8 @@ TEST(JsonTest, BrokenTextThrowsAParseError) {
 TEST(JsonTest, NestingIsLimitedWhereverTheBracketsAreAndOnlyOutsideStrings) {
     auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     EXPECT_NO_THROW(ParseJson(nested(kMaxJsonDepth)));
+    EXPECT_NO_THROW(ParseJson(nested(5), 5));
+    EXPECT_THROW(ParseJson(nested(6), 5), JsonTooDeep);
     EXPECT_NO_THROW(ParseJson("{\"a\":" + nested(kMaxJsonDepth - 1) + "}"));
     EXPECT_NO_THROW(ParseJson("\"" + std::string(100000, '[') + "\""));
     EXPECT_NO_THROW(ParseJson("[\"\\\"" + std::string(200, '{') + "\"]"))
@@ -125,9 +127,8 @@ TEST(JsonTest, NestingIsLimitedWhereverTheBracketsAreAndOnlyOutsideStrings) {
         try {
             ParseJson(text);
             ADD_FAILURE() << "parsed";
-        } catch (const Json::parse_error& e) {
-            EXPECT_NE(std::string(e.what()).find("nest deeper than 128"), std::string::npos) << e.what();
-            EXPECT_EQ(e.byte, static_cast<std::size_t>(kMaxJsonDepth) + 1);
+        } catch (const JsonTooDeep& e) {
+            EXPECT_EQ(std::string(e.what()), "nested deeper than 128 levels (at byte 129)");
         }
     }
 }

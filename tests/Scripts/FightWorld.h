@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,9 @@ inline constexpr const char* kIvHex = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 
 class FightWorld : public ::testing::Test {
 protected:
-    explicit FightWorld(std::uint64_t seed = 5) : seed_(seed) {}
+    // The screens' tests may start elsewhere: on the save-slot screen (0) with no hero made yet.
+    explicit FightWorld(std::uint64_t seed = 5, int firstScene = 1, bool newHero = true)
+        : seed_(seed), firstScene_(firstScene), newHero_(newHero) {}
 
     void SetUp() override {
         scripts::RegisterGame();
@@ -70,10 +74,12 @@ protected:
                 return engine::LoadLayout(*catalog_.PathOf(number), clock, context);
             },
             engine::LoopSettings{0.02f, 0});
-        loop_->LoadScene(1);
+        loop_->LoadScene(firstScene_);
 
-        GlobalData::SaveIndex() = 1;
-        PlayerData::LoadPlayerData(1);
+        if (newHero_) {
+            GlobalData::SaveIndex() = 1;
+            PlayerData::LoadPlayerData(1);
+        }
         log_ = std::make_unique<engine::LogCapture>();
     }
 
@@ -162,6 +168,31 @@ protected:
         MonsterData::GetCurrentmonster(floor - 1);
     }
 
+    // ---- layouts -----------------------------------------------------------------------------
+
+    static Json ShippedLayout(const std::string& file) {
+        std::ifstream in(std::string(kAssets) + "/scenes/" + file);
+        if (!in) throw std::logic_error("no layout " + file);
+        return Json::parse(in);
+    }
+    // The layout with the named controls shown from the start, wherever they sit in the tree.
+    static Json WithShown(Json layout, const std::set<std::string>& names) {
+        std::function<void(Json&)> walk = [&](Json& node) {
+            if (node.is_object()) {
+                if (auto name = node.find("name");
+                    name != node.end() && name->is_string() && names.contains(name->get<std::string>()))
+                    node["shown"] = true;
+                for (auto& [key, child] : node.items())
+                    walk(child);
+            } else if (node.is_array()) {
+                for (Json& child : node)
+                    walk(child);
+            }
+        };
+        walk(layout["controls"]);
+        return layout;
+    }
+
     // ---- looking at the fight ----------------------------------------------------------------
 
     const std::string& LogText() { return Fight().FigthInfo->Text(); }
@@ -199,6 +230,8 @@ protected:
     std::unique_ptr<engine::GameLoop> loop_;
     std::unique_ptr<engine::LogCapture> log_;
     std::uint64_t seed_;
+    int firstScene_;
+    bool newHero_;
 };
 
 }  // namespace fighttest
