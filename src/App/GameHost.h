@@ -9,6 +9,7 @@
 
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Platform/FolderLock.h"
 
 namespace app {
 
@@ -25,7 +26,8 @@ struct HostOptions {
 
 class GameHost {
 public:
-    // Throws std::runtime_error with a message for the player (bad option, unreadable settings, …).
+    // Throws std::runtime_error with a message for the player (bad option, unreadable settings, …);
+    // platform::FolderLockError when another game process uses the data folder.
     explicit GameHost(const HostOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -35,6 +37,7 @@ public:
     const engine::SceneCatalog& Catalog() const { return catalog_; }
 
 private:
+    std::unique_ptr<platform::FolderLock> lock_;  // held for the host's whole life
     engine::SceneCatalog catalog_;
     std::unique_ptr<engine::GameLoop> loop_;
 };

@@ -1,7 +1,8 @@
 // `gloomhold save decode|encode|check|new-key`: the save files as the game reads and writes them,
-// with the key and vector of the settings in use. decode prints the decrypted text exactly, so that
-// encode takes it back unchanged; encode accepts only a text that loads as a save document. new-key
-// is the one way to a new key while saves are there: it moves them aside first.
+// with the key and vector of the settings in use. Only encode and new-key write, so only they take
+// the data folder's lock (a running game holds it). decode prints the decrypted text exactly, so
+// that encode takes it back unchanged; encode accepts only a text that loads as a save document.
+// new-key is the one way to a new key while saves are there: it moves them aside first.
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -10,8 +11,10 @@
 
 #include "App/ToolCommands.h"
 #include "Engine/Errors.h"
+#include "Engine/Folders.h"
 #include "Engine/Settings.h"
 #include "Platform/Files.h"
+#include "Platform/FolderLock.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
 
 namespace app {
@@ -75,10 +78,13 @@ int RunSaveCommand(const SaveCommandOptions& options) {
             // The file holds the text without a byte-order mark.
             if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
             PlayerSaveData::ParseSaveDocument(text, source);
+            // Writing a slot under a running game would race with its saves.
+            const platform::FolderLock lock(engine::Folders::Data());
             PlayerSaveData::WriteSaveFile(PlayerSaveData::SlotFile(*options.slot), text);
             return 0;
         }
         if (options.action == "new-key") {
+            const platform::FolderLock lock(engine::Folders::Data());
             for (const auto& [from, to] : PlayerSaveData::PutSavesAsideForANewKey())
                 std::cout << "moved " << from << " aside to " << to << "\n";
             std::cout << "a new save key and vector are in " << engine::Settings::Current().Path() << "\n"

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Platform/Excerpt.h"
+#include "Platform/Json.h"
+
 namespace engine {
 
 std::string_view ArgTypeName(ArgType type) {
@@ -36,7 +39,7 @@ bool ArgAccepts(ArgType type, const Json& value) {
 
 Json ArgFromWord(ArgType type, std::string_view word) {
     auto bad = [&] {
-        return DataError("\"" + std::string(word) + "\" is not a " + std::string(ArgTypeName(type)));
+        return DataError(platform::QuotedExcerpt(word) + " is not a " + std::string(ArgTypeName(type)));
     };
     switch (type) {
         case ArgType::Int: {
@@ -70,7 +73,7 @@ std::string Operation::CheckArgs(const std::vector<Json>& given) const {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (!ArgAccepts(args[i], given[i])) {
             return "argument " + std::to_string(i + 1) + " must be " + std::string(ArgTypeName(args[i])) +
-                   ", got " + given[i].dump();
+                   ", got " + platform::JsonExcerpt(given[i]);
         }
     }
     return {};

@@ -134,6 +134,9 @@ void PlayerSaveData::WriteEncrypted(const std::string& path, const std::string& 
     platform::WriteOptions options;
     options.backupPath = path + ".bak";
     options.mode = 0600;
+    // One game process writes a data folder (the folder lock), so a temp file of this slot is a
+    // crash's leftover.
+    options.removeLeftTemps = true;
     try {
         platform::WriteFileAtomically(path, std::span<const std::uint8_t>(DataEncryption::encryptedBytes()),
                                       options);

@@ -161,9 +161,7 @@ struct JsonNode {
             f(&e);
     }
     // Cut like the text reader's quotes, so both readers' messages stay short and read alike.
-    static std::string Describe(Value v) {
-        return SaveExcerpt(v->dump(-1, ' ', false, Json::error_handler_t::replace), 80);
-    }
+    static std::string Describe(Value v) { return platform::JsonExcerpt(*v); }
 };
 
 }  // namespace GlobalClass

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Engine/Errors.h"
+#include "Platform/Excerpt.h"
 #include "Scripts/GlobalClass/SaveReader.h"
 #include "Scripts/GlobalClass/SaveText.h"
 
@@ -55,7 +56,7 @@ void CheckHeroItems(const PlayerSaveData::PlayerData& record) {
             const Holder& other = it->second;
             if (potion && other.potion && other.map != name) continue;
             FailAt(SavePath{&entry, "itemId"}, "the identifier is also held by " + std::string(other.map) +
-                                                   "." + SaveExcerpt(*other.key, 40));
+                                                   "." + platform::Shortened(*other.key, 40));
         }
     };
     visit(record.EquippedItems, "EquippedItems", false);
@@ -92,7 +93,7 @@ void Render(std::string& out, dom::element v) {
             out += '{';
             const dom::object object = v.get_object().value_unsafe();
             for (dom::key_value_pair member : object) {
-                AppendJsonString(out, SaveExcerpt(member.key, kQuoted));
+                AppendJsonString(out, platform::Shortened(member.key, kQuoted));
                 out += ':';
                 Render(out, member.value);
                 out += ',';
@@ -122,7 +123,7 @@ void Render(std::string& out, dom::element v) {
             return;
         }
         case dom::element_type::STRING:
-            AppendJsonString(out, SaveExcerpt(v.get_string().value_unsafe(), kQuoted));
+            AppendJsonString(out, platform::Shortened(v.get_string().value_unsafe(), kQuoted));
             return;
         case dom::element_type::BOOL:
             out += v.get_bool().value_unsafe() ? "true" : "false";
@@ -188,7 +189,7 @@ struct TapeNode {
     static std::string Describe(Value v) {
         std::string text;
         Render(text, v);
-        return SaveExcerpt(text, kQuoted + 20);
+        return platform::Shortened(text, kQuoted + 20);
     }
 };
 

@@ -34,6 +34,7 @@
 
 #include "Engine/Errors.h"
 #include "Platform/Clock.h"
+#include "Platform/Excerpt.h"
 #include "Platform/Guid.h"
 #include "Scripts/GlobalClass/ItemJson.h"
 #include "Scripts/GlobalClass/SaveForm.h"
@@ -79,20 +80,10 @@ struct SavePath {
     std::string Text() const;
 };
 
-// At most about 60 bytes of `text`, cut before a UTF-8 character that would not fit, with "…" when
-// something was left out: a message must stay short whatever a file holds.
-inline std::string SaveExcerpt(std::string_view text, std::size_t limit = 60) {
-    if (text.size() <= limit) return std::string(text);
-    std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut)) + "…";
-}
-
 inline std::string SavePath::Text() const {
     std::string head = parent ? parent->Text() : std::string();
     if (!head.empty()) head += '.';
-    head += SaveExcerpt(segment, 40);
+    head += platform::Shortened(segment, 40);
     return head;
 }
 
@@ -349,7 +340,7 @@ private:
     }
 
     // A key as a message quotes it: cut short, and never in the middle of a UTF-8 character.
-    static std::string Excerpt(std::string_view text) { return SaveExcerpt(text); }
+    static std::string Excerpt(std::string_view text) { return platform::Shortened(text, 60); }
 
     [[noreturn]] static void FailFound(Value v, const SavePath& at, const char* problem) {
         FailAt(at, std::string(problem) + ", found " + N::Describe(v));
