@@ -190,6 +190,14 @@ TEST_F(LostKeyTest, NoNewKeyWhileSavesNeedTheOldOne) {
             EXPECT_THAT(e.what(), HasSubstr("gloomhold save new-key"));
         }
         EXPECT_FALSE(fs::exists(SlotFile(2)));
+        // The new hero that could not be saved is no hero to save later, in slot 2 or any other.
+        GlobalData::SaveIndex() = 1;
+        try {
+            PlayerData::SavePlayerData();
+            ADD_FAILURE() << "the unsaved new hero was saved";
+        } catch (const engine::DataError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("slot 1: no hero was loaded or made"));
+        }
         EXPECT_EQ(fs::exists(settingsFile) ? FileBytes(settingsFile) : std::vector<std::uint8_t>(),
                   settingsBefore);
         EXPECT_EQ(FileBytes(SlotFile(1)), slot);
