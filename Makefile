@@ -3,8 +3,17 @@ BUILD_DIR  ?= build
 BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
+# The checked builds use clang, each in a folder of its own.
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR     ?= build-fuzz
+# `make fuzz FUZZ_SECONDS=N` runs each harness N seconds on its corpus after building them.
+FUZZ_SECONDS ?=
+# Kills of the crash test (the suite's default is a few hundred); `make test CRASH_KILLS=10000`.
+CRASH_KILLS  ?=
+CLANG_ARGS   = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+export GLOOMHOLD_CRASH_KILLS = $(CRASH_KILLS)
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench format clean
 
 all: build
 
@@ -24,6 +33,30 @@ run: deps build
 
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The suites built with clang under ASan + UBSan (lean: -O1, line tables only, no benchmarks).
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) $(CLANG_ARGS) -DGH_SANITIZE=ON -DGH_BUILD_BENCHES=OFF \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+		$(CMAKE_ARGS) > /dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer harnesses of fuzz/ (clang, ASan + UBSan). Each run keeps what it finds in
+# $(FUZZ_DIR)/corpus/<name> and reads the committed seeds of fuzz/corpus/<name> beside it.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) $(CLANG_ARGS) -DGH_FUZZ=ON -DGH_BUILD_BENCHES=OFF \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
+		$(CMAKE_ARGS) > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(basename $(notdir $(wildcard fuzz/*.cpp))))
+ifneq ($(FUZZ_SECONDS),)
+	@set -e; for f in $(basename $(notdir $(wildcard fuzz/*.cpp))); do \
+		echo "== fuzz_$$f ($(FUZZ_SECONDS) s)"; mkdir -p $(FUZZ_DIR)/corpus/$$f; \
+		$(FUZZ_DIR)/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_DIR)/fuzz_$$f- $(FUZZ_DIR)/corpus/$$f fuzz/corpus/$$f; \
+	done
+endif
 
 bench: deps build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -113,18 +113,7 @@ public:
         throw std::runtime_error("the catalog has no piece for slot " + std::string(slot));
     }
 
-    static PlayerSaveData::PlayerData Record() {
-        return PlayerSaveData::PlayerData(
-            PlayerData::Level(), PlayerData::CurrentExp(), PlayerData::RequiredExp(), PlayerData::Force(),
-            PlayerData::Coins(), PlayerData::Diamonds(), PlayerData::PlayerId(), PlayerData::PlayerName(),
-            PlayerData::CurrentArea(), PlayerData::AllowArea(), PlayerData::Strength(),
-            PlayerData::Dexterity(), PlayerData::Vitality(), PlayerData::Energy(), PlayerData::Life(),
-            PlayerData::Mana(), PlayerData::CharacterClass(), PlayerData::petDataList(),
-            PlayerData::EquippedItems(), PlayerData::BackpackManager(), PlayerData::Warehouses(),
-            PlayerData::SkillList(), PlayerData::UsableSkills(), PlayerData::PlayerDetails(),
-            PlayerData::PlayerOtherInfo(), PlayerData::RemainingSkillPoints(),
-            PlayerData::RemainingAttributePoints());
-    }
+    static const PlayerSaveData::PlayerData& Record() { return PlayerData::SaveRecord(); }
     std::string SlotFile() const { return folder_ + "/playerdata_1.sav"; }
 
 private:
@@ -162,7 +151,7 @@ void DecryptAndParse(benchmark::State& state) {
 // The text alone, without the cipher.
 void TextWriteOnly(benchmark::State& state) {
     StockedHero hero;
-    const PlayerSaveData::PlayerData record = StockedHero::Record();
+    const PlayerSaveData::PlayerData& record = StockedHero::Record();
     for (auto _ : state) {
         std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
         benchmark::DoNotOptimize(text.size());

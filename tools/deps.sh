@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the window need.
+# Installs the Debian packages that the build, the tests, the window and the checked builds
+# (clang with its sanitizer and fuzzer runtimes, llvm-symbolizer for their reports) need.
 # Quiet and quick when everything is already there; otherwise one apt-get update and one install.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
     libsdl2-dev libimgui-dev libstb-dev libfontconfig-dev fonts-wqy-microhei
     clang-format
     xvfb xdotool imagemagick python3
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "App/Cli.h"
 
 #include <unistd.h>
+#include <charconv>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -30,6 +32,17 @@ void AddCommonOptions(CLI::App& command, CommonOptions& common) {
         "--assets", common.assetsDir,
         "the read-only asset folder with scenes/ and image/ (default: next to the executable)");
 }
+
+// A slot number: CLI11's own range check would print its limits as 300-digit numbers.
+const CLI::Validator kSlotNumber(
+    [](std::string& text) {
+        long long number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && number >= 1 && number <= INT_MAX)
+            return std::string();
+        return std::string("save slots are numbered from 1");
+    },
+    "SLOT");
 
 struct PlayOptions {
     bool headless = false;
@@ -140,16 +153,21 @@ int RunCli(int argc, char** argv) {
         "encode", "write a save file from JSON (atomically; the old one is kept as .bak)");
     CLI::App* check =
         saveCommand->add_subcommand("check", "exit 0 when the save file loads, else say why it does not");
+    CLI::App* newKey = saveCommand->add_subcommand(
+        "new-key",
+        "after the settings file lost its save key: move the saves it wrote aside (renamed to "
+        "*.lost-key, never deleted) and make a new key");
+    AddCommonOptions(*newKey, saveCommon);
     for (CLI::App* c : {decode, check}) {
         AddCommonOptions(*c, saveCommon);
         auto* file = c->add_option("file", save.file, "the save file");
         auto* slot = c->add_option("--slot", save.slot, "a save slot of the data folder instead of a file");
         file->excludes(slot);
-        slot->check(CLI::PositiveNumber);
+        slot->check(kSlotNumber);
     }
     AddCommonOptions(*encode, saveCommon);
     encode->add_option("json", save.json, "the JSON document, - for standard input")->required();
-    encode->add_option("--slot", save.slot, "the save slot to write")->required()->check(CLI::PositiveNumber);
+    encode->add_option("--slot", save.slot, "the save slot to write")->required()->check(kSlotNumber);
 
     CommonOptions dataCommon;
     std::string catalog;
@@ -171,9 +189,9 @@ int RunCli(int argc, char** argv) {
             return RunDataCommand(catalog);
         }
         if (saveCommand->parsed()) {
-            for (CLI::App* c : {decode, encode, check})
+            for (CLI::App* c : {decode, encode, check, newKey})
                 if (c->parsed()) save.action = c->get_name();
-            if (save.action != "encode" && !save.file && !save.slot)
+            if ((save.action == "decode" || save.action == "check") && !save.file && !save.slot)
                 throw std::runtime_error("save " + save.action + " needs a FILE or --slot N");
             SetUpToolWorld(saveCommon);
             return RunSaveCommand(save);

@@ -8,6 +8,7 @@
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
 #include "Engine/Text.h"
+#include "Platform/Excerpt.h"
 #include "Platform/Json.h"
 
 namespace app {
@@ -15,6 +16,11 @@ namespace app {
 using engine::Json;
 
 namespace {
+
+// wait and frames run at most a day of virtual time: beyond it a frame count means nothing.
+constexpr double kMostVirtualSeconds = 86400;
+// An expect-print failure shows the two values it compared, cut only when they are huge.
+constexpr std::size_t kLongExcerpt = 4096;
 
 constexpr const char* kHelp =
     "call TARGET.Operation [ARG...]   invoke an operation of a behaviour of this scene or of a record\n"
@@ -52,7 +58,7 @@ engine::Arg ArgumentFor(engine::ArgType type, const Word& word, std::size_t inde
     if (type == engine::ArgType::String) return word.text;
     if (word.quoted) {
         Fail("argument " + std::to_string(index + 1) + " must be " + std::string(engine::ArgTypeName(type)) +
-             ", got the text \"" + word.text + "\"");
+             ", got the text " + platform::QuotedExcerpt(word.text));
     }
     return engine::ArgFromWord(type, word.text);
 }
@@ -71,7 +77,7 @@ const Json& Walk(const Json& root, const std::vector<std::string>& path, const s
             const unsigned long index = std::strtoul(member.c_str(), &end, 10);
             if (!member.empty() && *end == '\0' && index < at->size()) next = &(*at)[index];
         }
-        if (!next) Fail(walked + " has no member \"" + member + "\"");
+        if (!next) Fail(platform::Shortened(walked) + " has no member " + platform::QuotedExcerpt(member));
         at = next;
         walked += "." + member;
     }
@@ -173,13 +179,17 @@ std::string Console::Execute(std::string_view line) {
             NeedWords(words, 2, "wait SECONDS");
             const double seconds =
                 std::get<float>(engine::ArgFromWord(engine::ArgType::Float, words[1].text));
-            // A day of virtual time at most: beyond it (or for nan and inf) a frame count means nothing.
-            if (!(seconds >= 0 && seconds <= 86400)) Fail("wait needs a number of seconds from 0 to 86400");
+            // Also refuses nan and inf.
+            if (!(seconds >= 0 && seconds <= kMostVirtualSeconds)) Fail("wait needs a number of seconds from 0 to 86400");
             output = RunFrames(static_cast<long long>(std::ceil(seconds * fps_ - 1e-6)));
         } else if (command == "frames") {
             NeedWords(words, 2, "frames N");
             const int count = std::get<int>(engine::ArgFromWord(engine::ArgType::Int, words[1].text));
-            if (count < 0) Fail("frames needs a count of 0 or more");
+            // As many frames as a day of virtual time holds, like wait.
+            const auto most = static_cast<long long>(std::ceil(kMostVirtualSeconds * fps_));
+            if (count < 0 || count > most)
+                Fail("frames needs a count from 0 to " + std::to_string(most) + " (a day at " +
+                     engine::FormatNumber(fps_) + " frames per second)");
             output = RunFrames(count);
         } else if (command == "text") {
             output = Text(words);
@@ -207,7 +217,7 @@ std::string Console::Execute(std::string_view line) {
         } else if (command == "help") {
             output = kHelp;
         } else {
-            Fail("unknown command \"" + command + "\" (try help)");
+            Fail("unknown command " + platform::QuotedExcerpt(command) + " (try help)");
         }
         loop_.ApplyPendingScene();
     } catch (const ConsoleFailure&) {
@@ -232,10 +242,10 @@ std::string Console::Call(const std::vector<Word>& words) {
     } else if (const engine::RecordInfo* record = engine::RecordRegistry::Global().Find(target)) {
         op = record->FindOperation(opName);
     } else {
-        Fail("unknown target \"" + target + "\" (neither a behaviour of scene " +
+        Fail("unknown target " + platform::QuotedExcerpt(target) + " (neither a behaviour of scene " +
              std::to_string(engine::Scenes::Current()) + " nor a record)");
     }
-    if (!op) Fail("\"" + target + "\" has no operation \"" + opName + "\"");
+    if (!op) Fail(platform::QuotedExcerpt(target) + " has no operation " + platform::QuotedExcerpt(opName));
     const std::size_t given = words.size() - 2;
     if (given != op->args.size()) {
         Fail(target + "." + opName + " takes " + std::to_string(op->args.size()) + " argument(s), got " +
@@ -253,9 +263,11 @@ std::string Console::Set(const std::vector<Word>& words) {
     NeedWords(words, 3, kUsage);
     const auto [recordName, fieldName] = SplitTarget(words[1].text, kUsage);
     const engine::RecordInfo* record = engine::RecordRegistry::Global().Find(recordName);
-    if (!record) Fail("unknown record \"" + recordName + "\"");
+    if (!record) Fail("unknown record " + platform::QuotedExcerpt(recordName));
     const engine::RecordField* field = record->FindField(fieldName);
-    if (!field) Fail("\"" + recordName + "\" has no public field \"" + fieldName + "\"");
+    if (!field)
+        Fail(platform::QuotedExcerpt(recordName) + " has no public field " +
+             platform::QuotedExcerpt(fieldName));
     field->set(ArgumentFor(field->type, words[2], 0));
     return {};
 }
@@ -268,7 +280,7 @@ std::string Console::Print(const std::vector<Word>& words) {
         path.push_back(part);
     if (path.empty()) path.emplace_back();  // `print ""`: a record without a name, which none has
     const engine::RecordInfo* record = engine::RecordRegistry::Global().Find(path.front());
-    if (!record || !record->view) Fail("unknown record \"" + path.front() + "\"");
+    if (!record || !record->view) Fail("unknown record " + platform::QuotedExcerpt(path.front()));
     const Json view = record->view();
     const std::string recordName = path.front();
     path.erase(path.begin());
@@ -377,8 +389,9 @@ std::string Console::ExpectPrint(const std::vector<Word>& words) {
     }
     const Json actual = platform::ParseJson(actualText);
     if (actual != expected) {
-        Fail("expect-print " + words[1].text + "\n  expected: " + expected.dump() +
-             "\n  actual:   " + actual.dump());
+        Fail("expect-print " + platform::Shortened(words[1].text) +
+             "\n  expected: " + platform::JsonExcerpt(expected, kLongExcerpt) +
+             "\n  actual:   " + platform::JsonExcerpt(actual, kLongExcerpt));
     }
     return {};
 }

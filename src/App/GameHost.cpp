@@ -70,6 +70,7 @@ GameHost::GameHost(const HostOptions& options) {
 
     SetFolders(options.dataDir, options.configFile, options.assetsDir);
     MakeFolder(engine::Folders::Data());
+    lock_ = std::make_unique<platform::FolderLock>(engine::Folders::Data());
     if (!fs::is_directory(engine::Folders::Assets() + "/scenes"))
         throw std::runtime_error("no scene layouts in " + engine::Folders::Assets() +
                                  "/scenes (see --assets)");

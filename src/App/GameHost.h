@@ -10,6 +10,7 @@
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
 #include "Engine/WorldScope.h"
+#include "Platform/FolderLock.h"
 
 namespace app {
 
@@ -26,7 +27,8 @@ struct HostOptions {
 
 class GameHost {
 public:
-    // Throws std::runtime_error with a message for the player (bad option, unreadable settings, …).
+    // Throws std::runtime_error with a message for the player (bad option, unreadable settings, …);
+    // platform::FolderLockError when another game process uses the data folder.
     explicit GameHost(const HostOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -39,6 +41,7 @@ private:
     // Declared first, so it ends last: the loop and the catalog are gone before it puts back what the
     // thread had.
     engine::WorldScope world_;
+    std::unique_ptr<platform::FolderLock> lock_;  // held for the host's whole life
     engine::SceneCatalog catalog_;
     std::unique_ptr<engine::GameLoop> loop_;
 };

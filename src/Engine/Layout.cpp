@@ -9,6 +9,7 @@
 #include "Engine/GameLoop.h"
 #include "Engine/LayoutBuilder.h"
 #include "Engine/Texture.h"
+#include "Platform/Json.h"
 
 namespace engine {
 
@@ -161,7 +162,7 @@ std::unique_ptr<Control> LayoutBuilder::MakeControl(const Json& raw, bool inTemp
     if (!raw.is_object()) Fail("controls", "every control must be a JSON object");
     const Json* nameValue = Member(raw, "name");
     if (!nameValue || !nameValue->is_string() || nameValue->get<std::string>().empty())
-        Fail("controls", "a control without a \"name\": " + raw.dump().substr(0, 80));
+        Fail("controls", "a control without a \"name\": " + platform::JsonExcerpt(raw));
     const std::string pattern = nameValue->get<std::string>();
     // Inside a repeat every text of the control stands with its copy's {i}; its presses and its
     // children are read as they are built.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Platform/Excerpt.h"
 #include "Platform/Json.h"
 
 namespace engine {
@@ -41,12 +42,12 @@ std::string ArgText(const Arg& value) {
     if (const int* i = std::get_if<int>(&value)) return Json(*i).dump();
     if (const float* f = std::get_if<float>(&value)) return Json(*f).dump();
     if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
-    return Json(std::get<std::string>(value)).dump();
+    return platform::QuotedExcerpt(std::get<std::string>(value));
 }
 
 Arg ArgFromWord(ArgType type, std::string_view word) {
     auto bad = [&] {
-        return DataError("\"" + std::string(word) + "\" is not a " + std::string(ArgTypeName(type)));
+        return DataError(platform::QuotedExcerpt(word) + " is not a " + std::string(ArgTypeName(type)));
     };
     switch (type) {
         case ArgType::Int: {

@@ -1,10 +1,14 @@
 #include "Platform/Files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "Platform/Aes.h"
+#include "Platform/FileLayer.h"
 
 namespace platform {
 
@@ -19,43 +24,55 @@ namespace {
 
 constexpr mode_t kNewFolderMode = 0700;
 constexpr int kLinkNameAttempts = 16;
+// Temp names end in six letters or digits, as mkostemp makes them; the sweep of left-over temp
+// files matches exactly that.
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;
 
-[[noreturn]] void ThrowFileError(std::string_view action, const std::string& path, int error) {
-    throw FileError(fmt::format("cannot {} {}: {}", action, path, std::generic_category().message(error)));
+[[noreturn]] void ThrowFileError(std::string_view action, const std::string& path, int error,
+                                 std::string_view afterwards = {}) {
+    throw FileError(
+        fmt::format("cannot {} {}: {}{}", action, path, std::generic_category().message(error), afterwards));
 }
 
-// Closes the descriptor it holds when it goes out of scope, unless Close() already did.
+// Closes the descriptor it holds when it goes out of scope, unless Close() already did. A descriptor
+// the durable write made closes through the file layer, so a test sees (and may fail) that step.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    explicit Descriptor(int fd = -1, FileLayer* layer = nullptr) : fd_(fd), layer_(layer) {}
+    Descriptor(Descriptor&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1)), layer_(std::exchange(other.layer_, nullptr)) {}
     Descriptor& operator=(Descriptor&&) = delete;
     ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) CloseNow();
     }
     int Get() const { return fd_; }
     // close() can be the first to report a failed write (on network file systems), so it is checked.
-    int Close() {
-        const int result = ::close(std::exchange(fd_, -1));
-        return result == 0 ? 0 : errno;
-    }
+    int Close() { return CloseNow() == 0 ? 0 : errno; }
 
 private:
+    int CloseNow() {
+        const int fd = std::exchange(fd_, -1);
+        return layer_ ? layer_->Close(fd) : ::close(fd);
+    }
+
     int fd_;
+    FileLayer* layer_;
 };
 
 // Removes a temp file unless the write that made it went through.
 class TempFileGuard {
 public:
-    explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
+    TempFileGuard(FileLayer& files, std::string path) : files_(files), path_(std::move(path)) {}
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
     ~TempFileGuard() {
-        if (!committed_) ::unlink(path_.c_str());
+        if (!committed_) files_.Remove(path_);
     }
     void Commit() { committed_ = true; }
 
 private:
+    FileLayer& files_;
     std::string path_;
     bool committed_ = false;
 };
@@ -72,17 +89,22 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The hidden name prefix of every temp file made for `target`.
+std::string TempPrefix(const std::string& target) {
+    return "." + BaseName(target) + std::string(kTempMark);
+}
+
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Creates `folder` and its missing parents; errors name `target`, the file the caller meant.
-void EnsureFolder(const std::string& folder, const std::string& target) {
+void EnsureFolder(FileLayer& files, const std::string& folder, const std::string& target) {
     if (IsFolder(folder)) return;
     const std::string parent = ParentFolder(folder);
-    if (parent != folder) EnsureFolder(parent, target);
-    if (::mkdir(folder.c_str(), kNewFolderMode) == 0) return;
+    if (parent != folder) EnsureFolder(files, parent, target);
+    if (files.MakeFolder(folder, kNewFolderMode) == 0) return;
     const int error = errno;
     if (error != EEXIST) ThrowFileError("create folder " + folder + " for", target, error);
     // Something already stands there: another writer's new folder is fine, a file is not.
@@ -90,13 +112,15 @@ void EnsureFolder(const std::string& folder, const std::string& target) {
 }
 
 // Returns 0 or the errno of the first failure; handles short writes and interrupted calls.
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+int WriteAll(FileLayer& files, int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = files.Write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
+        // A device that takes nothing and reports no error would keep this loop going for ever.
+        if (written == 0) return EIO;
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
     return 0;
@@ -121,61 +145,81 @@ std::vector<std::uint8_t> ReadToEnd(const Descriptor& file, const std::string& p
 }
 
 // A fresh, exclusively created file next to `target`, hidden and marked as temporary.
-std::pair<std::string, Descriptor> CreateTempFile(const std::string& target) {
-    std::string name = ParentFolder(target) + "/." + BaseName(target) + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) ThrowFileError("create a temp file for", target, errno);
-    return {name, Descriptor(fd)};
+std::pair<std::string, Descriptor> CreateTempFile(FileLayer& files, const std::string& target) {
+    std::string name = ParentFolder(target) + "/" + TempPrefix(target) + "XXXXXX";
+    const int fd = files.CreateTemp(name);
+    if (fd < 0) ThrowFileError("create the temp file for", target, errno);
+    return {name, Descriptor(fd, &files)};
 }
 
 // Writes, applies the mode, syncs and closes; throws naming `target`, the file the caller meant.
-void FillTempFile(Descriptor& file, std::span<const std::uint8_t> bytes, mode_t mode,
+void FillTempFile(FileLayer& files, Descriptor& file, std::span<const std::uint8_t> bytes, mode_t mode,
                   const std::string& target) {
-    if (::fchmod(file.Get(), mode) != 0) ThrowFileError("set the mode of", target, errno);
-    if (const int error = WriteAll(file.Get(), bytes)) ThrowFileError("write", target, error);
-    if (::fsync(file.Get()) != 0) ThrowFileError("sync", target, errno);
-    if (const int error = file.Close()) ThrowFileError("write", target, error);
+    if (files.SetMode(file.Get(), mode) != 0)
+        ThrowFileError("set the mode of the temp file for", target, errno);
+    if (const int error = WriteAll(files, file.Get(), bytes)) ThrowFileError("write", target, error);
+    if (files.Sync(file.Get()) != 0) ThrowFileError("sync the temp file of", target, errno);
+    if (const int error = file.Close()) ThrowFileError("close the temp file of", target, error);
 }
 
-void SyncFolder(const std::string& folder, const std::string& target) {
-    Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle.Get() < 0) ThrowFileError("open the folder of", target, errno);
+// 0 or the errno of the failed step.
+int SyncFolder(FileLayer& files, const std::string& folder) {
+    Descriptor handle(files.OpenFolder(folder), &files);
+    if (handle.Get() < 0) return errno;
     // Some file systems cannot sync a folder at all (EINVAL); nothing better can be done there.
-    if (::fsync(handle.Get()) != 0 && errno != EINVAL) ThrowFileError("sync the folder of", target, errno);
+    if (files.Sync(handle.Get()) != 0 && errno != EINVAL) return errno;
+    return 0;
 }
 
-void CopyToBackup(const std::string& target, const std::string& backup) {
+void CopyToBackup(FileLayer& files, const std::string& target, const std::string& backup) {
     Descriptor source(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.Get() < 0) ThrowFileError("read", target, errno);
     struct stat info {};
     if (::fstat(source.Get(), &info) != 0) ThrowFileError("read", target, errno);
     const std::vector<std::uint8_t> content = ReadToEnd(source, target);
-    auto [tempPath, file] = CreateTempFile(backup);
-    TempFileGuard guard(tempPath);
+    auto [tempPath, file] = CreateTempFile(files, backup);
+    TempFileGuard guard(files, tempPath);
     // The backup keeps the target's mode: a secret file's backup must be as private as the file.
-    FillTempFile(file, content, info.st_mode & 07777, backup);
-    if (::rename(tempPath.c_str(), backup.c_str()) != 0) ThrowFileError("replace", backup, errno);
+    FillTempFile(files, file, content, info.st_mode & 07777, backup);
+    if (files.Rename(tempPath, backup) != 0) ThrowFileError("rename the temp file over", backup, errno);
     guard.Commit();
 }
 
-// Points `backup` at the target's current content. A hard link under a temp name, renamed over the
-// old backup, never leaves a moment without a backup; a copy serves where links cannot be made.
-void KeepBackup(const std::string& target, const std::string& backup) {
-    EnsureFolder(ParentFolder(backup), backup);
+// A second name for `existing` next to `near`, hidden and marked as temporary; nothing when links
+// cannot be made there.
+std::optional<std::string> LinkUnderTempName(FileLayer& files, const std::string& existing,
+                                             const std::string& near) {
     for (int attempt = 0; attempt < kLinkNameAttempts; ++attempt) {
-        const std::string linkName =
-            ParentFolder(backup) + "/." + BaseName(backup) + ".tmp-" + ToHex(SecureRandomBytes(6));
-        if (::link(target.c_str(), linkName.c_str()) == 0) {
-            if (::rename(linkName.c_str(), backup.c_str()) != 0) {
-                const int error = errno;
-                ::unlink(linkName.c_str());
-                ThrowFileError("replace", backup, error);
-            }
-            return;
-        }
-        if (errno != EEXIST) break;
+        std::string linkName = ParentFolder(near) + "/" + TempPrefix(near) + ToHex(SecureRandomBytes(3));
+        if (files.Link(existing, linkName) == 0) return linkName;
+        if (errno != EEXIST) return std::nullopt;
     }
-    CopyToBackup(target, backup);
+    return std::nullopt;
+}
+
+bool IsTempNameOf(std::string_view name, const std::string& prefix) {
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + kTempSuffixLength) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temp files that an interrupted write of one of `targets` left in `folder`. Housekeeping
+// only: a name that cannot be removed stays for the next write.
+void RemoveLeftTemps(FileLayer& files, const std::string& folder, const std::vector<std::string>& targets) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    std::vector<std::string> prefixes;
+    for (const std::string& target : targets)
+        prefixes.push_back(TempPrefix(target));
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        for (const std::string& prefix : prefixes)
+            if (IsTempNameOf(name, prefix)) left.emplace_back(name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : left)
+        files.Remove(folder + "/" + name);
 }
 
 }  // namespace
@@ -200,22 +244,64 @@ DateTime LastWriteTime(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const WriteOptions& options) {
+    FileLayer& files = FileLayer::Current();
     const std::string folder = ParentFolder(path);
-    EnsureFolder(folder, path);
-    auto [tempPath, file] = CreateTempFile(path);
-    TempFileGuard guard(tempPath);
-    FillTempFile(file, bytes, static_cast<mode_t>(options.mode & 07777), path);
+    EnsureFolder(files, folder, path);
+    if (options.removeLeftTemps) {
+        std::vector<std::string> targets{path};
+        if (options.backupPath && ParentFolder(*options.backupPath) == folder)
+            targets.push_back(*options.backupPath);
+        RemoveLeftTemps(files, folder, targets);
+    }
+    auto [tempPath, file] = CreateTempFile(files, path);
+    TempFileGuard guard(files, tempPath);
+    FillTempFile(files, file, bytes, static_cast<mode_t>(options.mode & 07777), path);
 
-    const bool keepBackup = options.backupPath && FileExists(path);
-    if (keepBackup) KeepBackup(path, *options.backupPath);
+    // The old content gets a second name before the target is replaced; it becomes the backup only
+    // once the new content is safely in place, so a failed write leaves the old backup too. Where no
+    // link can be made (another file system) the backup is a copy, made first.
+    const bool hadTarget = FileExists(path);
+    const bool keepBackup = options.backupPath && hadTarget;
+    std::optional<std::string> oldContent;
+    if (keepBackup) {
+        EnsureFolder(files, ParentFolder(*options.backupPath), *options.backupPath);
+        if (ParentFolder(*options.backupPath) == folder)
+            oldContent = LinkUnderTempName(files, path, *options.backupPath);
+        if (!oldContent) CopyToBackup(files, path, *options.backupPath);
+    }
+    std::optional<TempFileGuard> oldContentGuard;
+    if (oldContent) oldContentGuard.emplace(files, *oldContent);
     if (const auto& hook = testing::AtomicWriteHooks::Current().beforeRename) hook(tempPath);
 
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) ThrowFileError("replace", path, errno);
+    if (files.Rename(tempPath, path) != 0) ThrowFileError("rename the temp file over", path, errno);
     guard.Commit();
-    // The rename is atomic but only the folder's sync makes it survive a power cut.
-    SyncFolder(folder, path);
-    if (keepBackup && ParentFolder(*options.backupPath) != folder) {
-        SyncFolder(ParentFolder(*options.backupPath), *options.backupPath);
+    // The rename is atomic but only the folder's sync makes it survive a power cut. When that sync
+    // fails the caller hears of a failed write, so the previous content goes back where it can: an
+    // error then means the files are as they were.
+    if (const int error = SyncFolder(files, folder)) {
+        bool restored = false;
+        if (oldContent) {
+            restored = files.Rename(*oldContent, path) == 0;
+        } else if (!hadTarget) {
+            restored = files.Remove(path) == 0;
+        }
+        ThrowFileError("sync the folder of", path, error,
+                       restored ? " (the previous content is back in place)"
+                                : " (the new content is in place but may not survive a power cut)");
+    }
+    if (oldContent) {
+        // Made durable by the next write's folder sync: until then a power cut can only leave the
+        // backup one save older.
+        if (files.Rename(*oldContent, *options.backupPath) != 0) {
+            const int error = errno;
+            const bool restored = files.Rename(*oldContent, path) == 0;
+            ThrowFileError("rename the old content over", *options.backupPath, error,
+                           restored ? " (the previous content is back in place)" : "");
+        }
+        oldContentGuard->Commit();
+    } else if (keepBackup && ParentFolder(*options.backupPath) != folder) {
+        if (const int error = SyncFolder(files, ParentFolder(*options.backupPath)))
+            ThrowFileError("sync the folder of", *options.backupPath, error);
     }
 }
 

@@ -31,10 +31,17 @@ struct WriteOptions {
     std::optional<std::string> backupPath{};
     // Applied exactly, whatever the process umask: a file holding secrets asks for 0600.
     int mode = 0644;
+    // Removes first the temp files that an interrupted write of this target (or of its backup, in the
+    // same folder) left behind. Only for files that one process writes at a time, as a save slot.
+    bool removeLeftTemps = false;
 };
 
-// Missing parent folders are created with mode 0700. On any failure the target is left as it was,
-// no temp file stays behind, and FileError is thrown.
+// Missing parent folders are created with mode 0700. The steps: a temp file in the target's folder
+// is created, written, synced and closed; the backup is pointed at the old content; the temp file is
+// renamed over the target and the folder is synced. On any failure FileError names the target and
+// the step, no temp file stays behind and the target is left as it was (only when the folder's sync
+// fails and no previous content can be put back does the message say the new one is in place).
+// Every step goes through FileLayer::Current().
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const WriteOptions& options = {});
 void WriteFileAtomically(const std::string& path, std::string_view text, const WriteOptions& options = {});

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+
+#include "Platform/Excerpt.h"
 
 namespace platform {
 
@@ -12,6 +15,58 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
+// Where the text first opens an array or object past the depth limit, or npos. Brackets inside
+// strings do not count; the parser judges everything else.
+std::size_t TooDeepAt(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Appends until `out` holds more than `limit` bytes; each level writes a bracket before it goes
+// deeper, so the recursion is never deeper than the limit.
+void AppendExcerpt(std::string& out, const Json& value, std::size_t limit) {
+    if (out.size() > limit) return;
+    if (value.is_array() || value.is_object()) {
+        const bool object = value.is_object();
+        out += object ? '{' : '[';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (object) {
+                out += Json(Shortened(it.key(), limit)).dump(-1, ' ', false, Json::error_handler_t::replace);
+                out += ':';
+            }
+            AppendExcerpt(out, *it, limit);
+        }
+        out += object ? '}' : ']';
+        return;
+    }
+    if (value.is_string()) {
+        out += Json(Shortened(value.get_ref<const std::string&>(), limit))
+                   .dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out += value.dump();
+}
+
 }  // namespace
 
 const Json* FindMember(const Json& object, std::string_view name) {
@@ -33,20 +88,25 @@ std::string_view WithoutBom(std::string_view text) {
 }  // namespace
 
 Json ParseJson(std::string_view text) {
-    text = WithoutBom(text);
-    return Json::parse(text.begin(), text.end());
+    return ParseJson(text, kMaxJsonDepth);
 }
 
 Json ParseJson(std::string_view text, int maxDepth) {
     text = WithoutBom(text);
-    // The callback sees the depth of every value as it opens; the parse stops at the first too deep.
-    const Json::parser_callback_t limit = [maxDepth](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= maxDepth)
-            throw JsonTooDeep("nested deeper than " + std::to_string(maxDepth) + " levels");
-        return true;
-    };
-    return Json::parse(text.begin(), text.end(), limit);
+    // Checked before the parse: the parser has no limit of its own, and everything that walks the
+    // tree afterwards (the writer, the readers, the layout builder) recurses.
+    if (const std::size_t at = TooDeepAt(text, maxDepth); at != std::string_view::npos) {
+        throw JsonTooDeep("nested deeper than " + std::to_string(maxDepth) + " levels (at byte " +
+                          std::to_string(at + 1) + ")");
+    }
+    return Json::parse(text.begin(), text.end());
+}
+
+std::string JsonExcerpt(const Json& value, std::size_t limit) {
+    std::string out;
+    AppendExcerpt(out, value, limit);
+    if (out.size() > limit) out = Shortened(out, limit);
+    return out;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Engine/Log.h"
+#include "Engine/Numbers.h"
 #include "Engine/Random.h"
 #include "Engine/Text.h"
 #include "Scripts/FightFormula.h"
@@ -108,7 +109,7 @@ void FightInfo::Start() {
     PlayerCurrentMana = PlayerData::Mana();
 
     // Counts the fights started in this run; the screen between fights ends the run by it.
-    GlobalData::readinessIndex() += 1;
+    GlobalData::readinessIndex() = engine::SaturatingAdd(GlobalData::readinessIndex(), 1);
 
     for (std::size_t i = 0; i < skillComponents.size(); ++i) {
         engine::Control* slot = skillComponents[i];
@@ -352,7 +353,7 @@ void FightInfo::SkillBlow(SkillData& skill) {
                                     PlayerData::Level(), monster.MonsterLevel, &skill);
     monster.MonsterCurrentLife = std::max(monster.MonsterCurrentLife - static_cast<float>(damage), 0.f);
     Log(engine::Format(kSkillHit, monster.MonsterName, damage, PlayerFightcount));
-    ++PlayerFightcount;
+    PlayerFightcount = engine::SaturatingAdd(PlayerFightcount, 1);
 }
 
 void FightInfo::MonsterBlow(CurrentMonster& monster) {

@@ -120,6 +120,52 @@ TEST_F(ConsoleTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
     }
 }
 
+TEST_F(ConsoleTest, FramesAreCappedLikeWait) {
+    const auto before = host->Loop().Clock().frame;
+    console->Execute("frames 0");
+    console->Execute("frames 2");
+    EXPECT_EQ(host->Loop().Clock().frame - before, 2u);
+    for (const char* line : {"frames 2147483647", "frames 5184001", "frames -1"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(
+            FailureOf(line).find("frames needs a count from 0 to 5184000 (a day at 60 frames per second)"),
+            std::string::npos)
+            << FailureOf(line);
+    }
+    EXPECT_EQ(host->Loop().Clock().frame - before, 2u) << "a refused count runs nothing";
+}
+
+// Hostile arguments end in a short failure: no stack overflow on deep JSON, no message as long as
+// the value it quotes.
+TEST_F(ConsoleTest, DeepOrHugeArgumentsFailWithAShortMessage) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string huge(5'000'000, 'x');
+    struct Case {
+        const char* name;
+        std::string line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"deep expected value", "expect-print DemoRecord.Value " + deep, "expected: \"[[[["},
+        {"huge command", huge, "unknown command \"xxxx"},
+        {"huge int argument", "call DemoRecord.Add " + huge, "is not a int"},
+        {"huge quoted argument", "call Demo.Bump \"" + huge + "\"", "got the text \"xxx"},
+        {"huge record", "print " + huge, "unknown record \"xxx"},
+        {"huge member", "print DemoRecord." + huge, "has no member \"xxx"},
+        {"deep item", "call PlayerData.AddBackpackManager \"{\\\"itemName\\\":" + deep + "}\"",
+         "nested deeper than 128 levels"},
+        {"huge item member",
+         "call PlayerData.AddBackpackManager \"{\\\"itemLevel\\\":\\\"" + huge + "\\\"}\"",
+         "itemLevel: must be a whole number, found \"xxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string failure = FailureOf(c.line);
+        EXPECT_NE(failure.find(c.message), std::string::npos) << failure.substr(0, 300);
+        EXPECT_LT(failure.size(), 5000u);
+    }
+}
+
 TEST_F(ConsoleTest, ExpectLogLooksOnlyAtLinesSinceTheLastExpectLog) {
     engine::Log::Info("第一行");
     console->Execute("expect-log \"第一\"");

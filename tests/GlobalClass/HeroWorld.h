@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Folders.h"
@@ -82,6 +85,19 @@ protected:
     std::unique_ptr<engine::LogCapture> log_;
     std::uint64_t seed_;
 };
+
+// ---- save files made by hand ----------------------------------------------------------------
+
+// `text` as a save file encrypted with the test key (or another one).
+inline std::vector<std::uint8_t> Encrypt(std::string_view text, const char* keyHex = kKeyHex) {
+    return platform::EncryptAes128Cbc(text, platform::ParseHexBlock(keyHex), platform::ParseHexBlock(kIvHex));
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 // ---- small item makers: only the fields a test looks at are set ----------------------------------
 

@@ -2,6 +2,8 @@
 // its one-level-per-call rule, attribute points, the area unlock, the hero id and the daily tries.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -293,6 +295,45 @@ TEST_F(PlayerStateTest, CoinsTakeAnyAmountAndChangingAreaClearsTheBossProgress) 
     PlayerData::ChangeArea(4);
     EXPECT_EQ(PlayerData::CurrentArea(), 4);
     EXPECT_EQ(GlobalData::KillCountSlider(), 0);
+}
+
+// A console or a long game can push any total to the end of the save file's 32-bit integers; there
+// it stays, where plain arithmetic would wrap a fortune into a debt (or be undefined).
+TEST_F(PlayerStateTest, TotalsStopAtTheEndsOfTheirType) {
+    NewHero(1);
+    PlayerData::GainCoins(INT_MAX);
+    PlayerData::GainCoins(INT_MAX);
+    EXPECT_EQ(PlayerData::Coins(), INT_MAX);
+    PlayerData::GainCoins(-1);
+    EXPECT_EQ(PlayerData::Coins(), INT_MAX - 1) << "a purchase still costs";
+    PlayerData::GainCoins(INT_MIN);
+    PlayerData::GainCoins(INT_MIN);
+    EXPECT_EQ(PlayerData::Coins(), INT_MIN);
+
+    PlayerData::GainExperience(INT_MAX);
+    PlayerData::GainExperience(INT_MAX);
+    EXPECT_EQ(PlayerData::CurrentExp(), INT_MAX);
+    EXPECT_EQ(PlayerData::Level(), 3) << "still one level per call";
+    for (int call = 0; call < 60; ++call)
+        PlayerData::GainExperience(INT_MAX);
+    EXPECT_EQ(PlayerData::Level(), 49);
+    EXPECT_EQ(PlayerData::RequiredExp(), -1);
+
+    GlobalData::GetCurrentCoins(INT_MAX);
+    GlobalData::GetCurrentCoins(1);
+    EXPECT_EQ(GlobalData::CurrentCoins(), INT_MAX);
+    GlobalData::GetTotalExperience(INT_MAX);
+    GlobalData::GetTotalExperience(INT_MAX);
+    EXPECT_EQ(GlobalData::TotalExperience(), INT_MAX);
+
+    // Whole-number affixes add up the same way: two pieces of gold finding beyond any range.
+    for (const char* slot : {"7", "8"}) {
+        auto piece = herotest::Gear<Ring>(std::atoi(slot), "戒指");
+        piece->EquipmentAffixes.Add("0", herotest::Affix("BGD", 3e9f));
+        PlayerData::EquippedItems().Set(slot, piece);
+    }
+    PlayerData::CalculateAdvancedAttributes();
+    EXPECT_EQ(PlayerData::PlayerDetails().CharBGD, INT_MAX);
 }
 
 TEST_F(PlayerStateTest, TrialTowerTriesNeverGoBelowZero) {

@@ -30,24 +30,16 @@ namespace fs = std::filesystem;
 using GlobalClass::PlayerData;
 using GlobalClass::PlayerSaveData;
 using herotest::Affix;
+using herotest::Encrypt;
 using herotest::Gear;
 using herotest::HeroWorld;
 using herotest::IdOf;
 using herotest::kIvHex;
 using herotest::kKeyHex;
 using herotest::Potions;
+using herotest::WriteBytes;
 using platform::Json;
 using ::testing::HasSubstr;
-
-std::vector<std::uint8_t> Encrypt(std::string_view text, const char* keyHex = kKeyHex) {
-    return platform::EncryptAes128Cbc(text, platform::ParseHexBlock(keyHex), platform::ParseHexBlock(kIvHex));
-}
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 int ModeOf(const std::string& path) {
     struct stat info {};
@@ -64,16 +56,7 @@ std::vector<std::string> MemberNames(const Json& object) {
 
 // The hero in play, as the save file would hold it, in the file's JSON form.
 Json HeroAsDocument() {
-    PlayerSaveData::PlayerData record(
-        PlayerData::Level(), PlayerData::CurrentExp(), PlayerData::RequiredExp(), PlayerData::Force(),
-        PlayerData::Coins(), PlayerData::Diamonds(), PlayerData::PlayerId(), PlayerData::PlayerName(),
-        PlayerData::CurrentArea(), PlayerData::AllowArea(), PlayerData::Strength(), PlayerData::Dexterity(),
-        PlayerData::Vitality(), PlayerData::Energy(), PlayerData::Life(), PlayerData::Mana(),
-        PlayerData::CharacterClass(), PlayerData::petDataList(), PlayerData::EquippedItems(),
-        PlayerData::BackpackManager(), PlayerData::Warehouses(), PlayerData::SkillList(),
-        PlayerData::UsableSkills(), PlayerData::PlayerDetails(), PlayerData::PlayerOtherInfo(),
-        PlayerData::RemainingSkillPoints(), PlayerData::RemainingAttributePoints());
-    return GlobalClass::SaveRecordToJson(record, "Gloomhold");
+    return GlobalClass::SaveRecordToJson(PlayerData::SaveRecord(), "Gloomhold");
 }
 
 class SaveFileTest : public HeroWorld {

@@ -271,6 +271,7 @@ TEST_F(SaveFormTest, EveryDerivedAttributeHasItsOwnMember) {
     for (std::size_t i = 0; i < kFields; ++i)
         words[i] = static_cast<std::uint32_t>(i + 1);  // as an int: i + 1; as a float: a tiny denormal
     Record record;
+    record.level = 1;
     record.playerDetail = std::bit_cast<GlobalClass::PlayerDetail>(words);
     const Record back = ReadSaveText(WriteSaveText(record, "Gloomhold"));
     EXPECT_EQ(std::bit_cast<decltype(words)>(back.playerDetail), words);
@@ -281,9 +282,12 @@ TEST_F(SaveFormTest, EveryDerivedAttributeHasItsOwnMember) {
 
 struct ReadCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* error;  // nullptr: the document reads, and `check` looks at the record
     std::function<void(const Record&)> check;
+    // Only the text shows a name given twice: a JSON tree keeps one value per name (the last). Its
+    // parser refuses a number beyond a float by itself.
+    bool textOnly = false;
 };
 
 // What both readers must do with a document; every case runs through the text and through a tree.
@@ -295,24 +299,18 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(r.playerName, "甲");
          EXPECT_EQ(r.backpackManager.At("0")->itemNum, 4);
      }},
-    {"an exact name wins, after", R"({"LEVEL":3,"level":4})", nullptr,
-     [](const Record& r) { EXPECT_EQ(r.level, 4); }},
-    {"an exact name wins, before", R"({"level":4,"LEVEL":3})", nullptr,
-     [](const Record& r) { EXPECT_EQ(r.level, 4); }},
-    {"the first of two letter cases", R"({"Level":5,"LEVEL":6})", nullptr,
-     [](const Record& r) { EXPECT_EQ(r.level, 5); }},
-    {"a name given twice keeps the last", R"({"level":1,"coins":9,"level":2})", nullptr,
-     [](const Record& r) {
-         EXPECT_EQ(r.level, 2);
-         EXPECT_EQ(r.coins, 9);
-     }},
-    {"a key given twice keeps its place and the last value",
-     R"({"Warehouses":{"0":{"$type":"Potion, G","itemNum":1},"1":{"$type":"Ring, G"},"0":{"$type":"Belt, G"}}})",
-     nullptr,
-     [](const Record& r) {
-         EXPECT_EQ(r.Warehouses.Keys(), (std::vector<std::string>{"0", "1"}));
-         EXPECT_EQ(r.Warehouses.At("0")->ClassName(), "Belt");
-     }},
+    {"a member in two letter cases, the exact one after",
+     R"({"LEVEL":3,"level":4})",
+     "level: given twice in one object (as \"LEVEL\" and \"level\")",
+     {}},
+    {"a member in two letter cases, the exact one before",
+     R"({"level":4,"LEVEL":3})",
+     "level: given twice in one object (as \"level\" and \"LEVEL\")",
+     {}},
+    {"a member in two other letter cases",
+     R"({"playerDetail":{"bascstr":5,"BASCSTR":6},"level":1})",
+     "playerDetail.BascStr: given twice in one object",
+     {}},
     {"any member order, the tag first",
      R"({"coins":7,"EquippedItems":{"0":{"$type":"Sword, G","OneHandMaxDamage":9,"attackSpeed":1.5,"itemName":"剑"}},"level":2})",
      nullptr,
@@ -324,9 +322,8 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(sword.attackSpeed, 1.5f);
          EXPECT_EQ(sword.itemName, "剑");
      }},
-    {"missing members keep their defaults", "{}", nullptr,
+    {"missing members keep their defaults", R"({"level":1})", nullptr,
      [](const Record& r) {
-         EXPECT_EQ(r.level, 0);
          EXPECT_EQ(r.playerName, "");
          EXPECT_TRUE(r.EquippedItems.Empty());
          EXPECT_EQ(r.playerOtherInfo.TrialTowerTimes, 0);
@@ -339,9 +336,9 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(r.backpackManager.At("0")->ClassName(), "Ring");
      }},
     {"null leaves the default",
-     R"({"level":null,"playerName":null,"playerDetail":null,"petDataList":null,"SkillList":null})", nullptr,
-     [](const Record& r) { EXPECT_EQ(r.level, 0); }},
-    {"null entries of maps", R"({"backpackManager":{"0":null},"SkillList":{"1":null}})", nullptr,
+     R"({"level":1,"coins":null,"playerName":null,"playerDetail":null,"petDataList":null,"SkillList":null})",
+     nullptr, [](const Record& r) { EXPECT_EQ(r.coins, 0); }},
+    {"null entries of maps", R"({"level":1,"backpackManager":{"0":null},"SkillList":{"1":null}})", nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.backpackManager.At("0"), nullptr);
          EXPECT_EQ(r.SkillList.At("1"), nullptr);
@@ -351,25 +348,27 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(r.level, 3);
          EXPECT_EQ(r.coins, -2);
      }},
-    {"integers into floats", R"({"strength":30,"life":-4})", nullptr,
+    {"integers into floats", R"({"level":1,"strength":30,"life":-4})", nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.strength, 30.0f);
          EXPECT_EQ(r.life, -4.0f);
      }},
-    {"the ends of the 32-bit range", R"({"coins":2147483647,"diamonds":-2147483648})", nullptr,
+    {"the ends of the 32-bit range", R"({"level":1,"coins":2147483647,"diamonds":-2147483648})", nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.coins, 2147483647);
          EXPECT_EQ(r.diamonds, -2147483647 - 1);
      }},
     {"a tag with another module and spaces",
-     R"({"Warehouses":{"0":{"$type":" Belt ,Other.Module","CheckeredBelt":4}}})", nullptr,
+     R"({"level":1,"Warehouses":{"0":{"$type":" Belt ,Other.Module","CheckeredBelt":4}}})", nullptr,
      [](const Record& r) { EXPECT_EQ(dynamic_cast<const Belt&>(*r.Warehouses.At("0")).CheckeredBelt, 4); }},
-    {"an untagged slot is plain equipment", R"({"EquippedItems":{"3":{"itemName":null,"itemLevel":0}}})",
-     nullptr, [](const Record& r) { EXPECT_EQ(r.EquippedItems.At("3")->ClassName(), "Equipment"); }},
-    {"pictures are never read", R"({"backpackManager":{"0":{"$type":"Potion, G","itemIcon":{"w":1}}}})",
-     nullptr, [](const Record& r) { EXPECT_EQ(r.backpackManager.At("0")->itemIcon, nullptr); }},
+    {"an untagged slot is plain equipment",
+     R"({"level":1,"EquippedItems":{"3":{"itemName":null,"itemLevel":0}}})", nullptr,
+     [](const Record& r) { EXPECT_EQ(r.EquippedItems.At("3")->ClassName(), "Equipment"); }},
+    {"pictures are never read",
+     R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemIcon":{"w":1}}}})", nullptr,
+     [](const Record& r) { EXPECT_EQ(r.backpackManager.At("0")->itemIcon, nullptr); }},
     {"an exclusion list of null, none or some",
-     R"({"backpackManager":{"0":{"$type":"Ring, G","EquipmentAffixes":{"0":{"UnavailableEquipments":null},)"
+     R"({"level":1,"backpackManager":{"0":{"$type":"Ring, G","EquipmentAffixes":{"0":{"UnavailableEquipments":null},)"
      R"("1":{"UnavailableEquipments":[]},"2":{"UnavailableEquipments":["Belt"]}}}}})",
      nullptr,
      [](const Record& r) {
@@ -380,7 +379,7 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(affixes.At("2").UnavailableEquipments, std::vector<std::string>{"Belt"});
      }},
     {"pets, dates and identifiers",
-     R"({"petDataList":[{"ID":7,"name":"小狼"}],"playerOtherInfo":{"LastdateTime":"2026-01-15T00:00:00+08:00"},)"
+     R"({"level":1,"petDataList":[{"ID":7,"name":"小狼"}],"playerOtherInfo":{"LastdateTime":"2026-01-15T00:00:00+08:00"},)"
      R"("backpackManager":{"0":{"$type":"Potion, G","itemId":"0A000000-0000-0000-0000-00000000005A"}}})",
      nullptr,
      [](const Record& r) {
@@ -392,7 +391,7 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(r.backpackManager.At("0")->itemId, IdOf(10));
      }},
     {"a level row",
-     R"({"SkillList":{"3":{"SkillId":3,"LevelEffects":{"10302":{"CharacterLevel":2,"DamageRatio":0.35}}}}})",
+     R"({"level":1,"SkillList":{"3":{"SkillId":3,"LevelEffects":{"10302":{"CharacterLevel":2,"DamageRatio":0.35}}}}})",
      nullptr,
      [](const Record& r) {
          const LevelEffect& row = r.SkillList.At("3")->LevelEffects.At("10302");
@@ -464,18 +463,98 @@ const ReadCase kReadCases[] = {
      "SkillList.3.PrerequisiteSkillsId: must hold texts, found 3",
      {}},
     {"a document that is a list", "[1,2]", "the document must be an object, found array", {}},
+
+    // What a hand-edited or hostile file may hold and the game could not play with or save again.
+    {"no level: a hero that cannot play",
+     "{}",
+     "level: missing, and its default 0 is not a level of the experience table (1 to 49)",
+     {}},
+    {"level null", R"({"level":null})", "level: 0 is not a level of the experience table", {}},
+    {"level 0", R"({"level":0})", "level: 0 is not a level of the experience table (1 to 49)", {}},
+    {"a negative level", R"({"level":-5})", "level: -5 is not a level of the experience table", {}},
+    {"a level past the table", R"({"level":1000})", "level: 1000 is not a level of the experience table", {}},
+    {"the last level", R"({"level":49})", nullptr, [](const Record& r) { EXPECT_EQ(r.level, 49); }},
+    {"a missing level is reported after what is there",
+     R"({"coins":"many"})",
+     "coins: must be a whole number, found \"many\"",
+     {}},
+    {"a float beyond single precision",
+     R"({"level":1,"strength":1e39})",
+     "strength: out of range for a single-precision number",
+     {},
+     true},
+    {"a negative float beyond single precision",
+     R"({"level":1,"SkillList":{"3":{"LevelEffects":{"1":{"DamageRatio":-3.5e38}}}}})",
+     "SkillList.3.LevelEffects.1.DamageRatio: out of range for a single-precision number",
+     {},
+     true},
+    {"the largest float", R"({"level":1,"life":3.4028234e38})", nullptr,
+     [](const Record& r) { EXPECT_EQ(r.life, std::numeric_limits<float>::max()); }},
+    {"a whole float beyond 32 bits",
+     R"({"level":1,"coins":3e9})",
+     "coins: out of range for a 32-bit integer",
+     {}},
+    {"a negative stack",
+     R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemNum":-1}}})",
+     "backpackManager.0.itemNum: -1 is not a stack count (0 to 2147483647)",
+     {}},
+    {"a warehouse stack above its cap",
+     R"({"level":1,"Warehouses":{"0":{"$type":"Potion, G","itemNum":101}}})",
+     "Warehouses.0.itemNum: 101 is more than a warehouse stack holds (100)",
+     {}},
+    {"a full warehouse stack", R"({"level":1,"Warehouses":{"0":{"$type":"Potion, G","itemNum":100}}})",
+     nullptr, [](const Record& r) { EXPECT_EQ(r.Warehouses.At("0")->itemNum, 100); }},
+    {"one identifier on two pieces",
+     R"({"level":1,"EquippedItems":{"0":{"$type":"Sword, G","itemId":"0a000000-0000-0000-0000-00000000005a"}},)"
+     R"("backpackManager":{"0":{"$type":"Ring, G","itemId":"0a000000-0000-0000-0000-00000000005a"}}})",
+     "backpackManager.0.itemId: the identifier is also held by EquippedItems.0",
+     {}},
+    {"one identifier twice in the backpack",
+     R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"},)"
+     R"("1":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"}}})",
+     "backpackManager.1.itemId: the identifier is also held by backpackManager.0",
+     {}},
+    {"a potion stack split between backpack and warehouse",
+     R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"}},)"
+     R"("Warehouses":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a","itemNum":3}}})",
+     nullptr, [](const Record& r) { EXPECT_EQ(r.Warehouses.At("0")->itemNum, 3); }},
+    {"empty slots share the empty identifier",
+     R"({"level":1,"EquippedItems":{"1":{"itemName":null},"2":{"itemName":null}}})", nullptr,
+     [](const Record& r) { EXPECT_EQ(r.EquippedItems.Size(), 2u); }},
+    {"a tag twice",
+     R"({"level":1,"backpackManager":{"0":{"$type":"Ring, G","$type":"Belt, G"}}})",
+     "backpackManager.0.$type: given twice in one object",
+     {},
+     true},
+    {"a member given twice",
+     R"({"level":1,"coins":9,"level":2})",
+     "level: given twice in one object",
+     {},
+     true},
+    {"a key given twice in a map",
+     R"({"level":1,"Warehouses":{"0":{"$type":"Potion, G","itemNum":1},"1":{"$type":"Ring, G"},"0":{"$type":"Belt, G"}}})",
+     "Warehouses.0: the key is given twice in one map",
+     {},
+     true},
+    {"a long value is quoted in part",
+     "{\"playerName\":[\"" + std::string(100000, 'x') + "\"]}",
+     "playerName: must be a text, found [\"xxxxxxxx",
+     {}},
 };
 
 TEST_F(SaveFormTest, BothReadersFollowTheSameRules) {
     for (const ReadCase& c : kReadCases) {
         SCOPED_TRACE(c.name);
         for (const bool throughTree : {false, true}) {
+            if (throughTree && c.textOnly) continue;
             SCOPED_TRACE(throughTree ? "through a tree" : "through the text");
             auto read = [&] {
                 return throughTree ? SaveRecordFromJson(platform::ParseJson(c.text)) : ReadSaveText(c.text);
             };
             if (c.error) {
-                EXPECT_THAT(Message([&] { read(); }), ::testing::StartsWith(c.error));
+                const std::string message = Message([&] { read(); });
+                EXPECT_THAT(message, ::testing::StartsWith(c.error));
+                EXPECT_LT(message.size(), 200u) << "a message quotes values in part";
             } else {
                 c.check(read());
             }

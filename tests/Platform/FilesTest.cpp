@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Platform/FaultyFiles.h"
 #include "Platform/TempFolder.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using testsupport::FaultyFiles;
+using testsupport::Step;
+using testsupport::StepName;
 using testsupport::TempFolder;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
@@ -150,6 +154,174 @@ TEST_F(FilesTest, AnInterruptedWriteLeavesTheOldFileAndNoTempFile) {
     testing::AtomicWriteHooks::Current() = {};
     WriteFileAtomically(save_, Bytes("written after all"));
     EXPECT_EQ(ReadText(save_), "written after all");
+}
+
+// ---- the steps, watched and broken through the file layer ----------------------------------
+
+TEST_F(FilesTest, TheTempFileIsSyncedBeforeItsRenameAndTheFolderAfterIt) {
+    const WriteOptions withBackup{.backupPath = backup_};
+    for (const bool hasBackup : {false, true}) {
+        SCOPED_TRACE(hasBackup ? "with a backup" : "first write");
+        if (hasBackup) WriteFileAtomically(save_, Bytes("old"), withBackup);
+        FaultyFiles files;
+        {
+            ScopedFileLayer layer(files);
+            WriteFileAtomically(save_, Bytes("new"), withBackup);
+        }
+        ASSERT_EQ(ReadText(save_), "new");
+        // The rename that puts the new content in place, and the temp file it moves.
+        int rename = -1;
+        for (std::size_t i = 0; i < files.events.size(); ++i)
+            if (files.events[i].step == Step::Rename && files.events[i].target == save_)
+                rename = static_cast<int>(i);
+        ASSERT_GE(rename, 0);
+        const std::string temp = files.events[static_cast<std::size_t>(rename)].path;
+        EXPECT_EQ(std::filesystem::path(temp).parent_path(), folder_.Path());
+
+        const int written = files.IndexOf(Step::Write, temp);
+        const int synced = files.IndexOf(Step::SyncFile, temp);
+        const int closed = files.IndexOf(Step::CloseFile, temp);
+        EXPECT_GE(written, 0);
+        EXPECT_GT(synced, written) << "the temp file must be synced after its bytes are written";
+        EXPECT_LT(synced, rename) << "the temp file must be synced before it replaces the save";
+        EXPECT_LT(closed, rename);
+        int folderSync = -1;
+        for (std::size_t i = static_cast<std::size_t>(rename) + 1; i < files.events.size(); ++i)
+            if (files.events[i].step == Step::SyncFolder && files.events[i].path == folder_.Path())
+                folderSync = static_cast<int>(i);
+        EXPECT_GT(folderSync, rename)
+            << "the folder must be synced after the rename, or the rename may be lost";
+        if (hasBackup) {
+            EXPECT_EQ(ReadText(backup_), "old");
+        }
+    }
+}
+
+// Each step of a write that replaces a save with a backup fails in turn: the error names the file
+// and the step, and the save, its backup and the folder are exactly as they were.
+TEST_F(FilesTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
+    struct Case {
+        const char* name;
+        FaultyFiles::Fault fault;
+        std::string file;
+        const char* step;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"create, permission denied",
+         {Step::CreateTemp, EACCES},
+         save_,
+         "create the temp file for",
+         "Permission denied"},
+        {"create, disk full", {Step::CreateTemp, ENOSPC}, save_, "create the temp file for", "No space left"},
+        {"mode", {Step::SetMode, EPERM}, save_, "set the mode of the temp file for", "not permitted"},
+        {"write, device error", {Step::Write, EIO}, save_, "write", "Input/output error"},
+        {"write, disk full", {Step::Write, ENOSPC}, save_, "write", "No space left"},
+        {"short write, then disk full", {Step::Write, ENOSPC, 1, 3}, save_, "write", "No space left"},
+        {"sync of the temp file",
+         {Step::SyncFile, EIO},
+         save_,
+         "sync the temp file of",
+         "Input/output error"},
+        {"close of the temp file",
+         {Step::CloseFile, EIO},
+         save_,
+         "close the temp file of",
+         "Input/output error"},
+        {"rename over the save",
+         {Step::Rename, EACCES, 1},
+         save_,
+         "rename the temp file over",
+         "Permission denied"},
+        {"folder open", {Step::OpenFolder, EMFILE}, save_, "sync the folder of", "previous content is back"},
+        {"folder sync", {Step::SyncFolder, EIO}, save_, "sync the folder of", "previous content is back"},
+        {"backup rename",
+         {Step::Rename, EIO, 2},
+         backup_,
+         "rename the old content over",
+         "Input/output error"},
+    };
+    const WriteOptions withBackup{.backupPath = backup_};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomically(save_, Bytes("older save"), withBackup);
+        WriteFileAtomically(save_, Bytes("old save"), withBackup);
+        // Long enough that a short write leaves a partial file behind if anything keeps it.
+        const std::vector<std::uint8_t> content(40000, 'n');
+        FaultyFiles files(c.fault);
+        try {
+            ScopedFileLayer layer(files);
+            WriteFileAtomically(save_, content, withBackup);
+            ADD_FAILURE() << "the write went through";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.what(), AllOf(HasSubstr(c.file), HasSubstr(c.step), HasSubstr(c.reason)));
+        }
+        EXPECT_TRUE(files.Fired());
+        EXPECT_EQ(ReadText(save_), "old save");
+        EXPECT_EQ(ReadText(backup_), "older save");
+        EXPECT_EQ(NamesIn(folder_.Path()),
+                  (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
+        // The next write, on the system's own calls, goes through.
+        WriteFileAtomically(save_, Bytes("after"), withBackup);
+        EXPECT_EQ(ReadText(save_), "after");
+        EXPECT_EQ(ReadText(backup_), "old save");
+    }
+}
+
+TEST_F(FilesTest, AFirstWriteWhoseFolderSyncFailsLeavesNoFile) {
+    FaultyFiles files({{Step::SyncFolder, EIO}});
+    ScopedFileLayer layer(files);
+    EXPECT_THROW(WriteFileAtomically(save_, Bytes("new"), {.backupPath = backup_}), FileError);
+    EXPECT_TRUE(NamesIn(folder_.Path()).empty());
+}
+
+// Writes may take fewer bytes than asked; the rest follows until all are in. A device that takes
+// none and reports nothing must end the write with an error, not spin for ever.
+TEST_F(FilesTest, ShortWritesCompleteTheFileAndAWriteOfNothingFails) {
+    struct Trickle : FaultyFiles {
+        std::size_t most;
+        explicit Trickle(std::size_t most) : most(most) {}
+        ssize_t Write(int fd, const void* data, std::size_t size) override {
+            return most == 0 ? 0 : FaultyFiles::Write(fd, data, std::min(size, most));
+        }
+    };
+    std::vector<std::uint8_t> content(10007);
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<std::uint8_t>(i % 251);
+    {
+        Trickle files(7);
+        ScopedFileLayer layer(files);
+        WriteFileAtomically(save_, content);
+    }
+    EXPECT_EQ(ReadFileBytes(save_), content);
+    {
+        Trickle files(0);
+        ScopedFileLayer layer(files);
+        EXPECT_THROW(WriteFileAtomically(save_, Bytes("never")), FileError);
+    }
+    EXPECT_EQ(ReadFileBytes(save_), content);
+    EXPECT_EQ(NamesIn(folder_.Path()), std::set<std::string>{"playerdata_1.sav"});
+}
+
+TEST_F(FilesTest, LeftTempFilesOfTheTargetAndItsBackupAreRemovedOnRequest) {
+    const std::set<std::string> ours = {".playerdata_1.sav.tmp-Ab3xQ9", ".playerdata_1.sav.bak.tmp-0f9a1c"};
+    const std::set<std::string> others = {".playerdata_10.sav.tmp-Ab3xQ9", ".playerdata_1.sav.tmp-longer1",
+                                          ".playerdata_1.sav.tmp-Ab3x",    "playerdata_1.sav.tmp-Ab3xQ9",
+                                          ".settings.toml.tmp-Ab3xQ9",     ".playerdata_1.sav.tmp-Ab.xQ9"};
+    for (const auto& name : ours)
+        WriteFileAtomically(folder_ / name, Bytes("crash leftover"));
+    for (const auto& name : others)
+        WriteFileAtomically(folder_ / name, Bytes("not ours"));
+
+    WriteFileAtomically(save_, Bytes("one"), {.backupPath = backup_});
+    EXPECT_TRUE(std::includes(NamesIn(folder_.Path()).begin(), NamesIn(folder_.Path()).end(), ours.begin(),
+                              ours.end()))
+        << "only a write that asks sweeps";
+
+    WriteFileAtomically(save_, Bytes("two"), {.backupPath = backup_, .removeLeftTemps = true});
+    std::set<std::string> expected = others;
+    expected.insert({"playerdata_1.sav", "playerdata_1.sav.bak"});
+    EXPECT_EQ(NamesIn(folder_.Path()), expected);
 }
 
 TEST_F(FilesTest, HooksBelongToTheirThread) {

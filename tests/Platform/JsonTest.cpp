@@ -113,5 +113,44 @@ TEST(JsonTest, BrokenTextThrowsAParseError) {
     }
 }
 
+TEST(JsonTest, NestingIsLimitedWhereverTheBracketsAreAndOnlyOutsideStrings) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_NO_THROW(ParseJson(nested(kMaxJsonDepth)));
+    EXPECT_NO_THROW(ParseJson(nested(5), 5));
+    EXPECT_THROW(ParseJson(nested(6), 5), JsonTooDeep);
+    EXPECT_NO_THROW(ParseJson("{\"a\":" + nested(kMaxJsonDepth - 1) + "}"));
+    EXPECT_NO_THROW(ParseJson("\"" + std::string(100000, '[') + "\""));
+    EXPECT_NO_THROW(ParseJson("[\"\\\"" + std::string(200, '{') + "\"]"))
+        << "an escaped quote keeps the string open";
+    for (const std::string& text : {nested(kMaxJsonDepth + 1), nested(100000), std::string(1000000, '{')}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        try {
+            ParseJson(text);
+            ADD_FAILURE() << "parsed";
+        } catch (const JsonTooDeep& e) {
+            EXPECT_EQ(std::string(e.what()), "nested deeper than 128 levels (at byte 129)");
+        }
+    }
+}
+
+TEST(JsonTest, AnExcerptIsTheCompactTextOfASmallValueAndShortForAnyOther) {
+    const Json small = ParseJson(R"({"a":[1,2.5,"短剑",null,true],"b":{}})");
+    EXPECT_EQ(JsonExcerpt(small), small.dump());
+
+    Json deep = Json::array();
+    Json* at = &deep;
+    for (int i = 0; i < 100000; ++i)
+        at = &at->emplace_back(Json::array());
+    const std::string deepText = JsonExcerpt(deep);
+    EXPECT_LE(deepText.size(), 80u + 3);
+    EXPECT_EQ(deepText.substr(0, 10), "[[[[[[[[[[");
+
+    const Json huge = Json{{"itemName", std::string(50'000'000, 'x')}};
+    const std::string hugeText = JsonExcerpt(huge);
+    EXPECT_LE(hugeText.size(), 80u + 3);
+    EXPECT_EQ(hugeText.substr(0, 14), "{\"itemName\":\"x");
+    EXPECT_EQ(JsonExcerpt(Json(std::string(300, 'y')), 10), "\"yyyyyyyyy…");
+}
+
 }  // namespace
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "Engine/Folders.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Log.h"
+#include "Engine/Numbers.h"
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
 #include "Scripts/GlobalClass/GlobalDataState.h"
@@ -135,7 +136,7 @@ int GlobalData::TowerLevel() {
 }
 
 void GlobalData::GetTotalExperience(int experience) {
-    S().TotalExperience += experience;
+    S().TotalExperience = engine::SaturatingAdd(S().TotalExperience, experience);
 }
 
 void GlobalData::RefreshTotalExperience() {
@@ -200,7 +201,7 @@ void GlobalData::RefreshItem() {
 }
 
 void GlobalData::GetCurrentCoins(int coins) {
-    S().CurrentCoins += coins;
+    S().CurrentCoins = engine::SaturatingAdd(S().CurrentCoins, coins);
 }
 
 void GlobalData::RefreshKillCount() {
@@ -218,7 +219,7 @@ void GlobalData::SetFightType(const std::string& fightType) {
 
 void GlobalData::SetTowerLevel(const std::string& type) {
     State& s = S();
-    s.TowerLevel = type == "0" ? s.TowerLevel + 1 : 1;
+    s.TowerLevel = type == "0" ? engine::SaturatingAdd(s.TowerLevel, 1) : 1;
 }
 
 namespace {

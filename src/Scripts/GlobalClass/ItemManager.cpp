@@ -111,7 +111,8 @@ void ItemManager::DropCoins(int qlvi) {
     // The product qlvi × 10 is a float; the growth factor and the cut are in double precision.
     const float scaled = static_cast<float>(qlvi) * 10.0f;
     const int base = engine::TruncateToInt(static_cast<double>(scaled) * std::pow(1.1, qlvi));
-    const int coins = base * (1 + GlobalClass::PlayerData::PlayerDetails().CharBGD / 100);
+    const int coins = engine::SaturatingMul(
+        base, engine::SaturatingAdd(1, GlobalClass::PlayerData::PlayerDetails().CharBGD / 100));
     GlobalData::GetCurrentCoins(coins);
 }
 

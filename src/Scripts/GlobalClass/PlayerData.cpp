@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Log.h"
+#include "Engine/Numbers.h"
 #include "Engine/Random.h"
+#include "Engine/Text.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerDataState.h"
 
@@ -27,6 +30,7 @@ constexpr int kLevelUpExp[] = {
     1696800, 1815200, 1937200, 2062500, 2191200, 2326000, 2459100, 2595300, 2734700, 3127000,
 };
 static_assert(std::size(kLevelUpExp) == 50);
+static_assert(std::size(kLevelUpExp) - 1 == PlayerSaveData::kHighestLevel, "the save reader's level bound");
 
 struct SlotRow {
     const char* key;
@@ -38,12 +42,6 @@ constexpr SlotRow kSlots[] = {
 };
 
 constexpr int kTrialTowerTries = 3;
-
-// Experience and coins wrap around on overflow, as 32-bit game arithmetic does, instead of being
-// undefined; no real amount comes near the limit.
-int WrappingAdd(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 std::shared_ptr<Sword> StartingSword() {
     auto sword = std::make_shared<Sword>();
@@ -74,12 +72,9 @@ PlayerData::State& PlayerData::S() {
 }
 
 void PlayerData::Setup(State& s) {
-    s.EquippedItems.Clear();
-    s.PlayerDetails = PlayerDetail{};
-    s.OtherInfo = GlobalClass::PlayerOtherInfo{};
-    s.petDataList.clear();
+    s.source = State::Hero::None;
+    s.hero = PlayerSaveData::PlayerData{};
     s.levelUpExpRequirements.clear();
-    s.SkillList.Clear();
     s.SlotList.Clear();
     InitializeLevelUpExpRequirements();
     InitializeSlotList();
@@ -100,34 +95,34 @@ int PlayerData::SaveIndex() {
     return S().SaveIndex;
 }
 int PlayerData::Level() {
-    return S().Level;
+    return S().hero.level;
 }
 int PlayerData::CurrentExp() {
-    return S().CurrentExp;
+    return S().hero.currentExp;
 }
 int PlayerData::RequiredExp() {
-    return S().RequiredExp;
+    return S().hero.requiredExp;
 }
 int PlayerData::Force() {
-    return S().Force;
+    return S().hero.force;
 }
 int PlayerData::Coins() {
-    return S().Coins;
+    return S().hero.coins;
 }
 int PlayerData::Diamonds() {
-    return S().Diamonds;
+    return S().hero.diamonds;
 }
 int PlayerData::PlayerId() {
-    return S().PlayerId;
+    return S().hero.playerId;
 }
 const std::string& PlayerData::PlayerName() {
-    return S().PlayerName;
+    return S().hero.playerName;
 }
 int PlayerData::CurrentArea() {
-    return S().CurrentArea;
+    return S().hero.currentArea;
 }
 int PlayerData::AllowArea() {
-    return S().AllowArea;
+    return S().hero.allowArea;
 }
 const std::map<std::string, std::string>& PlayerData::SlotName() {
     return S().SlotName;
@@ -136,156 +131,143 @@ const std::vector<int>& PlayerData::levelUpExpRequirements() {
     return S().levelUpExpRequirements;
 }
 std::vector<PlayerSaveData::PetData>& PlayerData::petDataList() {
-    return S().petDataList;
+    return S().hero.petDataList;
 }
 engine::OrderedMap<std::shared_ptr<Equipment>>& PlayerData::EquippedItems() {
-    return S().EquippedItems;
+    return S().hero.EquippedItems;
 }
 engine::OrderedMap<ItemPtr>& PlayerData::BackpackManager() {
-    return S().BackpackManager;
+    return S().hero.backpackManager;
 }
 engine::OrderedMap<ItemPtr>& PlayerData::Warehouses() {
-    return S().Warehouses;
+    return S().hero.Warehouses;
 }
 const engine::OrderedMap<PlayerSaveData::EquipmentSlot>& PlayerData::SlotList() {
     return S().SlotList;
 }
 engine::OrderedMap<SkillPtr>& PlayerData::SkillList() {
-    return S().SkillList;
+    return S().hero.SkillList;
 }
 engine::OrderedMap<SkillPtr>& PlayerData::UsableSkills() {
-    return S().UsableSkills;
+    return S().hero.UsableSkills;
 }
 const std::string& PlayerData::CharacterClass() {
-    return S().CharacterClass;
+    return S().hero.characterClass;
 }
 float PlayerData::Strength() {
-    return S().Strength;
+    return S().hero.strength;
 }
 float PlayerData::Dexterity() {
-    return S().Dexterity;
+    return S().hero.dexterity;
 }
 float PlayerData::Vitality() {
-    return S().Vitality;
+    return S().hero.vitality;
 }
 float PlayerData::Energy() {
-    return S().Energy;
+    return S().hero.energy;
 }
 float PlayerData::Life() {
-    return S().Life;
+    return S().hero.life;
 }
 float PlayerData::Mana() {
-    return S().Mana;
+    return S().hero.mana;
 }
 int PlayerData::RemainingSkillPoints() {
-    return S().RemainingSkillPoints;
+    return S().hero.RemainingSkillPoints;
 }
 int PlayerData::RemainingAttributePoints() {
-    return S().RemainingAttributePoints;
+    return S().hero.RemainingAttributePoints;
 }
 PlayerDetail& PlayerData::PlayerDetails() {
-    return S().PlayerDetails;
+    return S().hero.playerDetail;
 }
 GlobalClass::PlayerOtherInfo& PlayerData::PlayerOtherInfo() {
-    return S().OtherInfo;
+    return S().hero.playerOtherInfo;
 }
 
 // ---- loading and saving --------------------------------------------------------------------
 
 void PlayerData::LoadPlayerData(int saveIndex) {
+    PlayerSaveData::CheckSlot(saveIndex);
     State& s = S();
     s.SaveIndex = saveIndex;
+    // Until this load succeeds the record holds no hero: a save after a failed load must not write
+    // whatever was left in memory over the slot (and then over its backup).
+    s.source = State::Hero::None;
     // A file that cannot be read throws here, before any field is touched.
     std::optional<PlayerSaveData::PlayerData> record = PlayerSaveData::LoadDataFromStorage();
     if (record) {
         engine::Log::Info("存档读取成功！");
-        PlayerSaveData::PlayerData& r = *record;
-        s.Level = r.level;
-        s.CurrentExp = r.currentExp;
-        s.RequiredExp = r.requiredExp;
-        s.Force = r.force;
-        s.Coins = r.coins;
-        s.Diamonds = r.diamonds;
-        s.PlayerId = r.playerId;
-        s.PlayerName = std::move(r.playerName);
-        s.CurrentArea = r.currentArea;
-        s.AllowArea = r.allowArea;
-        s.petDataList = std::move(r.petDataList);
-        s.Strength = r.strength;
-        s.Dexterity = r.dexterity;
-        s.Vitality = r.vitality;
-        s.Energy = r.energy;
-        s.Life = r.life;
-        s.Mana = r.mana;
-        s.CharacterClass = std::move(r.characterClass);
-        s.EquippedItems = std::move(r.EquippedItems);
-        s.BackpackManager = std::move(r.backpackManager);
-        s.Warehouses = std::move(r.Warehouses);
-        s.SkillList = std::move(r.SkillList);
-        s.UsableSkills = std::move(r.UsableSkills);
-        s.PlayerDetails = r.playerDetail;
-        s.OtherInfo = std::move(r.playerOtherInfo);
-        s.RemainingSkillPoints = r.RemainingSkillPoints;
-        s.RemainingAttributePoints = r.RemainingAttributePoints;
+        s.hero = std::move(*record);
+        s.source = State::Hero::Loaded;
         // The stored date is compared as a local date, whatever offset the file wrote it with.
         const platform::DateTime today = platform::Clock::Today();
-        if (platform::Clock::FromUtc(s.OtherInfo.LastdateTime.utcMicroseconds).Date() < today) {
+        if (platform::Clock::FromUtc(s.hero.playerOtherInfo.LastdateTime.utcMicroseconds).Date() < today) {
             RefreshTrialTowerTimes();
-            s.OtherInfo.LastdateTime = today;
+            s.hero.playerOtherInfo.LastdateTime = today;
         }
         return;
     }
 
     engine::Log::Warning("Player data file does not exist. Creating new player data...");
-    s.Level = 1;
-    s.CurrentExp = 0;
-    s.RequiredExp = s.levelUpExpRequirements.at(0);
-    s.Force = 300;
-    s.Coins = 0;
-    s.Diamonds = 0;
-    s.CurrentArea = 1;
-    s.AllowArea = 1;
+    s.hero.level = 1;
+    s.hero.currentExp = 0;
+    s.hero.requiredExp = s.levelUpExpRequirements.at(0);
+    s.hero.force = 300;
+    s.hero.coins = 0;
+    s.hero.diamonds = 0;
+    s.hero.currentArea = 1;
+    s.hero.allowArea = 1;
     RefreshProperty();
-    s.CharacterClass = "0";
+    s.hero.characterClass = "0";
     // The hero gets its own copies of the catalog's skills at once, so learning a skill can never
     // change the catalog, not even when the save below fails.
-    s.SkillList.Clear();
+    s.hero.SkillList.Clear();
     for (const auto& e : SkillManager::Skills())
-        s.SkillList.Add(e.key, e.value ? std::make_shared<SkillData>(*e.value) : nullptr);
-    s.UsableSkills.Clear();
-    s.RemainingSkillPoints = 0;
-    s.RemainingAttributePoints = 0;
+        s.hero.SkillList.Add(e.key, e.value ? std::make_shared<SkillData>(*e.value) : nullptr);
+    s.hero.UsableSkills.Clear();
+    s.hero.RemainingSkillPoints = 0;
+    s.hero.RemainingAttributePoints = 0;
     // A new hero has no pets and a fresh bookkeeping record, whatever an earlier hero of this
     // world left behind.
-    s.petDataList.clear();
-    s.OtherInfo = GlobalClass::PlayerOtherInfo{};
-    s.OtherInfo.LastdateTime = platform::Clock::Today();
+    s.hero.petDataList.clear();
+    s.hero.playerOtherInfo = GlobalClass::PlayerOtherInfo{};
+    s.hero.playerOtherInfo.LastdateTime = platform::Clock::Today();
     RefreshTrialTowerTimes();
-    s.EquippedItems.Clear();
-    s.EquippedItems.Add("0", StartingSword());
+    s.hero.EquippedItems.Clear();
+    s.hero.EquippedItems.Add("0", StartingSword());
     for (int slot = 1; slot <= 8; ++slot)
-        s.EquippedItems.Add(std::to_string(slot), std::make_shared<Equipment>());
+        s.hero.EquippedItems.Add(std::to_string(slot), std::make_shared<Equipment>());
     CalculateAdvancedAttributes();
-    s.BackpackManager.Clear();
-    s.Warehouses.Clear();
+    s.hero.backpackManager.Clear();
+    s.hero.Warehouses.Clear();
     GeneratePlayerId();
-    s.PlayerName = "玩家";
-    SavePlayerData();
+    s.hero.playerName = "玩家";
+    s.source = State::Hero::Made;
+    try {
+        SavePlayerData();
+    } catch (...) {
+        // The load failed: the new hero was never in the slot, so it is not a hero to save later.
+        s.source = State::Hero::None;
+        throw;
+    }
     // Read back from the file, so the hero in play is exactly what the slot holds.
     LoadPlayerData(saveIndex);
 }
 
-PlayerSaveData::PlayerData PlayerData::BuildSaveRecord() {
-    const State& s = S();
-    return PlayerSaveData::PlayerData(
-        s.Level, s.CurrentExp, s.RequiredExp, s.Force, s.Coins, s.Diamonds, s.PlayerId, s.PlayerName,
-        s.CurrentArea, s.AllowArea, s.Strength, s.Dexterity, s.Vitality, s.Energy, s.Life, s.Mana,
-        s.CharacterClass, s.petDataList, s.EquippedItems, s.BackpackManager, s.Warehouses, s.SkillList,
-        s.UsableSkills, s.PlayerDetails, s.OtherInfo, s.RemainingSkillPoints, s.RemainingAttributePoints);
+const PlayerSaveData::PlayerData& PlayerData::SaveRecord() {
+    return S().hero;
 }
 
 void PlayerData::SavePlayerData() {
-    PlayerSaveData::SaveDataToStorage(BuildSaveRecord());
+    const State& s = S();
+    if (s.source == State::Hero::None) {
+        throw engine::DataError(engine::Format(
+            "slot {0}: no hero was loaded or made, so there is nothing to save; the slot is left as it "
+            "was",
+            GlobalData::SaveIndex()));
+    }
+    PlayerSaveData::SaveDataToStorage(s.hero);
 }
 
 std::string PlayerData::GetSaveTime(int saveIndex) {
@@ -296,14 +278,14 @@ void PlayerData::GeneratePlayerId() {
     State& s = S();
     const platform::Guid guid = platform::Guid::NewRandom(engine::Random::IdSource());
     const std::uint32_t low = guid.FirstWordLittleEndian() & 0xFFFFu;
-    s.PlayerId = static_cast<int>((static_cast<std::uint32_t>(s.SaveIndex) << 16) | low);
+    s.hero.playerId = static_cast<int>((static_cast<std::uint32_t>(s.SaveIndex) << 16) | low);
 }
 
 // ---- levels and attribute points -----------------------------------------------------------
 
 void PlayerData::RefreshProperty() {
     State& s = S();
-    PlayerDetail& d = s.PlayerDetails;
+    PlayerDetail& d = s.hero.playerDetail;
     d.BascStr = 30.0f;
     d.BascDex = 20.0f;
     d.BascVit = 25.0f;
@@ -311,43 +293,43 @@ void PlayerData::RefreshProperty() {
     d.BascLife = 55.0f;
     d.BascMana = 10.0f;
     // The only source of attribute points: a reset hands back every point earned so far.
-    s.RemainingAttributePoints = 5 * s.Level - 5;
+    s.hero.RemainingAttributePoints = 5 * s.hero.level - 5;
 }
 
 void PlayerData::GainExperience(int amount) {
     State& s = S();
-    s.CurrentExp = WrappingAdd(s.CurrentExp, amount);
+    s.hero.currentExp = engine::SaturatingAdd(s.hero.currentExp, amount);
     // At most one level per call; the next call, even with 0, takes the next one.
-    if (s.CurrentExp >= s.RequiredExp) LevelUp();
+    if (s.hero.currentExp >= s.hero.requiredExp) LevelUp();
 }
 
 void PlayerData::LevelUp() {
     State& s = S();
-    if (s.Level < static_cast<int>(s.levelUpExpRequirements.size()) - 1) {
-        s.Level += 1;
-        s.RemainingSkillPoints += 2;
-        s.RequiredExp = s.levelUpExpRequirements.at(static_cast<std::size_t>(s.Level - 1));
+    if (s.hero.level < static_cast<int>(s.levelUpExpRequirements.size()) - 1) {
+        s.hero.level += 1;
+        s.hero.RemainingSkillPoints = engine::SaturatingAdd(s.hero.RemainingSkillPoints, 2);
+        s.hero.requiredExp = s.levelUpExpRequirements.at(static_cast<std::size_t>(s.hero.level - 1));
         CalculateAdvancedAttributes();
     } else {
-        s.RequiredExp = -1;
+        s.hero.requiredExp = -1;
     }
 }
 
 void PlayerData::GainCoins(int price) {
     State& s = S();
-    s.Coins = WrappingAdd(s.Coins, price);
+    s.hero.coins = engine::SaturatingAdd(s.hero.coins, price);
 }
 
 void PlayerData::ChangeArea(int currentArea) {
-    S().CurrentArea = currentArea;
+    S().hero.currentArea = currentArea;
     GlobalData::RefreshKillCount();
 }
 
 void PlayerData::SetAllowArea(int category, int monsterLevel) {
     if (category != 0) return;  // only a beaten boss group opens the next area
     State& s = S();
-    if (monsterLevel / 10 >= s.AllowArea) s.AllowArea += 1;
-    s.AllowArea = std::min(s.AllowArea, 5);
+    if (monsterLevel / 10 >= s.hero.allowArea) s.hero.allowArea = engine::SaturatingAdd(s.hero.allowArea, 1);
+    s.hero.allowArea = std::min(s.hero.allowArea, 5);
 }
 
 namespace {
@@ -364,36 +346,36 @@ bool SpendAttributePoint(int& remaining, float& base) {
 
 void PlayerData::SetStrength() {
     State& s = S();
-    if (SpendAttributePoint(s.RemainingAttributePoints, s.PlayerDetails.BascStr))
+    if (SpendAttributePoint(s.hero.RemainingAttributePoints, s.hero.playerDetail.BascStr))
         CalculateAdvancedAttributes();
 }
 
 void PlayerData::SetDexterity() {
     State& s = S();
-    if (SpendAttributePoint(s.RemainingAttributePoints, s.PlayerDetails.BascDex))
+    if (SpendAttributePoint(s.hero.RemainingAttributePoints, s.hero.playerDetail.BascDex))
         CalculateAdvancedAttributes();
 }
 
 void PlayerData::SetVitality() {
     State& s = S();
-    if (SpendAttributePoint(s.RemainingAttributePoints, s.PlayerDetails.BascVit))
+    if (SpendAttributePoint(s.hero.RemainingAttributePoints, s.hero.playerDetail.BascVit))
         CalculateAdvancedAttributes();
 }
 
 void PlayerData::SetEnergy() {
     State& s = S();
-    if (SpendAttributePoint(s.RemainingAttributePoints, s.PlayerDetails.BascEne))
+    if (SpendAttributePoint(s.hero.RemainingAttributePoints, s.hero.playerDetail.BascEne))
         CalculateAdvancedAttributes();
 }
 
 // ---- trial tower ---------------------------------------------------------------------------
 
 void PlayerData::RefreshTrialTowerTimes() {
-    S().OtherInfo.TrialTowerTimes = kTrialTowerTries;
+    S().hero.playerOtherInfo.TrialTowerTimes = kTrialTowerTries;
 }
 
 void PlayerData::UsedTrialTowerTimes() {
-    int& tries = S().OtherInfo.TrialTowerTimes;
+    int& tries = S().hero.playerOtherInfo.TrialTowerTimes;
     if (tries > 0) tries -= 1;
 }
 

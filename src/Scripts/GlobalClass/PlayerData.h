@@ -61,7 +61,11 @@ public:
 
     // ---- the hero ----------------------------------------------------------------------------
     static void LoadPlayerData(int saveIndex);
+    // Throws DataError naming the slot, and writes nothing, while the record holds no hero (before
+    // the first load, or after a load that failed).
     static void SavePlayerData();
+    // The hero exactly as a save writes it (tools and benchmarks read it; only operations change it).
+    static const PlayerSaveData::PlayerData& SaveRecord();
     static std::string GetSaveTime(int saveIndex);
     static void RefreshProperty();
     static void GainExperience(int amount);
@@ -97,8 +101,6 @@ private:
     static void GeneratePlayerId();
     static void InitializeLevelUpExpRequirements();
     static void InitializeSlotList();
-    // The hero as the save file holds it; its maps share the hero's item and skill records.
-    static PlayerSaveData::PlayerData BuildSaveRecord();
     static void GetPlayerAR();
     static void GetplayerDef();
     static void GetResistance();

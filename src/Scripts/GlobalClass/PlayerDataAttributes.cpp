@@ -110,7 +110,8 @@ void ApplyAffixes(const Equipment& item, PlayerDetail& d, float PlayerDetail::*h
         if (t->handDamage) d.*handDamage += affix.CurrentLowerValue;
         if (t->lower) d.*t->lower += affix.CurrentLowerValue;
         if (t->upper) d.*t->upper += affix.CurrentUpperValue;
-        if (t->whole) d.*t->whole += TruncateToInt(affix.CurrentLowerValue);
+        if (t->whole)
+            d.*t->whole = engine::SaturatingAdd(d.*t->whole, TruncateToInt(affix.CurrentLowerValue));
     }
 }
 
@@ -131,7 +132,7 @@ const Equipment* Slot(const engine::OrderedMap<std::shared_ptr<Equipment>>& slot
 
 void PlayerData::CalculateAdvancedAttributes() {
     State& s = S();
-    PlayerDetail& d = s.PlayerDetails;
+    PlayerDetail& d = s.hero.playerDetail;
 
     // 2. Clear everything the steps below add to. Keeping only the four bought base attributes is
     // the same as clearing the listed fields one by one: every other field is either on that list
@@ -147,7 +148,7 @@ void PlayerData::CalculateAdvancedAttributes() {
 
     // 1 and 3. The passive skills, in SkillList order, each with the level row of its current level;
     // a skill whose level has no row (0, or above the rows) adds nothing.
-    for (const auto& e : s.SkillList) {
+    for (const auto& e : s.hero.SkillList) {
         const SkillData* skill = e.value.get();
         if (!skill || skill->SkillType != "2" || skill->CurrentSkillLevel < 1) continue;
         const LevelEffect* row = SkillManager::LevelRow(*skill, skill->CurrentSkillLevel);
@@ -163,7 +164,7 @@ void PlayerData::CalculateAdvancedAttributes() {
 
     // 4. Left hand.
     float leftMin = 0, leftMax = 0, leftSpeed = 0;
-    if (const auto* weapon = dynamic_cast<const Weapon*>(Slot(s.EquippedItems, "0"))) {
+    if (const auto* weapon = dynamic_cast<const Weapon*>(Slot(s.hero.EquippedItems, "0"))) {
         leftMin = static_cast<float>(weapon->physicalMinattack);
         leftMax = static_cast<float>(weapon->physicalMaxattack);
         leftSpeed = weapon->attackSpeed;
@@ -172,7 +173,7 @@ void PlayerData::CalculateAdvancedAttributes() {
 
     // 5. Right hand; −1 marks a hand that does not strike.
     float rightMin = 0, rightMax = 0, rightSpeed = -1;
-    const Equipment* right = Slot(s.EquippedItems, "1");
+    const Equipment* right = Slot(s.hero.EquippedItems, "1");
     if (const auto* weapon = dynamic_cast<const Weapon*>(right)) {
         rightMin = static_cast<float>(weapon->physicalMinattack);
         rightMax = static_cast<float>(weapon->physicalMaxattack);
@@ -184,23 +185,23 @@ void PlayerData::CalculateAdvancedAttributes() {
     if (const auto* shield = dynamic_cast<const ArmorShield*>(right)) ApplyArmor(*shield, d);
 
     // 7. Every other armour piece, in slot order.
-    for (const auto& e : s.EquippedItems) {
+    for (const auto& e : s.hero.EquippedItems) {
         const auto* armor = dynamic_cast<const Armor*>(e.value.get());
         if (!armor || dynamic_cast<const ArmorShield*>(armor)) continue;
         ApplyArmor(*armor, d);
     }
 
     // 8. Attribute totals.
-    s.Strength = d.BascStr + d.DirectEqutStr + d.DircetSkillStr;
-    s.Dexterity = d.BascDex + d.DirectEqutDexa + d.DircetSkillDex;
-    s.Vitality = d.BascVit + d.DirectEqutVit + d.DircetSkillVit;
-    s.Energy = d.BascEne + d.DirectEqutEne + d.DircetSkillEne;
+    s.hero.strength = d.BascStr + d.DirectEqutStr + d.DircetSkillStr;
+    s.hero.dexterity = d.BascDex + d.DirectEqutDexa + d.DircetSkillDex;
+    s.hero.vitality = d.BascVit + d.DirectEqutVit + d.DircetSkillVit;
+    s.hero.energy = d.BascEne + d.DirectEqutEne + d.DircetSkillEne;
 
     // 9. Life and mana.
-    d.BascLife = ((s.Vitality - 25) * 10 + 55) + static_cast<float>(2 * s.Level);
-    d.BascMana = ((s.Energy - 10) * 4 + 10) + static_cast<float>(2 * s.Level);
-    s.Life = d.BascLife + d.DirectEqutLife + d.DircetSkillLife;
-    s.Mana = d.BascMana + d.DirectEqutMana + d.DircetSkillMana;
+    d.BascLife = ((s.hero.vitality - 25) * 10 + 55) + static_cast<float>(2 * s.hero.level);
+    d.BascMana = ((s.hero.energy - 10) * 4 + 10) + static_cast<float>(2 * s.hero.level);
+    s.hero.life = d.BascLife + d.DirectEqutLife + d.DircetSkillLife;
+    s.hero.mana = d.BascMana + d.DirectEqutMana + d.DircetSkillMana;
 
     // 10. Block and reductions.
     d.CharBlock = d.EqutBlock + d.SkillBlock;
@@ -220,23 +221,23 @@ void PlayerData::CalculateAdvancedAttributes() {
 
 void PlayerData::GetPlayerAR() {
     State& s = S();
-    PlayerDetail& d = s.PlayerDetails;
+    PlayerDetail& d = s.hero.playerDetail;
     d.HitFactor = 20;
-    d.BascAR = s.Dexterity * 5 - 35 + d.HitFactor;
+    d.BascAR = s.hero.dexterity * 5 - 35 + d.HitFactor;
     d.AttackRating = d.BascAR + d.DircetSkillBonus + d.DirectEqutBonus;
 }
 
 void PlayerData::GetplayerDef() {
     State& s = S();
-    PlayerDetail& d = s.PlayerDetails;
+    PlayerDetail& d = s.hero.playerDetail;
     // Defence is a whole number, cut toward zero, though it is kept as a float. Going through int
     // also turns a cut -0.5 into 0, never -0 (which the save file would write as -0.0).
     d.ArmorClass = static_cast<float>(
-        TruncateToInt(((s.Strength - 30) * 2 + 15) + d.EqutArmorClass + d.SkillArmorClass));
+        TruncateToInt(((s.hero.strength - 30) * 2 + 15) + d.EqutArmorClass + d.SkillArmorClass));
 }
 
 void PlayerData::GetResistance() {
-    PlayerDetail& d = S().PlayerDetails;
+    PlayerDetail& d = S().hero.playerDetail;
     d.NaturalResistance =
         d.EqutResistance + d.EqutNaturalResistance + d.SkillResistance + d.SkillNaturalResistance;
     d.FireResistance = d.EqutResistance + d.EqutFireResistance + d.SkillResistance + d.SkillFireResistance;
@@ -246,19 +247,19 @@ void PlayerData::GetResistance() {
 }
 
 void PlayerData::GetCritical() {
-    PlayerDetail& d = S().PlayerDetails;
+    PlayerDetail& d = S().hero.playerDetail;
     d.CriticalHitRate = d.EqutCriticalHitRate + 5 + d.SkillCriticalHitRate;
     d.CriticalHitDamage = d.EqutCriticalHitDamage + 150 + d.SkillCriticalHitDamage;
 }
 
 void PlayerData::GetLifeSteal() {
-    PlayerDetail& d = S().PlayerDetails;
+    PlayerDetail& d = S().hero.playerDetail;
     // Mana steal has no final value of its own: it stays 0 whatever the equipment adds.
     d.LifeStealRate = d.EqutLifeStealRate + d.SkillLifeStealRate;
 }
 
 void PlayerData::GetPlayerSpeed(float leftweaponspeed, float rightweaponspeed) {
-    PlayerDetail& d = S().PlayerDetails;
+    PlayerDetail& d = S().hero.playerDetail;
     // An empty left hand still strikes (bare-handed, once a second); an empty right hand never does.
     d.LefthandSpeed = 1;
     d.RighthandSpeed = -1;
@@ -271,8 +272,8 @@ void PlayerData::GetPlayerSpeed(float leftweaponspeed, float rightweaponspeed) {
 void PlayerData::GetplayerAttack(float leftphyminattack, float leftphymaxattack, float rightphyminattack,
                                  float rightphymaxattack, float skilldamage) {
     State& s = S();
-    PlayerDetail& d = s.PlayerDetails;
-    const float f = skilldamage / 100 + (s.Strength / 100 + 1 + d.NonWeaponDamageBonusPercentage / 100);
+    PlayerDetail& d = s.hero.playerDetail;
+    const float f = skilldamage / 100 + (s.hero.strength / 100 + 1 + d.NonWeaponDamageBonusPercentage / 100);
     // The skills' attack bonus joins the weapon's damage before the percentage, not after it.
     const float skill = d.SkillDamage / 100;
     const float left = 1 + d.LeftWeaponEnhanceDamage / 100;

@@ -50,45 +50,45 @@ void PlayerData::RegisterConsole() {
             const std::string module = engine::Settings::Current().TypeModule();
             Json j = Json::object();
             j["SaveIndex"] = s.SaveIndex;
-            j["Level"] = s.Level;
-            j["CurrentExp"] = s.CurrentExp;
-            j["RequiredExp"] = s.RequiredExp;
-            j["Force"] = s.Force;
-            j["Coins"] = s.Coins;
-            j["Diamonds"] = s.Diamonds;
-            j["PlayerId"] = s.PlayerId;
-            j["PlayerName"] = s.PlayerName;
-            j["CurrentArea"] = s.CurrentArea;
-            j["AllowArea"] = s.AllowArea;
+            j["Level"] = s.hero.level;
+            j["CurrentExp"] = s.hero.currentExp;
+            j["RequiredExp"] = s.hero.requiredExp;
+            j["Force"] = s.hero.force;
+            j["Coins"] = s.hero.coins;
+            j["Diamonds"] = s.hero.diamonds;
+            j["PlayerId"] = s.hero.playerId;
+            j["PlayerName"] = s.hero.playerName;
+            j["CurrentArea"] = s.hero.currentArea;
+            j["AllowArea"] = s.hero.allowArea;
             Json slotNames = Json::object();
             for (const auto& [key, name] : s.SlotName)
                 slotNames[key] = name;
             j["SlotName"] = std::move(slotNames);
             j["levelUpExpRequirements"] = s.levelUpExpRequirements;
             Json pets = Json::array();
-            for (const auto& pet : s.petDataList)
+            for (const auto& pet : s.hero.petDataList)
                 pets.push_back(PetToJson(pet));
             j["petDataList"] = std::move(pets);
-            j["EquippedItems"] = EquipmentMapToJson(s.EquippedItems, module);
-            j["BackpackManager"] = ItemMapToJson(s.BackpackManager, module);
-            j["Warehouses"] = ItemMapToJson(s.Warehouses, module);
+            j["EquippedItems"] = EquipmentMapToJson(s.hero.EquippedItems, module);
+            j["BackpackManager"] = ItemMapToJson(s.hero.backpackManager, module);
+            j["Warehouses"] = ItemMapToJson(s.hero.Warehouses, module);
             Json slots = Json::object();
             for (const auto& e : s.SlotList)
                 slots[e.key] = Json{{"SoltId", e.value.SoltId}, {"SoltName", e.value.SoltName}};
             j["SlotList"] = std::move(slots);
-            j["SkillList"] = SkillMapToJson(s.SkillList);
-            j["UsableSkills"] = SkillMapToJson(s.UsableSkills);
-            j["CharacterClass"] = s.CharacterClass;
-            j["Strength"] = s.Strength;
-            j["Dexterity"] = s.Dexterity;
-            j["Vitality"] = s.Vitality;
-            j["Energy"] = s.Energy;
-            j["Life"] = s.Life;
-            j["Mana"] = s.Mana;
-            j["RemainingSkillPoints"] = s.RemainingSkillPoints;
-            j["RemainingAttributePoints"] = s.RemainingAttributePoints;
-            j["PlayerDetails"] = PlayerDetailToJson(s.PlayerDetails);
-            j["PlayerOtherInfo"] = PlayerOtherInfoToJson(s.OtherInfo);
+            j["SkillList"] = SkillMapToJson(s.hero.SkillList);
+            j["UsableSkills"] = SkillMapToJson(s.hero.UsableSkills);
+            j["CharacterClass"] = s.hero.characterClass;
+            j["Strength"] = s.hero.strength;
+            j["Dexterity"] = s.hero.dexterity;
+            j["Vitality"] = s.hero.vitality;
+            j["Energy"] = s.hero.energy;
+            j["Life"] = s.hero.life;
+            j["Mana"] = s.hero.mana;
+            j["RemainingSkillPoints"] = s.hero.RemainingSkillPoints;
+            j["RemainingAttributePoints"] = s.hero.RemainingAttributePoints;
+            j["PlayerDetails"] = PlayerDetailToJson(s.hero.playerDetail);
+            j["PlayerOtherInfo"] = PlayerOtherInfoToJson(s.hero.playerOtherInfo);
             return j;
         })
         .Op("LoadPlayerData", &PlayerData::LoadPlayerData)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Engine/Log.h"
+#include "Engine/Numbers.h"
 #include "Scripts/GlobalClass/DenseKeys.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerDataState.h"
@@ -15,7 +16,7 @@ namespace GlobalClass {
 namespace {
 
 constexpr std::size_t kWarehouseEntries = 60;
-constexpr int kWarehouseStack = 100;
+constexpr int kWarehouseStack = PlayerSaveData::kWarehouseStack;
 
 // ---- renumbering ---------------------------------------------------------------------------
 
@@ -64,7 +65,7 @@ std::optional<std::string> SlotFor(const Equipment& item, const std::string& pas
 // ---- backpack ------------------------------------------------------------------------------
 
 void PlayerData::AddBackpackManager(ItemPtr item) {
-    engine::OrderedMap<ItemPtr>& backpack = S().BackpackManager;
+    engine::OrderedMap<ItemPtr>& backpack = S().hero.backpackManager;
     const std::string key = FreeKeyAt(backpack, 1, true);
     backpack.Add(key, std::move(item));
     RefreshBackpackManager();
@@ -76,19 +77,19 @@ void PlayerData::RemoveBackpackManager(const platform::Guid& currentItemId) {
     engine::OrderedMap<ItemPtr> rebuilt;
     for (const auto& e : GlobalData::CurrentItem())
         if (!e.value || e.value->itemId != currentItemId) rebuilt.Add(e.key, e.value);
-    S().BackpackManager = std::move(rebuilt);
+    S().hero.backpackManager = std::move(rebuilt);
     RefreshBackpackManager();
 }
 
 void PlayerData::RefreshBackpackManager() {
-    Renumber(S().BackpackManager, true);
+    Renumber(S().hero.backpackManager, true);
 }
 
 // ---- warehouse -----------------------------------------------------------------------------
 
 bool PlayerData::AddWarehousesItem(ItemPtr item) {
     if (!item) return false;
-    engine::OrderedMap<ItemPtr>& warehouse = S().Warehouses;
+    engine::OrderedMap<ItemPtr>& warehouse = S().hero.Warehouses;
     // A full warehouse takes nothing, not even into a stack it already holds.
     if (warehouse.Size() >= kWarehouseEntries) {
         engine::Log::Info("仓库满了！");
@@ -96,7 +97,7 @@ bool PlayerData::AddWarehousesItem(ItemPtr item) {
     }
     for (auto& e : warehouse) {
         if (!e.value || e.value->itemId != item->itemId) continue;
-        if (e.value->itemNum + item->itemNum > kWarehouseStack) {
+        if (engine::SaturatingAdd(e.value->itemNum, item->itemNum) > kWarehouseStack) {
             engine::Log::Info("物品数量超过上限！");
             return false;
         }
@@ -115,7 +116,7 @@ bool PlayerData::AddWarehousesItem(ItemPtr item) {
 
 void PlayerData::RemoveWarehousesItem(ItemPtr item) {
     if (!item) return;
-    engine::OrderedMap<ItemPtr>& warehouse = S().Warehouses;
+    engine::OrderedMap<ItemPtr>& warehouse = S().hero.Warehouses;
     bool found = false;
     for (auto& e : warehouse) {
         if (!e.value || e.value->itemId != item->itemId) continue;
@@ -136,7 +137,7 @@ void PlayerData::RemoveWarehousesItem(ItemPtr item) {
 }
 
 void PlayerData::RefreshWarehouses() {
-    Renumber(S().Warehouses, false);
+    Renumber(S().hero.Warehouses, false);
 }
 
 // ---- equipping -----------------------------------------------------------------------------
@@ -156,9 +157,9 @@ void PlayerData::UpdateEquipment(const platform::Guid& currentItemId, const std:
         // fits no slot, changes nothing; nor does a plain Armor sent to a key that is no slot, since
         // the nine slots are always exactly "0" to "8".
         const std::optional<std::string> key = item ? SlotFor(*item, EqutKey) : std::nullopt;
-        if (!key || *key == "-1" || !s.EquippedItems.Contains(*key)) return;
+        if (!key || *key == "-1" || !s.hero.EquippedItems.Contains(*key)) return;
 
-        std::shared_ptr<Equipment> old = std::exchange(s.EquippedItems.At(*key), item);
+        std::shared_ptr<Equipment> old = std::exchange(s.hero.EquippedItems.At(*key), item);
         if (old && old->itemLevel != 0) {
             engine::OrderedMap<ItemPtr>& shown = GlobalData::CurrentItem();
             std::size_t next = shown.Size();
@@ -169,7 +170,7 @@ void PlayerData::UpdateEquipment(const platform::Guid& currentItemId, const std:
         // The new item leaves the backpack; the old one, if any, enters it at the end.
         RemoveBackpackManager(currentItemId);
     } else {
-        std::shared_ptr<Equipment>* slot = s.EquippedItems.Find(EqutKey);
+        std::shared_ptr<Equipment>* slot = s.hero.EquippedItems.Find(EqutKey);
         if (!slot) return;  // no such slot: nothing to take off
         std::shared_ptr<Equipment> old = std::exchange(*slot, std::make_shared<Equipment>());
         // An empty slot's record is dropped again by the renumbering.

@@ -3,6 +3,7 @@
 // next CalculateAdvancedAttributes.
 #include <string>
 
+#include "Engine/Numbers.h"
 #include "Scripts/GlobalClass/PlayerDataState.h"
 
 namespace GlobalClass {
@@ -20,7 +21,7 @@ engine::OrderedMap<SkillPtr>::Entry* FindSkill(engine::OrderedMap<SkillPtr>& ski
 
 void PlayerData::UpdateUserSkill(int skillId, const std::string& actType) {
     State& s = S();
-    engine::OrderedMap<SkillPtr>::Entry* entry = FindSkill(s.SkillList, skillId);
+    engine::OrderedMap<SkillPtr>::Entry* entry = FindSkill(s.hero.SkillList, skillId);
     if (!entry) return;
     SkillData& skill = *entry->value;
     if (actType == "1") {
@@ -28,33 +29,33 @@ void PlayerData::UpdateUserSkill(int skillId, const std::string& actType) {
         // prerequisites), and may pass the mastery level. It stops at the skill's maximum level,
         // keeping the point: the catalog has level rows only up to there, and a level without a row
         // would make the skill do nothing while it still showed as learned.
-        if (s.RemainingSkillPoints >= 1 && skill.CurrentSkillLevel < skill.MaximumLevelSkills) {
-            s.RemainingSkillPoints -= 1;
+        if (s.hero.RemainingSkillPoints >= 1 && skill.CurrentSkillLevel < skill.MaximumLevelSkills) {
+            s.hero.RemainingSkillPoints -= 1;
             skill.CurrentSkillLevel += 1;
         }
     } else if (actType == "2") {
         // Nothing lowers a skill in the game; a skill at level 0 stays there, so a lowering can
         // never hand out a point that was not spent.
         if (skill.CurrentSkillLevel > 0) {
-            s.RemainingSkillPoints += 1;
+            s.hero.RemainingSkillPoints = engine::SaturatingAdd(s.hero.RemainingSkillPoints, 1);
             skill.CurrentSkillLevel -= 1;
         }
     }
     // A usable entry is the hero's own record of the skill, so the fight casts the level just
     // learned. After a load the two maps hold equal copies; this joins them again.
-    for (auto& usable : s.UsableSkills) {
-        if (const SkillPtr* own = s.SkillList.Find(usable.key)) usable.value = *own;
+    for (auto& usable : s.hero.UsableSkills) {
+        if (const SkillPtr* own = s.hero.SkillList.Find(usable.key)) usable.value = *own;
     }
 }
 
 void PlayerData::UpdateUsableSkill(int skillId, const std::string& actType) {
     State& s = S();
-    engine::OrderedMap<SkillPtr>::Entry* entry = FindSkill(s.SkillList, skillId);
+    engine::OrderedMap<SkillPtr>::Entry* entry = FindSkill(s.hero.SkillList, skillId);
     if (!entry) return;
     // Removing frees the entry's position and adding takes the most recently freed one, so a skill
     // made usable again keeps its place in the usable slots.
-    s.UsableSkills.Remove(entry->key);
-    if (actType == "1") s.UsableSkills.Add(entry->key, entry->value);
+    s.hero.UsableSkills.Remove(entry->key);
+    if (actType == "1") s.hero.UsableSkills.Add(entry->key, entry->value);
 }
 
 }  // namespace GlobalClass

@@ -1,6 +1,13 @@
 #include "Scripts/GlobalClass/PlayerSaveData.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "Engine/Errors.h"
@@ -34,45 +41,17 @@ void PlayerSaveData::EquipmentSlot::RemoveItem(const std::shared_ptr<Equipment>&
     if (auto it = std::find(items_.begin(), items_.end(), item); it != items_.end()) items_.erase(it);
 }
 
-PlayerSaveData::PlayerData::PlayerData(
-    int level, int currentExp, int requiredExp, int force, int coins, int diamonds, int playerId,
-    std::string playerName, int currentArea, int allowArea, float strength, float dexterity, float vitality,
-    float energy, float life, float mana, std::string characterClass, std::vector<PetData> petDataList,
-    engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems, engine::OrderedMap<ItemPtr> backpackManager,
-    engine::OrderedMap<ItemPtr> Warehouses, engine::OrderedMap<SkillPtr> SkillList,
-    engine::OrderedMap<SkillPtr> UsableSkills, PlayerDetail playerDetail, PlayerOtherInfo playerOtherInfo,
-    int RemainingSkillPoints, int RemainingAttributePoints)
-    : level(level),
-      currentExp(currentExp),
-      requiredExp(requiredExp),
-      force(force),
-      coins(coins),
-      diamonds(diamonds),
-      playerId(playerId),
-      playerName(std::move(playerName)),
-      currentArea(currentArea),
-      allowArea(allowArea),
-      strength(strength),
-      dexterity(dexterity),
-      vitality(vitality),
-      energy(energy),
-      life(life),
-      mana(mana),
-      characterClass(std::move(characterClass)),
-      petDataList(std::move(petDataList)),
-      EquippedItems(std::move(EquippedItems)),
-      backpackManager(std::move(backpackManager)),
-      Warehouses(std::move(Warehouses)),
-      SkillList(std::move(SkillList)),
-      UsableSkills(std::move(UsableSkills)),
-      playerDetail(playerDetail),
-      playerOtherInfo(std::move(playerOtherInfo)),
-      RemainingSkillPoints(RemainingSkillPoints),
-      RemainingAttributePoints(RemainingAttributePoints) {}
-
 // ---- storage -------------------------------------------------------------------------------
 
+void PlayerSaveData::CheckSlot(int saveIndex) {
+    if (saveIndex < 1)
+        throw engine::DataError(engine::Format("slot {0}: save slots are numbered from 1", saveIndex));
+}
+
 std::string PlayerSaveData::GetSavePath(int saveIndex) {
+    // Every save operation comes through here, so no other number can name a file
+    // ("playerdata_-1.sav").
+    CheckSlot(saveIndex);
     return engine::Folders::Data() + engine::Format("/playerdata_{0}.sav", saveIndex);
 }
 
@@ -80,6 +59,8 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
     const std::string path = GetSavePath(GlobalData::SaveIndex());
     std::string text;
     try {
+        // A file the game would refuse to load must not replace one it loads.
+        CheckSaveRecord(playerData);
         text = WriteSaveText(playerData, engine::Settings::Current().TypeModule());
     } catch (const engine::DataError& e) {
         throw engine::DataError(path + ": cannot write the save document: " + e.what());
@@ -110,6 +91,8 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
                                                              const std::string& source) {
     try {
         return ReadSaveText(text);
+    } catch (const NotASaveDocument& e) {
+        throw NotASaveDocument(source + ": " + e.what());
     } catch (const engine::DataError& e) {
         throw engine::DataError(source + ": " + e.what());
     }
@@ -118,7 +101,23 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path) {
     // Read in place: the text is as large as the file, and a copy of it costs a good part of a parse.
     DataEncryption::GetDecryptedJson(path);
-    return ParseSaveDocument(DataEncryption::decryptedJson(), path);
+    return ParseDecrypted(path);
+}
+
+PlayerSaveData::PlayerData PlayerSaveData::ReadSaveBytes(std::span<const std::uint8_t> bytes,
+                                                         const std::string& source) {
+    DataEncryption::DecryptBytes(bytes, source);
+    return ParseDecrypted(source);
+}
+
+PlayerSaveData::PlayerData PlayerSaveData::ParseDecrypted(const std::string& source) {
+    try {
+        return ParseSaveDocument(DataEncryption::decryptedJson(), source);
+    } catch (const NotASaveDocument& e) {
+        // The padding came out right, but the text is no document: one key in a few hundred does
+        // that, and so does a damaged block.
+        throw engine::DataError(std::string(e.what()) + " (wrong key or damaged file)");
+    }
 }
 
 void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view json) {
@@ -126,16 +125,82 @@ void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view jso
 }
 
 void PlayerSaveData::WriteEncrypted(const std::string& path, const std::string& json) {
+    // A file the reader would refuse must not take the place of one it reads.
+    if (json.size() + 16 > kMaxFileBytes)
+        throw engine::DataError(engine::Format(
+            "{0}: the save document is {1} bytes, more than a save file may hold ({2}); nothing was written",
+            path, json.size(), kMaxFileBytes));
     DataEncryption::GetencryptedBytes(json);
     platform::WriteOptions options;
     options.backupPath = path + ".bak";
     options.mode = 0600;
+    // One game process writes a data folder (the folder lock), so a temp file of this slot is a
+    // crash's leftover.
+    options.removeLeftTemps = true;
     try {
         platform::WriteFileAtomically(path, std::span<const std::uint8_t>(DataEncryption::encryptedBytes()),
                                       options);
     } catch (const platform::FileError& e) {
         throw engine::DataError(e.what());
     }
+}
+
+// ---- saves and keys ------------------------------------------------------------------------
+
+namespace {
+
+// "playerdata_<digits>.sav", with ".bak" when `backup`.
+bool IsSaveFileName(std::string_view name) {
+    constexpr std::string_view kHead = "playerdata_";
+    if (!name.starts_with(kHead)) return false;
+    name.remove_prefix(kHead.size());
+    if (name.ends_with(".bak")) name.remove_suffix(4);
+    if (!name.ends_with(".sav")) return false;
+    name.remove_suffix(4);
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::vector<std::string> PlayerSaveData::SaveFilesInDataFolder() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(engine::Folders::Data(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (IsSaveFileName(name) && it->is_regular_file(error)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> PlayerSaveData::PutSavesAsideForANewKey() {
+    const engine::Settings& settings = engine::Settings::Current();
+    if (settings.SaveKeyHex() && settings.SaveIvHex()) {
+        throw engine::DataError(
+            (settings.Path().empty() ? std::string("the settings in use") : settings.Path()) +
+            " still holds a save key and vector; new-key only replaces a lost one, and nothing was moved");
+    }
+    const std::string folder = engine::Folders::Data();
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (const std::string& name : SaveFilesInDataFolder()) {
+        const std::string from = folder + "/" + name;
+        for (int n = 1;; ++n) {
+            const std::string aside = name + ".lost-key" + (n == 1 ? std::string() : "-" + std::to_string(n));
+            const std::string to = folder + "/" + aside;
+            // Never over a file: a second lost key must not bury the first one's saves.
+            if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+                moved.emplace_back(name, aside);
+                break;
+            }
+            if (errno == EEXIST) continue;
+            throw engine::DataError(from + ": cannot move it aside to " + aside + ": " +
+                                    std::strerror(errno));
+        }
+    }
+    DataEncryption::MakeMissingKeys();
+    return moved;
 }
 
 // ---- console -------------------------------------------------------------------------------

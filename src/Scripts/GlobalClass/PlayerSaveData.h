@@ -5,10 +5,13 @@
 // Which hero fields go into the record, and what a load does with it, is PlayerData's business.
 //
 // Sections: PetData · EquipmentSlot · PlayerData (the root record) · storage · save tools
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Engine/OrderedMap.h"
@@ -20,6 +23,14 @@ namespace GlobalClass {
 
 class PlayerSaveData {
 public:
+    // The highest level: one less than the experience table's length.
+    static constexpr int kHighestLevel = 49;
+    // No warehouse entry holds a bigger stack.
+    static constexpr int kWarehouseStack = 100;
+    // Far beyond any hero's file (a stocked one is under half a megabyte), and small enough that
+    // reading one never takes more than about a gigabyte.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
     // ---- PetData -----------------------------------------------------------------------------
 
     // Nothing in the game adds pets; the list is kept and saved as it was read. Absent texts stay
@@ -57,19 +68,9 @@ public:
     // ---- PlayerData: the root record ---------------------------------------------------------
 
     // One public field per member of the document, in the order written. Fields are named like the
-    // members, so a reader can find the rule by the name it sees in the file.
+    // members, so a reader can find the rule by the name it sees in the file. An aggregate: its
+    // positional initialiser takes the 27 members in this order, with no second list to keep in step.
     struct PlayerData {
-        PlayerData() = default;
-        PlayerData(int level, int currentExp, int requiredExp, int force, int coins, int diamonds,
-                   int playerId, std::string playerName, int currentArea, int allowArea, float strength,
-                   float dexterity, float vitality, float energy, float life, float mana,
-                   std::string characterClass, std::vector<PetData> petDataList,
-                   engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems,
-                   engine::OrderedMap<ItemPtr> backpackManager, engine::OrderedMap<ItemPtr> Warehouses,
-                   engine::OrderedMap<SkillPtr> SkillList, engine::OrderedMap<SkillPtr> UsableSkills,
-                   PlayerDetail playerDetail, PlayerOtherInfo playerOtherInfo, int RemainingSkillPoints,
-                   int RemainingAttributePoints);
-
         int level = 0;
         int currentExp = 0;
         int requiredExp = 0;
@@ -112,6 +113,8 @@ public:
 
     // ---- save tools (the `gloomhold save` command and tests) ---------------------------------
 
+    // Throws DataError unless `saveIndex` names a slot (numbered from 1).
+    static void CheckSlot(int saveIndex);
     // The file of a slot, exactly where the game reads and writes it.
     static std::string SlotFile(int saveIndex) { return GetSavePath(saveIndex); }
     // The decrypted text of a save file. Throws DataError naming the file and the reason.
@@ -119,14 +122,27 @@ public:
     // The root record a document describes. `source` names the text in messages (the file).
     static PlayerData ParseSaveDocument(std::string_view text, const std::string& source);
     static PlayerData ReadSaveFile(const std::string& path);
+    // A save file's bytes to the record, as a load takes them: the size cap, the cipher with the key
+    // of the settings in use, the document and the hero's rules. Throws DataError naming `source`.
+    static PlayerData ReadSaveBytes(std::span<const std::uint8_t> bytes, const std::string& source);
     // Encrypts `json` and writes it to `path` the way the game writes its saves.
     static void WriteSaveFile(const std::string& path, std::string_view json);
+
+    // Every slot file and slot backup in the data folder ("playerdata_N.sav", "….bak"), by name.
+    static std::vector<std::string> SaveFilesInDataFolder();
+    // What `gloomhold save new-key` does when the settings have lost their key: every save file of
+    // the data folder is renamed to "<name>.lost-key" (a number added when that name is taken;
+    // nothing is overwritten or deleted), then a new key and vector are made and stored. Returns
+    // the old and new names. Throws DataError, moving nothing, when the settings still hold both.
+    static std::vector<std::pair<std::string, std::string>> PutSavesAsideForANewKey();
 
     static void RegisterConsole();
 
 private:
     static std::string GetSavePath(int saveIndex);
     static void WriteEncrypted(const std::string& path, const std::string& json);
+    // The text DataEncryption decrypted last, as a record; `source` names the file.
+    static PlayerData ParseDecrypted(const std::string& source);
 };
 
 }  // namespace GlobalClass

@@ -5,11 +5,14 @@
 // The list says which members exist, what they are called and in which order; how a value of each
 // kind looks in the file is the archive's business, and so is the "$type" tag of an item.
 //
-// An archive offers two calls: `a(name, field)` for a member that holds a value, and `a.Null(name)`
-// for a member that is always written as null and never read (item pictures). The lists take records
-// by mutable reference so that one list serves reading and writing; a writing archive only reads.
+// An archive offers three calls: `a(name, field)` for a member that holds a value, `a(name, field,
+// bounds)` for a whole number the game holds to fewer values than its type allows (writers treat
+// it as the first; the reader refuses a value outside, a missing member's default included), and
+// `a.Null(name)` for a member that is always written as null and never read (item pictures). The lists take
+// records by mutable reference so that one list serves reading and writing; a writing archive only reads.
 //
 // Sections: items and affixes · skills and level rows · hero records · the root record · item classes
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +25,17 @@
 #include "Scripts/GlobalClass/SkillData.h"
 
 namespace GlobalClass {
+
+// The whole numbers a member may hold, and what they are in the game's terms (for the message).
+struct SaveBounds {
+    int lowest;
+    int highest;
+    const char* what;
+};
+
+// A hero plays from level 1 to the last level of the experience table; level 0 is no hero at all.
+inline constexpr SaveBounds kHeroLevels{1, PlayerSaveData::kHighestLevel, "a level of the experience table"};
+inline constexpr SaveBounds kStackCounts{0, std::numeric_limits<int>::max(), "a stack count"};
 
 // ---- items and affixes ---------------------------------------------------------------------
 
@@ -52,7 +66,7 @@ void SaveForm(A& a, Item& x) {
     a("itemName", x.itemName);
     a("itemType", x.itemType);
     a("itemLevel", x.itemLevel);
-    a("itemNum", x.itemNum);
+    a("itemNum", x.itemNum, kStackCounts);
     a.Null("itemIcon");  // pictures are never stored
     a("itemPrice", x.itemPrice);
 }
@@ -333,6 +347,7 @@ struct MemberCount {
     constexpr void operator()(std::string_view, T&) {
         ++members;
     }
+    constexpr void operator()(std::string_view, int&, const SaveBounds&) { ++members; }
     constexpr void Null(std::string_view) { ++members; }
 };
 
@@ -368,7 +383,7 @@ void SaveForm(A& a, PlayerSaveData::PetData& x) {
 
 template <class A>
 void SaveForm(A& a, PlayerSaveData::PlayerData& x) {
-    a("level", x.level);
+    a("level", x.level, kHeroLevels);
     a("currentExp", x.currentExp);
     a("requiredExp", x.requiredExp);
     a("force", x.force);

@@ -64,6 +64,7 @@ public:
     void operator()(std::string_view name, const T& value) {
         members_->emplace_back(std::string(name), Value(value));
     }
+    void operator()(std::string_view name, int value, const SaveBounds&) { (*this)(name, value); }
     void Null(std::string_view name) { members_->emplace_back(std::string(name), nullptr); }
 
     // ---- values ----
@@ -149,12 +150,18 @@ struct JsonNode {
         for (auto it = v->begin(); it != v->end(); ++it)
             f(std::string_view(it.key()), &it.value());
     }
+    static std::size_t Size(Value v) { return v->size(); }
+    template <class F>
+    static void First(Value v, F&& f) {
+        if (auto it = v->begin(); it != v->end()) f(std::string_view(it.key()), &it.value());
+    }
     template <class F>
     static void Elements(Value v, F&& f) {
         for (const Json& e : *v)
             f(&e);
     }
-    static std::string Describe(Value v) { return v->dump(-1, ' ', false, Json::error_handler_t::replace); }
+    // Cut like the text reader's quotes, so both readers' messages stay short and read alike.
+    static std::string Describe(Value v) { return platform::JsonExcerpt(*v); }
 };
 
 }  // namespace GlobalClass

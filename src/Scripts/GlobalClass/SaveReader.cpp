@@ -1,11 +1,13 @@
 // The save text's reader: simdjson parses the whole document into its tape in one pass, and the save
-// reader (SaveReader.h) walks that tape into the records. No JSON tree of ours is built.
+// reader (SaveReader.h) walks that tape into the records. No JSON tree of ours is built. Also the
+// rules over a whole hero that both readers and the writer apply.
 #include <simdjson.h>
 
 #include <charconv>
 #include <cmath>
 
 #include "Engine/Errors.h"
+#include "Platform/Excerpt.h"
 #include "Scripts/GlobalClass/SaveReader.h"
 #include "Scripts/GlobalClass/SaveText.h"
 
@@ -13,11 +15,67 @@ namespace GlobalClass {
 
 namespace {
 
+struct GuidHash {
+    std::size_t operator()(const platform::Guid& id) const {
+        std::uint64_t a = 0, b = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            a = a << 8 | id.bytes[i];
+            b = b << 8 | id.bytes[i + 8];
+        }
+        return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
+    }
+};
+
+}  // namespace
+
+// Rules over the whole hero, once its items are read. Every item has an identifier of its own;
+// only a potion stack split between the backpack and the warehouse (which adds stacks of one
+// identifier together) holds one twice. The empty equipment records share the all-zero one.
+void CheckHeroItems(const PlayerSaveData::PlayerData& record) {
+    struct Holder {
+        const char* map;
+        const std::string* key;
+        bool potion;
+    };
+    std::unordered_map<platform::Guid, Holder, GuidHash> held;
+    held.reserve(record.EquippedItems.Size() + record.backpackManager.Size() + record.Warehouses.Size());
+    const platform::Guid none{};
+    auto visit = [&](const auto& map, const char* name, bool warehouse) {
+        for (const auto& e : map) {
+            if (!e.value) continue;
+            const SavePath members{nullptr, name};
+            const SavePath entry{&members, e.key};
+            if (warehouse && e.value->itemNum > PlayerSaveData::kWarehouseStack)
+                FailAt(SavePath{&entry, "itemNum"},
+                       std::to_string(e.value->itemNum) + " is more than a warehouse stack holds (" +
+                           std::to_string(PlayerSaveData::kWarehouseStack) + ")");
+            if (e.value->itemId == none) continue;
+            const bool potion = dynamic_cast<const Potion*>(e.value.get()) != nullptr;
+            const auto [it, first] = held.try_emplace(e.value->itemId, Holder{name, &e.key, potion});
+            if (first) continue;
+            const Holder& other = it->second;
+            if (potion && other.potion && other.map != name) continue;
+            FailAt(SavePath{&entry, "itemId"}, "the identifier is also held by " + std::string(other.map) +
+                                                   "." + platform::Shortened(*other.key, 40));
+        }
+    };
+    visit(record.EquippedItems, "EquippedItems", false);
+    visit(record.backpackManager, "backpackManager", false);
+    visit(record.Warehouses, "Warehouses", true);
+}
+
+namespace {
+
 namespace dom = simdjson::dom;
 
+// What a message quotes of a value; the rest is left out ("…").
+constexpr std::size_t kQuoted = 60;
+
 // Writes a value the way the JSON tree of the console would show it, so that a message reads the same
-// whichever reader met the value: a number with a fraction as the float a field would hold.
+// whichever reader met the value: a number with a fraction as the float a field would hold. Stops
+// soon after `kQuoted` bytes: a message never copies a big value whole.
 void Render(std::string& out, dom::element v) {
+    if (out.size() > kQuoted) return;
     switch (v.type()) {
         case dom::element_type::ARRAY: {
             out += '[';
@@ -25,6 +83,7 @@ void Render(std::string& out, dom::element v) {
             for (dom::element e : list) {
                 Render(out, e);
                 out += ',';
+                if (out.size() > kQuoted) return;
             }
             if (out.back() == ',') out.pop_back();
             out += ']';
@@ -34,10 +93,11 @@ void Render(std::string& out, dom::element v) {
             out += '{';
             const dom::object object = v.get_object().value_unsafe();
             for (dom::key_value_pair member : object) {
-                AppendJsonString(out, member.key);
+                AppendJsonString(out, platform::Shortened(member.key, kQuoted));
                 out += ':';
                 Render(out, member.value);
                 out += ',';
+                if (out.size() > kQuoted) return;
             }
             if (out.back() == ',') out.pop_back();
             out += '}';
@@ -63,7 +123,7 @@ void Render(std::string& out, dom::element v) {
             return;
         }
         case dom::element_type::STRING:
-            AppendJsonString(out, v.get_string().value_unsafe());
+            AppendJsonString(out, platform::Shortened(v.get_string().value_unsafe(), kQuoted));
             return;
         case dom::element_type::BOOL:
             out += v.get_bool().value_unsafe() ? "true" : "false";
@@ -113,6 +173,13 @@ struct TapeNode {
         for (dom::key_value_pair member : object)
             f(member.key, member.value);
     }
+    // The tape saturates the count of a huge object; that is only a hint for reserving room.
+    static std::size_t Size(Value v) { return v.get_object().value_unsafe().size(); }
+    template <class F>
+    static void First(Value v, F&& f) {
+        const dom::object object = v.get_object().value_unsafe();
+        if (auto it = object.begin(); it != object.end()) f(it.key(), it.value());
+    }
     template <class F>
     static void Elements(Value v, F&& f) {
         const dom::array list = v.get_array().value_unsafe();
@@ -122,23 +189,55 @@ struct TapeNode {
     static std::string Describe(Value v) {
         std::string text;
         Render(text, v);
-        return text;
+        return platform::Shortened(text, kQuoted + 20);
     }
 };
 
+// A save document nests six deep (root, backpack, item, affixes, affix, its list); a few levels to
+// spare, and nothing deeper is even parsed.
+constexpr std::size_t kMaxDepth = 16;
+// Documents up to this size reuse the thread's parser; a bigger one gets its own, so a single
+// oversized file does not leave the thread holding buffers many times its size.
+constexpr std::size_t kReusedParserBytes = std::size_t{4} << 20;
+
+dom::parser NewParser() {
+    dom::parser parser(PlayerSaveData::kMaxFileBytes);
+    // Without a first allocation the parser would take simdjson's default depth (1024).
+    if (parser.allocate(simdjson::SIMDJSON_PADDING * 64, kMaxDepth) != simdjson::SUCCESS)
+        throw engine::DataError("not a save document: out of memory");
+    return parser;
+}
+
+PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text) {
+    dom::element root;
+    if (const simdjson::error_code error = parser.parse(text.data(), text.size()).get(root)) {
+        if (error == simdjson::CAPACITY)
+            throw NotASaveDocument("not a save document: more than a save file can hold");
+        throw NotASaveDocument(std::string("not a save document: ") + simdjson::error_message(error));
+    }
+    return SaveReader<TapeNode>::ReadDocument(root);
+}
+
 }  // namespace
+
+void CheckSaveRecord(const PlayerSaveData::PlayerData& record) {
+    if (record.level < kHeroLevels.lowest || record.level > kHeroLevels.highest)
+        throw engine::DataError("level: " + std::to_string(record.level) + " is not " + kHeroLevels.what);
+    CheckHeroItems(record);
+}
 
 PlayerSaveData::PlayerData ReadSaveText(std::string_view text) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.size() > kReusedParserBytes) {
+        dom::parser parser = NewParser();
+        return ReadWith(parser, text);
+    }
     // One parser per thread keeps its buffers (a few times the document's size) from one load to the
-    // next, which saves their page faults on every load. The elements read below point into it, and
+    // next, which saves their page faults on every load. The elements read point into it, and
     // nothing parses again on this thread before they are done with.
-    thread_local dom::parser parser;
-    dom::element root;
-    if (const simdjson::error_code error = parser.parse(text.data(), text.size()).get(root))
-        throw engine::DataError(std::string("not a save document: ") + simdjson::error_message(error));
-    return SaveReader<TapeNode>::ReadDocument(root);
+    thread_local dom::parser parser = NewParser();
+    return ReadWith(parser, text);
 }
 
 }  // namespace GlobalClass

@@ -1,15 +1,21 @@
 #pragma once
 // Reads records from a JSON document through the member lists of SaveForm.h, with the save file's
-// rules: members match their names ignoring ASCII letter case (an exact match wins), a missing member
-// or a null leaves its field as it was, unknown members are ignored, and a value of the wrong kind
-// throws a DataError naming the member's path ("backpackManager.3.itemLevel: must be a whole number,
-// found \"high\""). An item carries "$type" first when its class differs from the container's.
+// rules: members match their names ignoring ASCII letter case, a missing member or a null leaves its
+// field as it was, unknown members are ignored, and an item carries "$type" first when its class
+// differs from the container's. Anything a later save could not write back, or the game could not
+// play with, throws a DataError naming the member's path ("backpackManager.3.itemLevel: must be a
+// whole number, found \"high\""): a value of the wrong kind, a number its field cannot hold (a
+// float beyond single precision, an integer beyond 32 bits), a whole number outside its bounds
+// (SaveForm.h: a level off the experience table, a negative stack), a member given twice in any
+// letter case, a key given twice in one map, an item identifier held twice, a warehouse stack above
+// its cap.
 //
 // The rules are written once over a node adapter, so the save text read with simdjson
 // (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.h) read alike.
 // An adapter N has `using Value` (a cheap handle) and static functions Kind, Bool, Int, Unsigned,
-// Float, Text, Members(v, f(key, value)) in document order, Elements(v, f(value)) and Describe (the
-// value as JSON text, for messages).
+// Float, Text, Members(v, f(key, value)) in document order, First(v, f(key, value)) for the first
+// member only (if any), Size(v) (an object's member count, or a guess), Elements(v, f(value)) and
+// Describe (the value as JSON text, for messages).
 //
 // Sections: node kinds · paths · member schemas · SaveReader
 #include <algorithm>
@@ -28,6 +34,7 @@
 
 #include "Engine/Errors.h"
 #include "Platform/Clock.h"
+#include "Platform/Excerpt.h"
 #include "Platform/Guid.h"
 #include "Scripts/GlobalClass/ItemJson.h"
 #include "Scripts/GlobalClass/SaveForm.h"
@@ -68,15 +75,17 @@ struct SavePath {
     const SavePath* parent = nullptr;
     std::string_view segment;
 
-    // The names joined with dots; an empty start adds no dot ("level", not ".level").
-    std::string Text() const {
-        std::string head = parent ? parent->Text() : std::string();
-        if (head.empty()) return std::string(segment);
-        head += '.';
-        head += segment;
-        return head;
-    }
+    // The names joined with dots; an empty start adds no dot ("level", not ".level"). A map key is
+    // the file's own text, so a long one is cut.
+    std::string Text() const;
 };
+
+inline std::string SavePath::Text() const {
+    std::string head = parent ? parent->Text() : std::string();
+    if (!head.empty()) head += '.';
+    head += platform::Shortened(segment, 40);
+    return head;
+}
 
 [[noreturn]] inline void FailAt(const SavePath& at, const std::string& problem) {
     throw engine::DataError(at.Text() + ": " + problem);
@@ -122,6 +131,7 @@ private:
         void operator()(std::string_view name, T&) {
             names.push_back(name);
         }
+        void operator()(std::string_view name, int&, const SaveBounds&) { names.push_back(name); }
         void Null(std::string_view name) { names.push_back(name); }
     };
 
@@ -152,6 +162,10 @@ private:
     std::size_t longest_ = 0;
 };
 
+// Rules over the whole hero, once its items are read: identifiers held twice, warehouse stacks above
+// their cap. Throws DataError naming the member (SaveReader.cpp).
+void CheckHeroItems(const PlayerSaveData::PlayerData& record);
+
 // ---- SaveReader ----------------------------------------------------------------------------
 
 template <class N>
@@ -167,6 +181,7 @@ public:
         PlayerSaveData::PlayerData record;
         const SavePath path;
         ReadMembers(root, path, record);
+        CheckHeroItems(record);
         return record;
     }
 
@@ -185,24 +200,18 @@ public:
             FailAt(path, std::string("must be an object, found ") + KindName(N::Kind(v)));
         const SavePath tagPath{&path, "$type"};
         std::string_view className = declaredClass;
-        bool tagFirst = false;
-        std::size_t position = 0;
-        N::Members(v, [&](std::string_view key, Value value) {
-            if (key == "$type") {
-                // A repeated tag after a first one replaces it, as a repeated member does.
-                if (position != 0 && !tagFirst) FailAt(tagPath, "must be the first member of its object");
-                if (N::Kind(value) != NodeKind::Text) FailAt(tagPath, "must be a text");
-                tagFirst = true;
-                className = TypeTagClass(N::Text(value));
-            }
-            ++position;
+        // Only the first member can be the tag; the walk over the members refuses one anywhere else.
+        N::First(v, [&](std::string_view key, Value value) {
+            if (key != "$type") return;
+            if (N::Kind(value) != NodeKind::Text) FailAt(tagPath, "must be a text");
+            className = TypeTagClass(N::Text(value));
         });
         ItemPtr item = MakeItemOfClass(className);
         if (!item) FailAt(tagPath, "unknown class \"" + std::string(className) + "\"");
         if (!MayStandAs(*item, declaredClass))
             FailAt(tagPath, "a " + std::string(className) + " cannot stand where " +
                                 std::string(declaredClass) + " is declared");
-        VisitItemClass(*item, [&](auto& concrete) { ReadMembers(v, path, concrete); });
+        VisitItemClass(*item, [&](auto& concrete) { ReadMembers(v, path, concrete, true); });
         return item;
     }
 
@@ -221,13 +230,12 @@ public:
     }
 
 private:
-    // Which value of an object answers a member of the list: an exact name, else the first name one
-    // letter case apart. A name given twice keeps its last value, as JSON libraries read it.
-    enum class Match : std::uint8_t { None, LetterCase, Exact };
+    // Which value of an object answers a member of the list, if any. A member may be given once:
+    // twice, in whatever letter case, it has no one value a reader could trust.
     struct Slot {
         Value value{};
         std::string_view key;
-        Match match = Match::None;
+        bool given = false;
     };
 
     // One object's slots, taken from a stack kept per thread, so reading allocates nothing for them
@@ -259,47 +267,80 @@ private:
         template <class T>
         void operator()(std::string_view name, T& field) {
             const Slot slot = slots_[next_++];
-            if (slot.match == Match::None) return;
+            if (!slot.given) return;
             const SavePath at{&path_, name};
             Read(slot.value, at, field);
         }
+        // The bounds hold for the value the field ends with, a missing member's default included;
+        // a missing one is reported after the members that are there, whose faults say more.
+        void operator()(std::string_view name, int& field, const SaveBounds& bounds) {
+            const bool given = slots_[next_].given;
+            (*this)(name, field);
+            if (field >= bounds.lowest && field <= bounds.highest) return;
+            const SavePath at{&path_, name};
+            const std::string problem = std::to_string(field) + " is not " + bounds.what + " (" +
+                                        std::to_string(bounds.lowest) + " to " +
+                                        std::to_string(bounds.highest) + ")";
+            if (given) FailAt(at, problem);
+            if (missing_.empty()) missing_ = at.Text() + ": missing, and its default " + problem;
+        }
         void Null(std::string_view) { ++next_; }
+
+        void ThrowIfMissing() const {
+            if (!missing_.empty()) throw engine::DataError(missing_);
+        }
 
     private:
         Slots& slots_;
         const SavePath& path_;
         std::size_t next_ = 0;
+        std::string missing_;
     };
 
+    // `item`: the object may start with the "$type" tag (ReadItem reads it), and nowhere else.
     template <class T>
-    static void ReadMembers(Value object, const SavePath& path, T& record) {
+    static void ReadMembers(Value object, const SavePath& path, T& record, bool item = false) {
         const MemberSchema& schema = MemberSchema::Of<T>();
         Slots slots(schema.Size());
         // A document in the written order matches member after member without a look-up.
         std::size_t expected = 0;
+        std::size_t position = 0;
         N::Members(object, [&](std::string_view key, Value value) {
+            ++position;
             std::size_t index;
-            bool exact;
             if (expected < schema.Size() && key == schema.Name(expected)) {
                 index = expected;
-                exact = true;
             } else {
                 const int found = schema.Find(key);
-                if (found < 0) return;
+                if (found < 0) {
+                    if (item && key == "$type" && position > 1) {
+                        const SavePath tagPath{&path, "$type"};
+                        std::string problem = "must be the first member of its object";
+                        N::First(object, [&](std::string_view first, Value) {
+                            if (first == "$type") problem = "given twice in one object";
+                        });
+                        FailAt(tagPath, problem);
+                    }
+                    return;
+                }
                 index = static_cast<std::size_t>(found);
-                exact = key == schema.Name(index);
             }
             expected = index + 1;
             Slot& slot = slots[index];
-            if (exact) {
-                slot = Slot{value, key, Match::Exact};
-            } else if (slot.match == Match::None || (slot.match == Match::LetterCase && slot.key == key)) {
-                slot = Slot{value, key, Match::LetterCase};
+            if (slot.given) {
+                const SavePath at{&path, schema.Name(index)};
+                FailAt(at, "given twice in one object (as \"" + Excerpt(slot.key) + "\" and \"" +
+                               Excerpt(key) + "\")");
             }
+            slot = Slot{value, key, true};
         });
         Members members(slots, path);
         SaveForm(members, record);
+        members.ThrowIfMissing();
     }
+
+    // A key as a message quotes it: cut short, and never in the middle of a UTF-8 character.
+    static std::string Excerpt(std::string_view text) { return platform::Shortened(text, 60); }
 
     [[noreturn]] static void FailFound(Value v, const SavePath& at, const char* problem) {
         FailAt(at, std::string(problem) + ", found " + N::Describe(v));
@@ -327,7 +368,8 @@ private:
             case NodeKind::Float: {
                 // A whole number written as 3.0 still reads as 3; a fraction does not.
                 const double value = N::Float(v);
-                if (std::trunc(value) == value && std::fabs(value) <= INT_MAX) {
+                if (std::trunc(value) == value) {
+                    if (value < INT_MIN || value > INT_MAX) FailAt(at, "out of range for a 32-bit integer");
                     out = static_cast<int>(value);
                     return;
                 }
@@ -349,9 +391,18 @@ private:
             case NodeKind::Unsigned:
                 out = static_cast<float>(N::Unsigned(v));
                 return;
-            case NodeKind::Float:
-                out = static_cast<float>(N::Float(v));
+            case NodeKind::Float: {
+                // The field is single precision: a value beyond it would load as an infinity that
+                // no later save could write.
+                const double value = N::Float(v);
+                const auto single = static_cast<float>(value);
+                if (!std::isfinite(single))
+                    FailAt(at,
+                           "out of range for a single-precision number (at most about 3.4e38 either "
+                           "way)");
+                out = single;
                 return;
+            }
             default:
                 FailFound(v, at, "must be a number");
         }
@@ -432,15 +483,19 @@ private:
         ReadRecord(v, at, record);
     }
 
-    // Maps keep the document's order; a key given twice keeps its first place and its last value.
+    // Maps keep the document's order.
     template <class V, class Element>
     static void ReadMap(Value v, const SavePath& at, engine::OrderedMap<V>& map, const char* what,
                         Element&& element) {
         if (N::Kind(v) == NodeKind::Null) return;
         if (N::Kind(v) != NodeKind::Object)
             FailAt(at, std::string("must be an object of ") + what + ", found " + KindName(N::Kind(v)));
+        map.Reserve(map.Size() + N::Size(v));
         N::Members(v, [&](std::string_view key, Value value) {
-            map.Set(std::string(key), element(value, SavePath{&at, key}));
+            const SavePath entry{&at, key};
+            // Keys are compared exactly: they are the map's own texts, not member names.
+            if (!map.TryAdd(std::string(key), element(value, entry)))
+                FailAt(entry, "the key is given twice in one map");
         });
     }
 

@@ -120,6 +120,7 @@ public:
         Value(name, value);
         out_ += ',';
     }
+    void operator()(std::string_view name, int value, const SaveBounds&) { (*this)(name, value); }
     void Null(std::string_view name) {
         out_ += '"';
         out_ += name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Engine/Errors.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
 
 namespace GlobalClass {
@@ -15,9 +16,21 @@ namespace GlobalClass {
 // UTF-8.
 std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module);
 
-// The record a document describes; a byte-order mark before it is skipped. Throws DataError:
-// "not a save document: …" for text that is not one JSON value, else naming the member's path.
+// Text that is not one JSON value (or nests deeper than a save document can, or is larger than a
+// save file): what a wrong key or a damaged file decrypts to.
+class NotASaveDocument : public engine::DataError {
+public:
+    using engine::DataError::DataError;
+};
+
+// The record a document describes; a byte-order mark before it is skipped. Throws NotASaveDocument
+// ("not a save document: …"), else DataError naming the member's path.
 PlayerSaveData::PlayerData ReadSaveText(std::string_view text);
+
+// What the reader holds a whole hero to beyond each value's own form (a level of the experience
+// table, identifiers held once, warehouse stacks within their cap), for a writer that must not
+// write a file the reader would refuse. Throws DataError naming the member.
+void CheckSaveRecord(const PlayerSaveData::PlayerData& record);
 
 // ---- value forms (the writer's, shared with the reader's messages) -------------------------
 
