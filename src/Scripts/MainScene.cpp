@@ -12,6 +12,7 @@
 #include "Scripts/GlobalClass/MonsterData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/ScreenWrites.h"
+#include "Scripts/SkillIcons.h"
 
 namespace scripts {
 
@@ -70,6 +71,7 @@ void MainScene::Start() {
     GlobalData::RefreshItem();
     GlobalData::SetCurrentAutoSwitch(GlobalData::GlobalAutoSwitch());
     sceneChange = SceneChange();
+    LoadMissingSkillIcons(*this);
 }
 
 void MainScene::Update() {

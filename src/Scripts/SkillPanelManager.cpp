@@ -5,6 +5,7 @@
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/GlobalClass/SkillData.h"
+#include "Scripts/SkillIcons.h"
 
 namespace scripts {
 
@@ -51,9 +52,8 @@ void SkillPanelManager::Start() {
     ShowUsableSkills();
     ShowskillPointsButton();
     StartRoutine(ShowUsableIcon());
-    if (IconsMissing()) {
-        StartRoutine(SkillManager::ShowUsableIcon());
-        StartRoutine(GlobalData::ShowUnUsableSkillIcon());
+    if (SkillIconsMissing()) {
+        LoadMissingSkillIcons(*this);
         StartRoutine(ShowIconsWhenLoaded());
     }
 }
@@ -116,17 +116,10 @@ engine::Routine SkillPanelManager::ShowUsableIcon() {
     co_return;
 }
 
-bool SkillPanelManager::IconsMissing() {
-    if (!GlobalData::UnUsableSkillIcon()) return true;
-    for (const auto& e : SkillManager::SkillIconList())
-        if (!e.value.SkillIcon) return true;
-    return false;
-}
-
 engine::Routine SkillPanelManager::ShowIconsWhenLoaded() {
     // A picture that fails to load is logged by its loader; two seconds of frames is ample for the
     // rest, which complete one a frame.
-    for (int frame = 0; frame < 120 && IconsMissing(); ++frame)
+    for (int frame = 0; frame < 120 && SkillIconsMissing(); ++frame)
         co_await engine::NextFrame();
     ShowAllIcons();
 }

@@ -11,6 +11,7 @@
 #include "FightWorld.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/MapData.h"
+#include "Scripts/GlobalClass/SkillData.h"
 #include "Scripts/MainScene.h"
 
 namespace {
@@ -340,6 +341,17 @@ TEST_F(MainSceneTest, TheChosenMapAndGroupSurviveARoundTripThroughAnotherScreen)
     EXPECT_EQ(GlobalData::MonsterIndex(), 2);
     EXPECT_EQ(MonsterData::CurrentMonster(), chosen);
     EXPECT_EQ(Screen().MonsterDescrip->Text(), "目标：" + chosen->MonsterName);
+}
+
+TEST_F(MainSceneTest, IconsTheSaveSlotScreenLeftUnloadedAreLoadedHereBeforeAnyFight) {
+    ASSERT_FALSE(SkillManager::SkillIconList().At("1").SkillIcon) << "no loader ran yet";
+    Open();
+    Frames(20);
+    for (const auto& e : SkillManager::SkillIconList()) {
+        SCOPED_TRACE(e.key);
+        EXPECT_TRUE(e.value.SkillIcon);
+    }
+    EXPECT_TRUE(GlobalData::UnUsableSkillIcon());
 }
 
 }  // namespace
