@@ -4,14 +4,10 @@
 // and the combat log keeps growing, as in a long fight.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "App/GameHost.h"
 #include "App/Window.h"
+#include "BenchWorld.h"
 #include "Engine/GameLoop.h"
 #include "Scripts/FightInfo.h"
 #include "Scripts/GlobalClass/GlobalData.h"
@@ -25,22 +21,7 @@ using GlobalClass::PlayerData;
 
 class FightBench {
 public:
-    FightBench() {
-        char pattern[] = "/tmp/gloomhold-bench-fight-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::ofstream(folder_ + "/settings.toml") << "[save]\nkey = \"00112233445566778899aabbccddeeff\"\n"
-                                                  << "iv = \"0f1e2d3c4b5a69788796a5b4c3d2e1f0\"\n";
-        app::HostOptions options;
-        options.dataDir = folder_ + "/data";
-        options.configFile = folder_ + "/settings.toml";
-        options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
-        options.seed = 3;
-        options.scene = 1;
-        options.virtualClock = true;
-        host_ = std::make_unique<app::GameHost>(options);
-
-        GlobalData::SaveIndex() = 1;
-        PlayerData::LoadPlayerData(1);
+    FightBench() : world_("fight", 1) {
         for (int id : {1, 2, 4, 5}) {
             SkillPtr skill = *PlayerData::SkillList().Find(std::to_string(id));
             skill->CurrentSkillLevel = 1;
@@ -57,10 +38,6 @@ public:
             }
         }
     }
-    ~FightBench() {
-        host_.reset();
-        std::filesystem::remove_all(folder_);
-    }
 
     // A new fight, past its first frame, in which nobody can fall.
     void NewFight() {
@@ -75,16 +52,15 @@ public:
         }
         fight.PlayerCurrentLife = 1e9f;
     }
-    void Frame() { Loop().RunFrame(1.0 / 60); }
-    engine::GameLoop& Loop() { return host_->Loop(); }
+    void Frame() { world_.Frame(); }
+    engine::GameLoop& Loop() { return world_.Loop(); }
     scripts::FightInfo& Fight() {
         return *static_cast<scripts::FightInfo*>(Loop().CurrentScene()->FindBehaviour("FightInfo"));
     }
     std::size_t LogSize() { return Fight().FigthInfo->Text().size(); }
 
 private:
-    std::string folder_;
-    std::unique_ptr<app::GameHost> host_;
+    bench::BenchWorld world_;
 };
 
 void BM_FightSimulatedMinute(benchmark::State& state) {

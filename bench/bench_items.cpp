@@ -3,15 +3,11 @@
 // scroll of the list (one wheel notch, then the drawn frame).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "App/GameHost.h"
 #include "App/RendererGeometry.h"
 #include "App/Window.h"
+#include "BenchWorld.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Random.h"
 #include "Scripts/GlobalClass/GlobalData.h"
@@ -26,22 +22,7 @@ constexpr int kEntries = 200;  // the figure the item panel is held to
 
 class ItemScreenBench {
 public:
-    explicit ItemScreenBench(int entries = kEntries) {
-        char pattern[] = "/tmp/gloomhold-bench-items-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::ofstream(folder_ + "/settings.toml") << "[save]\nkey = \"00112233445566778899aabbccddeeff\"\n"
-                                                  << "iv = \"0f1e2d3c4b5a69788796a5b4c3d2e1f0\"\n";
-        app::HostOptions options;
-        options.dataDir = folder_ + "/data";
-        options.configFile = folder_ + "/settings.toml";
-        options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
-        options.seed = 3;
-        options.scene = 1;
-        options.virtualClock = true;
-        host_ = std::make_unique<app::GameHost>(options);
-
-        GlobalData::SaveIndex() = 1;
-        PlayerData::LoadPlayerData(1);
+    explicit ItemScreenBench(int entries = kEntries) : world_("items", 1) {
         // Catalog items of every grade with long affixed names, and potions between them.
         const auto& equipment = GlobalData::EquipmentDictionary();
         const auto& potions = GlobalData::PotionDictionary();
@@ -67,13 +48,8 @@ public:
         Loop().ApplyPendingScene();
         Frame();
     }
-    ~ItemScreenBench() {
-        host_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-
-    void Frame() { Loop().RunFrame(1.0 / 60); }
-    engine::GameLoop& Loop() { return host_->Loop(); }
+    void Frame() { world_.Frame(); }
+    engine::GameLoop& Loop() { return world_.Loop(); }
     scripts::ItemPanelManager& Panel() {
         return *static_cast<scripts::ItemPanelManager*>(
             Loop().CurrentScene()->FindBehaviour("ItemPanelManager"));
@@ -83,8 +59,7 @@ public:
     }
 
 private:
-    std::string folder_;
-    std::unique_ptr<app::GameHost> host_;
+    bench::BenchWorld world_;
 };
 
 void BM_ItemPanelRefreshItem(benchmark::State& state) {

@@ -4,55 +4,25 @@
 // nothing changed should only compare.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-
-#include "App/GameHost.h"
+#include "BenchWorld.h"
 #include "Engine/GameLoop.h"
 #include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/MainScene.h"
 #include "Scripts/PlayerInfo.h"
 
 namespace {
 
-using GlobalClass::PlayerData;
-
 class ScreenBench {
 public:
-    explicit ScreenBench(int scene) {
-        char pattern[] = "/tmp/gloomhold-bench-screens-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::ofstream(folder_ + "/settings.toml") << "[save]\nkey = \"00112233445566778899aabbccddeeff\"\n"
-                                                  << "iv = \"0f1e2d3c4b5a69788796a5b4c3d2e1f0\"\n";
-        app::HostOptions options;
-        options.dataDir = folder_ + "/data";
-        options.configFile = folder_ + "/settings.toml";
-        options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
-        options.seed = 3;
-        options.scene = scene;
-        options.virtualClock = true;
-        GlobalData::SaveIndex() = 1;
-        host_ = std::make_unique<app::GameHost>(options);
-        PlayerData::LoadPlayerData(1);
-        Frame();
-    }
-    ~ScreenBench() {
-        host_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-    void Frame() { host_->Loop().RunFrame(1.0 / 60); }
+    explicit ScreenBench(int scene) : world_("screens", scene) { Frame(); }
+    void Frame() { world_.Frame(); }
     template <class T>
     T& Screen(const char* name) {
-        return *dynamic_cast<T*>(host_->Loop().CurrentScene()->FindBehaviour(name));
+        return *dynamic_cast<T*>(world_.Loop().CurrentScene()->FindBehaviour(name));
     }
 
 private:
-    std::string folder_;
-    std::unique_ptr<app::GameHost> host_;
+    bench::BenchWorld world_;
 };
 
 void MainRefresh(benchmark::State& state, int mapIndex) {

@@ -1,0 +1,56 @@
+// The world the screen benches start from: a temp data folder whose settings hold a fixed save key, a
+// headless host on a fixed seed and a virtual clock showing the given scene, and save slot 1 loaded.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "App/GameHost.h"
+#include "Engine/GameLoop.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+
+namespace bench {
+
+class BenchWorld {
+public:
+    // `name` keeps the temp folders of different benches apart.
+    BenchWorld(const std::string& name, int scene) {
+        std::string pattern = "/tmp/gloomhold-bench-" + name + "-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
+        folder_ = pattern;
+        std::ofstream(folder_ + "/settings.toml") << "[save]\nkey = \"00112233445566778899aabbccddeeff\"\n"
+                                                  << "iv = \"0f1e2d3c4b5a69788796a5b4c3d2e1f0\"\n";
+        app::HostOptions options;
+        options.dataDir = folder_ + "/data";
+        options.configFile = folder_ + "/settings.toml";
+        options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
+        options.seed = 3;
+        options.scene = scene;
+        options.virtualClock = true;
+        host_ = std::make_unique<app::GameHost>(options);
+
+        GlobalData::SaveIndex() = 1;
+        GlobalClass::PlayerData::LoadPlayerData(1);
+    }
+    ~BenchWorld() {
+        host_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    BenchWorld(const BenchWorld&) = delete;
+    BenchWorld& operator=(const BenchWorld&) = delete;
+
+    void Frame() { Loop().RunFrame(1.0 / 60); }
+    engine::GameLoop& Loop() { return host_->Loop(); }
+
+private:
+    std::string folder_;
+    std::unique_ptr<app::GameHost> host_;
+};
+
+}  // namespace bench
