@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "App/Console.h"
+#include "App/ConsoleFailureOf.h"
 #include "Engine/LoopFixture.h"
 
 namespace {
 
-using app::ConsoleFailure;
 using engine::Json;
 
 constexpr const char* kScene = R"({
@@ -54,14 +54,7 @@ protected:
             if (copies[i].get() == &copy) return static_cast<int>(i);
         return -1;
     }
-    std::string FailureOf(const std::string& line) {
-        try {
-            console->Execute(line);
-        } catch (const ConsoleFailure& e) {
-            return e.what();
-        }
-        return "(no failure)";
-    }
+    std::string FailureOf(const std::string& line) { return apptest::FailureOf(*console, line); }
     float BarValue() {
         return fixture.loop->CurrentScene()->Root().FindAs<engine::Scrollbar>("Bar")->Value();
     }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "App/Console.h"
+#include "App/ConsoleFailureOf.h"
 #include "App/GameHost.h"
 
 namespace {
@@ -59,14 +60,7 @@ protected:
         host.reset();
         std::filesystem::remove_all(folder);
     }
-    std::string FailureOf(const std::string& line) {
-        try {
-            console->Execute(line);
-        } catch (const ConsoleFailure& e) {
-            return e.what();
-        }
-        return "(no failure)";
-    }
+    std::string FailureOf(const std::string& line) { return apptest::FailureOf(*console, line); }
 
     std::string folder;
     std::unique_ptr<app::GameHost> host;

@@ -3,17 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "App/Cli.h"
-#include "Platform/FolderLock.h"
+#include "Platform/LockHolder.h"
 
 namespace {
 
@@ -48,10 +46,7 @@ protected:
         ASSERT_EQ(Gloomhold(Options({"save", "encode", folder_ + "/save.json", "--slot", "1"})).code, 0);
     }
     void TearDown() override {
-        if (holder_ > 0) {
-            ::kill(holder_, SIGKILL);
-            ::waitpid(holder_, nullptr, 0);
-        }
+        holder_.reset();
         std::filesystem::remove_all(folder_);
     }
 
@@ -61,27 +56,11 @@ protected:
     }
 
     // Another process takes the folder's lock and keeps it until the test ends.
-    void HoldFolderElsewhere() {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        holder_ = ::fork();
-        ASSERT_GE(holder_, 0);
-        if (holder_ == 0) {
-            platform::FolderLock held(data_);
-            const char done = 1;
-            [[maybe_unused]] const ssize_t w = ::write(ready[1], &done, 1);
-            for (;;)
-                ::pause();
-        }
-        char done = 0;
-        ASSERT_EQ(::read(ready[0], &done, 1), 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
+    void HoldFolderElsewhere() { holder_.emplace(data_); }
 
     std::string folder_;
     std::string data_;
-    pid_t holder_ = -1;
+    std::optional<platform::testsupport::LockHolder> holder_;
 };
 
 TEST_F(FolderLockCliTest, ASecondGameAndTheWritingToolSayWhoHoldsTheFolderAndExit2) {
@@ -91,7 +70,7 @@ TEST_F(FolderLockCliTest, ASecondGameAndTheWritingToolSayWhoHoldsTheFolderAndExi
     ASSERT_EQ(Gloomhold(play).code, 0) << "a free folder plays";
 
     HoldFolderElsewhere();
-    const std::string holder = "(pid " + std::to_string(holder_) + ")";
+    const std::string holder = "(pid " + std::to_string(holder_->Pid()) + ")";
     for (const auto& args : {play, Options({"save", "encode", folder_ + "/save.json", "--slot", "2"})}) {
         SCOPED_TRACE(args[0] + " " + args[1]);
         const CliRun run = Gloomhold(args);

@@ -157,19 +157,8 @@ TEST_F(LayoutRepeatTest, BadRepeatsAndTemplatesFailWithTheFileAndTheEntry) {
     }
     fixture.AddScene(1, Json::parse(R"({"controls": [{"name": "C0", "kind": "label"}],
         "behaviours": [{"type": "Board", "fields": {"captions": "C{i}"}}]})"));
-    EXPECT_THROW(
-        {
-            try {
-                fixture.Start(1);
-            } catch (const engine::LayoutError& e) {
-                EXPECT_NE(
-                    std::string(e.what()).find("field \"captions\": no repeated control named \"C{i}\""),
-                    std::string::npos)
-                    << e.what();
-                throw;
-            }
-        },
-        engine::LayoutError);
+    EXPECT_TRUE(
+        enginetest::RefusesToStart(fixture, 1, "field \"captions\": no repeated control named \"C{i}\""));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // registry of the test's own.
 #include <map>
 #include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
@@ -42,5 +45,19 @@ struct LoopFixture {
             loop->RunFrame(1.0 / fps);
     }
 };
+
+// Starting at `scene` fails with a layout error whose message holds `message`.
+inline ::testing::AssertionResult RefusesToStart(LoopFixture& fixture, int scene,
+                                                 const std::string& message) {
+    try {
+        fixture.Start(scene);
+    } catch (const engine::LayoutError& e) {
+        const std::string what = e.what();
+        if (what.find(message) != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "failed with \"" << what << "\", not with \"" << message << "\"";
+    }
+    return ::testing::AssertionFailure() << "loaded";
+}
 
 }  // namespace enginetest

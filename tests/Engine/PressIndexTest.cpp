@@ -119,12 +119,7 @@ TEST_F(PressIndexTest, AnIndexThatMeansNothingFailsWithTheFileAndTheButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fixture.AddScene(1, Json::parse(c.layout));
-        try {
-            fixture.Start(1);
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::LayoutError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        EXPECT_TRUE(enginetest::RefusesToStart(fixture, 1, c.message));
     }
 }
 

@@ -73,12 +73,7 @@ TEST(ScrollLinkTest, ALinkTheLoaderCannotMakeFailsWithTheFileAndTheEntry) {
         SCOPED_TRACE(c.name);
         enginetest::LoopFixture fixture;
         fixture.AddScene(1, Json::parse(std::string(R"({"controls": [)") + c.controls + "]}"));
-        try {
-            fixture.Start(1);
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::LayoutError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        EXPECT_TRUE(enginetest::RefusesToStart(fixture, 1, c.message));
     }
 }
 

@@ -2,16 +2,15 @@
 // its holder goes (however it ends), and belongs to the folder it was taken for.
 #include "Platform/FolderLock.h"
 
-#include <csignal>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Platform/LockHolder.h"
 #include "Platform/TempFolder.h"
 
 namespace platform {
@@ -48,24 +47,9 @@ TEST(FolderLockTest, ASecondLockOfTheFolderFailsNamingTheHolder) {
 
 TEST(FolderLockTest, AKilledHolderLeavesTheFolderFree) {
     testsupport::TempFolder folder;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        FolderLock held(folder.Path());
-        const char done = 1;
-        [[maybe_unused]] const ssize_t w = ::write(ready[1], &done, 1);
-        for (;;)
-            ::pause();
-    }
-    char done = 0;
-    ASSERT_EQ(::read(ready[0], &done, 1), 1);
-    EXPECT_THAT(MessageOfSecondLock(folder.Path()), HasSubstr("(pid " + std::to_string(child) + ")"));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    testsupport::LockHolder holder(folder.Path());
+    EXPECT_THAT(MessageOfSecondLock(folder.Path()), HasSubstr("(pid " + std::to_string(holder.Pid()) + ")"));
+    holder.Release();
     EXPECT_NO_THROW(FolderLock(folder.Path()));
 }
 
