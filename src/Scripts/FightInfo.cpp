@@ -11,6 +11,7 @@
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/ItemManager.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/MonsterLook.h"
 
 namespace scripts {
 
@@ -50,23 +51,9 @@ constexpr float kBaseCriticalRate = 5;
 constexpr float kBaseCriticalDamage = 150;
 constexpr float kCriticalResistance = 5;
 
-constexpr engine::Color kYellow{1, 235 / 255.f, 4 / 255.f, 1};
-
 template <class T>
 T* At(const std::vector<T*>& list, std::size_t i) {
     return i < list.size() ? list[i] : nullptr;
-}
-
-// A later rule wins; none applying leaves the label's colour as it was (an escort has no prefix).
-std::optional<engine::Color> NameColour(const CurrentMonster& m) {
-    std::optional<engine::Color> colour;
-    if (m.Category == 2 && m.MonPrefixType == 1) colour = GlobalData::GrayColor();
-    if (m.Category == 2 && m.MonPrefixType == 2) colour = engine::colors::kWhite;
-    if (m.Category == 2 && m.MonPrefixType == 3) colour = GlobalData::BlueColor();
-    if (m.Category == 2 && m.MonPrefixType == 4) colour = kYellow;
-    if (m.Category == 1) colour = GlobalData::OrangeColor();
-    if (m.Category == 0) colour = GlobalData::RedColor();
-    return colour;
 }
 
 std::shared_ptr<const engine::Sprite> IconOf(int skillId) {
@@ -437,7 +424,7 @@ void FightInfo::RefreshMonsters() {
         if (panel) panel->Show();
         engine::Label* name = MonsterNameList[i];
         if (name->Text() != monster.MonsterName) name->SetText(monster.MonsterName);
-        if (const auto colour = NameColour(monster)) name->SetColor(*colour);
+        if (const auto colour = MonsterNameColour(monster)) name->SetColor(*colour);
         if (engine::Label* life = At(MonsterLifeList, i)) {
             Shown& shown = shownMonsterLife_[i];
             if (!shown.valid || shown.value != monster.MonsterCurrentLife) {

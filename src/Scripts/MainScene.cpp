@@ -11,6 +11,7 @@
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/MonsterData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/MonsterLook.h"
 #include "Scripts/ScreenWrites.h"
 #include "Scripts/SkillIcons.h"
 
@@ -27,7 +28,6 @@ using GlobalClass::PlayerData;
 namespace {
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr engine::Color kChosenNpc{0, 1, 0, 1};
 constexpr int kTowerType = 4;
 constexpr int kTowerLevel = 10;
@@ -262,35 +262,10 @@ void MainScene::CurrentMonsterPush(int monsterIndex) {
         }
         const CurrentMonster& g = *groups[i];
         engine::Label* label = i < monsterTexts.size() ? monsterTexts[i] : nullptr;
-        engine::Color color = kWhite;
+        const engine::Color color = MonsterNameColour(g).value_or(kWhite);
         scratch_.assign(g.MonsterName).append("\n推荐等级：");
         AppendNumber(scratch_, g.MonsterLevel);
-        switch (g.Category) {
-            case 0:
-                color = GlobalData::RedColor();
-                break;
-            case 1:
-                color = GlobalData::OrangeColor();
-                break;
-            case 2:
-                switch (g.MonPrefixType) {
-                    case 1:
-                        color = GlobalData::GrayColor();
-                        break;
-                    case 3:
-                        color = GlobalData::BlueColor();
-                        break;
-                    case 4:
-                        color = kYellow;
-                        break;
-                    default:
-                        break;
-                }
-                scratch_.append("\n").append(g.MonPostfixName);
-                break;
-            default:
-                break;
-        }
+        if (g.Category == 2) scratch_.append("\n").append(g.MonPostfixName);
         if (label) {
             SetTextIfChanged(label, scratch_);
             SetColorIfChanged(label, color);
