@@ -180,7 +180,8 @@ std::string Console::Execute(std::string_view line) {
             const double seconds =
                 std::get<float>(engine::ArgFromWord(engine::ArgType::Float, words[1].text));
             // Also refuses nan and inf.
-            if (!(seconds >= 0 && seconds <= kMostVirtualSeconds)) Fail("wait needs a number of seconds from 0 to 86400");
+            if (!(seconds >= 0 && seconds <= kMostVirtualSeconds))
+                Fail("wait needs a number of seconds from 0 to 86400");
             output = RunFrames(static_cast<long long>(std::ceil(seconds * fps_ - 1e-6)));
         } else if (command == "frames") {
             NeedWords(words, 2, "frames N");
