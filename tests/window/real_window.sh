@@ -75,19 +75,29 @@ shows() {
         BEGIN { for (i = 2; i <= 6; i += 2) { d = c(a, i) - c(b, i); if (d < -16 || d > 16) exit 1 } }'
 }
 
+# A loaded machine may take a while to draw the next screen: look again for up to ten seconds, then
+# leave the screen a moment so the next click is not taken for the tail of a double click.
+awaits() {
+    for i in $(seq 1 20); do
+        shows "$@" && { sleep 0.5; return 0; }
+        sleep 0.5
+    done
+    return 1
+}
+
 # The save-slot screen: the first slot's panel colour.
-shows 640 480 "#1E2A36" || fail "the window does not show the save-slot screen"
+awaits 640 480 "#1E2A36" || fail "the window does not show the save-slot screen"
 [ ! -e "$work/data/playerdata_1.sav" ] || fail "slot 1 had a save file before it was chosen"
 
 click 360 415
+awaits 692 1110 "#8B2E2E" || fail "choosing slot 1 did not open the main screen"
 [ -s "$work/data/playerdata_1.sav" ] || fail "choosing slot 1 wrote no save file"
-shows 692 1110 "#8B2E2E" || fail "choosing slot 1 did not open the main screen"
 
 click 101 1208
-shows 692 1110 "#1E2A36" || fail "the character button did not open the character screen"
+awaits 692 1110 "#1E2A36" || fail "the character button did not open the character screen"
 
 click 360 1231
-shows 692 1110 "#8B2E2E" || fail "the back button did not return to the main screen"
+awaits 692 1110 "#8B2E2E" || fail "the back button did not return to the main screen"
 
 python3 "$here/close_window.py" "$window"
 for i in $(seq 1 100); do
