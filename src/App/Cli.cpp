@@ -153,6 +153,11 @@ int RunCli(int argc, char** argv) {
         "encode", "write a save file from JSON (atomically; the old one is kept as .bak)");
     CLI::App* check =
         saveCommand->add_subcommand("check", "exit 0 when the save file loads, else say why it does not");
+    CLI::App* newKey = saveCommand->add_subcommand(
+        "new-key",
+        "after the settings file lost its save key: move the saves it wrote aside (renamed to "
+        "*.lost-key, never deleted) and make a new key");
+    AddCommonOptions(*newKey, saveCommon);
     for (CLI::App* c : {decode, check}) {
         AddCommonOptions(*c, saveCommon);
         auto* file = c->add_option("file", save.file, "the save file");
@@ -184,9 +189,9 @@ int RunCli(int argc, char** argv) {
             return RunDataCommand(catalog);
         }
         if (saveCommand->parsed()) {
-            for (CLI::App* c : {decode, encode, check})
+            for (CLI::App* c : {decode, encode, check, newKey})
                 if (c->parsed()) save.action = c->get_name();
-            if (save.action != "encode" && !save.file && !save.slot)
+            if ((save.action == "decode" || save.action == "check") && !save.file && !save.slot)
                 throw std::runtime_error("save " + save.action + " needs a FILE or --slot N");
             SetUpToolWorld(saveCommon);
             return RunSaveCommand(save);

@@ -1,15 +1,18 @@
-// `gloomhold save decode|encode|check`: the save files as the game reads and writes them, with the
-// key and vector of the settings in use. Only encode writes, so only encode takes the data folder's
-// lock (a running game holds it). decode prints the decrypted text exactly, so that encode
-// takes it back unchanged; encode accepts only a text that loads as a save document.
+// `gloomhold save decode|encode|check|new-key`: the save files as the game reads and writes them,
+// with the key and vector of the settings in use. Only encode and new-key write, so only they take
+// the data folder's lock (a running game holds it). decode prints the decrypted text exactly, so
+// that encode takes it back unchanged; encode accepts only a text that loads as a save document.
+// new-key is the one way to a new key while saves are there: it moves them aside first.
+#include <filesystem>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
+#include <system_error>
 
 #include "App/ToolCommands.h"
 #include "Engine/Errors.h"
 #include "Engine/Folders.h"
+#include "Engine/Settings.h"
 #include "Platform/Files.h"
 #include "Platform/FolderLock.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
@@ -26,12 +29,23 @@ std::string TargetFile(const SaveCommandOptions& options) {
     throw std::runtime_error("save " + options.action + " needs a FILE or --slot N");
 }
 
+// The JSON to encode, refused when it is more than a save file may hold: it could never be loaded.
 std::string ReadJsonInput(const std::string& source) {
+    constexpr std::size_t kLimit = PlayerSaveData::kMaxFileBytes;
+    const std::string tooLarge = (source == "-" ? std::string("<stdin>") : source) +
+                                 ": more than a save file may hold (" + std::to_string(kLimit) + " bytes)";
     if (source == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        return text.str();
+        std::string text;
+        char chunk[65536];
+        while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+            text.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+            if (text.size() > kLimit) throw engine::DataError(tooLarge);
+        }
+        return text;
     }
+    std::error_code error;
+    if (const auto size = std::filesystem::file_size(source, error); !error && size > kLimit)
+        throw engine::DataError(tooLarge);
     try {
         const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(source);
         return std::string(bytes.begin(), bytes.end());
@@ -67,6 +81,14 @@ int RunSaveCommand(const SaveCommandOptions& options) {
             // Writing a slot under a running game would race with its saves.
             const platform::FolderLock lock(engine::Folders::Data());
             PlayerSaveData::WriteSaveFile(PlayerSaveData::SlotFile(*options.slot), text);
+            return 0;
+        }
+        if (options.action == "new-key") {
+            const platform::FolderLock lock(engine::Folders::Data());
+            for (const auto& [from, to] : PlayerSaveData::PutSavesAsideForANewKey())
+                std::cout << "moved " << from << " aside to " << to << "\n";
+            std::cout << "a new save key and vector are in " << engine::Settings::Current().Path() << "\n"
+                      << std::flush;
             return 0;
         }
         throw std::runtime_error("unknown save action \"" + options.action + "\"");

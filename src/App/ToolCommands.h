@@ -19,13 +19,13 @@ void SetUpToolWorld(const ToolOptions& options);
 int RunDataCommand(const std::string& catalog);
 
 struct SaveCommandOptions {
-    std::string action;               // "decode", "encode" or "check"
+    std::string action;               // "decode", "encode", "check" or "new-key"
     std::optional<std::string> file;  // a save file (decode, check)
     std::optional<int> slot;          // a slot of the data folder
     std::optional<std::string> json;  // encode: a JSON file, or - for standard input
 };
 
-// `gloomhold save decode|encode|check`. Returns the exit code.
+// `gloomhold save decode|encode|check|new-key`. Returns the exit code.
 int RunSaveCommand(const SaveCommandOptions& options);
 
 }  // namespace app

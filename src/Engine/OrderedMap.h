@@ -94,9 +94,20 @@ public:
     // Adds the entry unless the key is present; returns whether it did (readers that refuse a key
     // given twice, without a second look-up).
     bool TryAdd(std::string key, V value) {
-        if (Contains(key)) return false;
-        Insert(std::move(key), std::move(value));
+        const std::size_t pos = freed_.empty() ? slots_.size() : freed_.back();
+        if (!index_.try_emplace(key, pos).second) return false;
+        if (freed_.empty()) {
+            slots_.emplace_back();
+        } else {
+            freed_.pop_back();
+        }
+        slots_[pos].emplace(Entry{std::move(key), std::move(value)});
         return true;
+    }
+    // Room for `count` entries, so a map filled from a list of known length allocates once.
+    void Reserve(std::size_t count) {
+        slots_.reserve(count);
+        index_.reserve(count);
     }
     // Replaces the value in place when the key exists (keeping its position), else adds it.
     void Set(std::string key, V value) {

@@ -4,6 +4,7 @@
 #include "Engine/Log.h"
 #include "Engine/Text.h"
 #include "Platform/Files.h"
+#include "Scripts/GlobalClass/DataEncryption.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
@@ -33,9 +34,13 @@ void Login::User_Login(int saveindex) {
         // it. The full reason (file, entry) goes to the log; the screen gets one line a player can act on.
         engine::Log::Error(e.what());
         if (LoginError) {
+            const bool keyMissing = dynamic_cast<const GlobalClass::SaveKeyMissing*>(&e) != nullptr;
             LoginError->SetText(
-                existed ? engine::Format("存档 {0} 无法读取（文件损坏或密钥不符），文件未被改动。", saveindex)
-                        : engine::Format("存档 {0} 无法创建：数据文件夹无法写入。", saveindex));
+                existed      ? engine::Format("存档 {0} 无法读取（文件损坏或密钥不符），文件未被改动。", saveindex)
+                : keyMissing ? engine::Format(
+                                   "存档 {0} 无法创建：设置文件缺少存档密钥，已有的存档需要它（详见日志）。",
+                                   saveindex)
+                             : engine::Format("存档 {0} 无法创建：数据文件夹无法写入。", saveindex));
             LoginError->Show();
         }
         return;

@@ -144,4 +144,39 @@ TEST_F(SaveCommandTest, CheckSaysWhetherAFileLoads) {
     EXPECT_FALSE(fs::exists(SlotFile(4)));
 }
 
+TEST_F(SaveCommandTest, EncodeRefusesJsonLargerThanASaveFileMayHold) {
+    const std::string json = folder_ / "huge.json";
+    std::ofstream(json).close();
+    fs::resize_file(json, PlayerSaveData::kMaxFileBytes + 1);  // sparse: nothing is written
+    app::SaveCommandOptions encode = Slot("encode", 1);
+    encode.json = json;
+    const Result r = RunTool(encode);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr(json + ": more than a save file may hold"));
+    EXPECT_FALSE(fs::exists(SlotFile(1)));
+}
+
+TEST_F(SaveCommandTest, NewKeyMovesTheSavesAsideOnlyWhenTheKeyIsLost) {
+    NewHero(1);
+    const std::vector<std::uint8_t> slot = FileBytes(SlotFile(1));
+    app::SaveCommandOptions newKey;
+    newKey.action = "new-key";
+    const Result kept = RunTool(newKey);
+    EXPECT_EQ(kept.code, 1);
+    EXPECT_THAT(kept.err, HasSubstr("still holds a save key and vector"));
+    EXPECT_EQ(FileBytes(SlotFile(1)), slot);
+
+    const std::string settingsFile = folder_ / "lost.toml";
+    engine::Settings::Install(engine::Settings::Load(settingsFile));
+    const Result made = RunTool(newKey);
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(made.out,
+              "moved playerdata_1.sav aside to playerdata_1.sav.lost-key\n"
+              "a new save key and vector are in " +
+                  settingsFile + "\n");
+    EXPECT_FALSE(fs::exists(SlotFile(1)));
+    EXPECT_EQ(FileBytes(SlotFile(1) + ".lost-key"), slot);
+    EXPECT_TRUE(engine::Settings::Load(settingsFile).SaveKeyHex().has_value());
+}
+
 }  // namespace

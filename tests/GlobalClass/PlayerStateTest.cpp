@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -324,6 +325,15 @@ TEST_F(PlayerStateTest, TotalsStopAtTheEndsOfTheirType) {
     GlobalData::GetTotalExperience(INT_MAX);
     GlobalData::GetTotalExperience(INT_MAX);
     EXPECT_EQ(GlobalData::TotalExperience(), INT_MAX);
+
+    // Whole-number affixes add up the same way: two pieces of gold finding beyond any range.
+    for (const char* slot : {"7", "8"}) {
+        auto piece = herotest::Gear<Ring>(std::atoi(slot), "戒指");
+        piece->EquipmentAffixes.Add("0", herotest::Affix("BGD", 3e9f));
+        PlayerData::EquippedItems().Set(slot, piece);
+    }
+    PlayerData::CalculateAdvancedAttributes();
+    EXPECT_EQ(PlayerData::PlayerDetails().CharBGD, INT_MAX);
 }
 
 TEST_F(PlayerStateTest, TrialTowerTriesNeverGoBelowZero) {

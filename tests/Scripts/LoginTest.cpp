@@ -146,4 +146,22 @@ TEST_F(LoginTest, ASlotThatCannotBeCreatedKeepsTheScreenAndSaysSo) {
     EXPECT_TRUE(Control<engine::Label>("LoginError").IsShown());
 }
 
+// The settings file lost its key while slot 1 still has a save: a new hero in slot 2 would be saved
+// with a fresh key, and slot 1 could never be read again.
+TEST_F(LoginTest, ANewSlotBesideSavesOfALostKeyIsNotCreated) {
+    Open();
+    Choose(1);
+    ASSERT_EQ(Scene(), 1);
+    const std::vector<std::uint8_t> slot1 = platform::ReadFileBytes(SlotFile(1));
+    engine::Settings::Install(engine::Settings::Load(folder_ / "lost.toml"));
+    Open();
+    Choose(2);
+    EXPECT_EQ(Scene(), 0);
+    EXPECT_EQ(Control<engine::Label>("LoginError").Text(),
+              "存档 2 无法创建：设置文件缺少存档密钥，已有的存档需要它（详见日志）。");
+    EXPECT_TRUE(log_->Contains("gloomhold save new-key"));
+    EXPECT_FALSE(platform::FileExists(SlotFile(2)));
+    EXPECT_EQ(platform::ReadFileBytes(SlotFile(1)), slot1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Engine/Errors.h"
+#include "Engine/Folders.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/Records.h"
@@ -37,11 +38,32 @@ const std::string& DataEncryption::decryptedJson() {
     return S().decryptedJson;
 }
 
-void DataEncryption::EnsureKeys() {
+namespace {
+
+std::string SettingsName(const engine::Settings& settings) {
+    return settings.Path().empty() ? std::string("the settings in use") : settings.Path();
+}
+
+}  // namespace
+
+void DataEncryption::MakeMissingKeys() {
     engine::Settings& settings = engine::Settings::Current();
     const bool needKey = !settings.SaveKeyHex();
     const bool needIv = !settings.SaveIvHex();
     if (!needKey && !needIv) return;
+    // A lost settings file must not turn into a new key at the next save: every save already in the
+    // folder would then stay unreadable for good.
+    if (const std::vector<std::string> saves = PlayerSaveData::SaveFilesInDataFolder(); !saves.empty()) {
+        const char* missing = needKey && needIv ? "its save key and vector ([save] key, iv)"
+                              : needKey         ? "its save key ([save] key)"
+                                                : "its save vector ([save] iv)";
+        throw SaveKeyMissing(SettingsName(settings) + " is missing " + missing + ", and the saves in " +
+                             engine::Folders::Data() + " (" + saves.front() +
+                             (saves.size() > 1 ? engine::Format(" and {0} more", saves.size() - 1) : "") +
+                             ") need the one they were written with; nothing was saved. Put back the "
+                             "settings file that holds it, or run `gloomhold save new-key` to move those "
+                             "saves aside and start with a new key.");
+    }
     // The new values are stored before anything is encrypted with them: a save file whose key was
     // never written down could not be read again. A failed store leaves the settings in use as they
     // were, so the save that asked fails too.
@@ -54,16 +76,22 @@ void DataEncryption::EnsureKeys() {
 }
 
 platform::AesBlock DataEncryption::Key(bool forWriting) {
-    if (forWriting) EnsureKeys();
+    if (forWriting) MakeMissingKeys();
     const auto hex = engine::Settings::Current().SaveKeyHex();
-    if (!hex) throw engine::DataError("the settings hold no save key ([save] key)");
+    if (!hex)
+        throw engine::DataError("the settings hold no save key ([save] key in " +
+                                SettingsName(engine::Settings::Current()) +
+                                "); the save needs the key it was written with");
     return platform::ParseHexBlock(*hex);
 }
 
 platform::AesBlock DataEncryption::IV(bool forWriting) {
-    if (forWriting) EnsureKeys();
+    if (forWriting) MakeMissingKeys();
     const auto hex = engine::Settings::Current().SaveIvHex();
-    if (!hex) throw engine::DataError("the settings hold no save vector ([save] iv)");
+    if (!hex)
+        throw engine::DataError("the settings hold no save vector ([save] iv in " +
+                                SettingsName(engine::Settings::Current()) +
+                                "); the save needs the vector it was written with");
     return platform::ParseHexBlock(*hex);
 }
 
@@ -101,6 +129,13 @@ void DataEncryption::GetDecryptedJson(const std::string& savePath) {
     } catch (const platform::FileError& e) {
         throw engine::DataError(e.what());
     }
+    DecryptBytes(bytes, savePath);
+}
+
+void DataEncryption::DecryptBytes(std::span<const std::uint8_t> bytes, const std::string& savePath) {
+    // A file may have grown since it was measured.
+    if (bytes.size() > PlayerSaveData::kMaxFileBytes)
+        throw engine::DataError(savePath + ": more than a save file may hold; not read");
     platform::AesBlock key{}, iv{};
     try {
         key = Key(false);
@@ -108,9 +143,6 @@ void DataEncryption::GetDecryptedJson(const std::string& savePath) {
     } catch (const engine::DataError& e) {
         throw engine::DataError(savePath + ": cannot decrypt: " + e.what());
     }
-    // The file may have grown since it was measured.
-    if (bytes.size() > PlayerSaveData::kMaxFileBytes)
-        throw engine::DataError(savePath + ": more than a save file may hold; not read");
     try {
         S().decryptedJson = DecryptStringFromBytes(bytes, key, iv);
     } catch (const platform::CryptoError& e) {

@@ -3,7 +3,8 @@
 // ciphertext alone (no header, no stored vector). The key and vector are settings (settings.toml
 // [save] key / iv), never built in: a key shipped inside the program would open every player's saves.
 // When the settings have none, the first encryption makes them from the system's secure generator and
-// stores them (mode 0600) before any save file is written with them. Neither ever reaches the log,
+// stores them (mode 0600) before any save file is written with them, unless save files are there
+// already: those need the key they were written with. Neither ever reaches the log,
 // an error message or the console.
 #include <cstdint>
 #include <span>
@@ -11,9 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/Errors.h"
 #include "Platform/Aes.h"
 
 namespace GlobalClass {
+
+// The settings lack the save key (or vector) while save files need it: no save is started with a
+// fresh one. The screens tell this apart from a folder that cannot be written.
+class SaveKeyMissing : public engine::DataError {
+public:
+    using engine::DataError::DataError;
+};
 
 class DataEncryption {
 public:
@@ -26,6 +35,14 @@ public:
     // Reads the whole file and decrypts it into decryptedJson. Throws DataError naming the file and
     // the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").
     static void GetDecryptedJson(const std::string& savePath);
+    // The same for a file's bytes already in memory; `source` names them in messages.
+    static void DecryptBytes(std::span<const std::uint8_t> bytes, const std::string& source);
+
+    // Makes the key or vector the settings lack and stores them before returning. Throws
+    // SaveKeyMissing, making nothing, while the data folder holds save files: they were written with the lost
+    // key, and a new one would leave every one of them unreadable (`gloomhold save new-key` puts them aside
+    // first).
+    static void MakeMissingKeys();
 
     static void RegisterConsole();
 
@@ -34,7 +51,6 @@ private:
     // only fail, and must not invent one).
     static platform::AesBlock Key(bool forWriting);
     static platform::AesBlock IV(bool forWriting);
-    static void EnsureKeys();
 
     static std::vector<std::uint8_t> EncryptStringToBytes(std::string_view plainText,
                                                           const platform::AesBlock& key,

@@ -244,7 +244,13 @@ void PlayerData::LoadPlayerData(int saveIndex) {
     GeneratePlayerId();
     s.hero.playerName = "玩家";
     s.source = State::Hero::Made;
-    SavePlayerData();
+    try {
+        SavePlayerData();
+    } catch (...) {
+        // The load failed: the new hero was never in the slot, so it is not a hero to save later.
+        s.source = State::Hero::None;
+        throw;
+    }
     // Read back from the file, so the hero in play is exactly what the slot holds.
     LoadPlayerData(saveIndex);
 }

@@ -110,7 +110,8 @@ void ApplyAffixes(const Equipment& item, PlayerDetail& d, float PlayerDetail::*h
         if (t->handDamage) d.*handDamage += affix.CurrentLowerValue;
         if (t->lower) d.*t->lower += affix.CurrentLowerValue;
         if (t->upper) d.*t->upper += affix.CurrentUpperValue;
-        if (t->whole) d.*t->whole += TruncateToInt(affix.CurrentLowerValue);
+        if (t->whole)
+            d.*t->whole = engine::SaturatingAdd(d.*t->whole, TruncateToInt(affix.CurrentLowerValue));
     }
 }
 

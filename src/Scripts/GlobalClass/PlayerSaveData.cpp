@@ -1,6 +1,13 @@
 #include "Scripts/GlobalClass/PlayerSaveData.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "Engine/Errors.h"
@@ -52,6 +59,8 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
     const std::string path = GetSavePath(GlobalData::SaveIndex());
     std::string text;
     try {
+        // A file the game would refuse to load must not replace one it loads.
+        CheckSaveRecord(playerData);
         text = WriteSaveText(playerData, engine::Settings::Current().TypeModule());
     } catch (const engine::DataError& e) {
         throw engine::DataError(path + ": cannot write the save document: " + e.what());
@@ -92,8 +101,18 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path) {
     // Read in place: the text is as large as the file, and a copy of it costs a good part of a parse.
     DataEncryption::GetDecryptedJson(path);
+    return ParseDecrypted(path);
+}
+
+PlayerSaveData::PlayerData PlayerSaveData::ReadSaveBytes(std::span<const std::uint8_t> bytes,
+                                                         const std::string& source) {
+    DataEncryption::DecryptBytes(bytes, source);
+    return ParseDecrypted(source);
+}
+
+PlayerSaveData::PlayerData PlayerSaveData::ParseDecrypted(const std::string& source) {
     try {
-        return ParseSaveDocument(DataEncryption::decryptedJson(), path);
+        return ParseSaveDocument(DataEncryption::decryptedJson(), source);
     } catch (const NotASaveDocument& e) {
         // The padding came out right, but the text is no document: one key in a few hundred does
         // that, and so does a damaged block.
@@ -124,6 +143,64 @@ void PlayerSaveData::WriteEncrypted(const std::string& path, const std::string& 
     } catch (const platform::FileError& e) {
         throw engine::DataError(e.what());
     }
+}
+
+// ---- saves and keys ------------------------------------------------------------------------
+
+namespace {
+
+// "playerdata_<digits>.sav", with ".bak" when `backup`.
+bool IsSaveFileName(std::string_view name) {
+    constexpr std::string_view kHead = "playerdata_";
+    if (!name.starts_with(kHead)) return false;
+    name.remove_prefix(kHead.size());
+    if (name.ends_with(".bak")) name.remove_suffix(4);
+    if (!name.ends_with(".sav")) return false;
+    name.remove_suffix(4);
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::vector<std::string> PlayerSaveData::SaveFilesInDataFolder() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(engine::Folders::Data(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (IsSaveFileName(name) && it->is_regular_file(error)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> PlayerSaveData::PutSavesAsideForANewKey() {
+    const engine::Settings& settings = engine::Settings::Current();
+    if (settings.SaveKeyHex() && settings.SaveIvHex()) {
+        throw engine::DataError(
+            (settings.Path().empty() ? std::string("the settings in use") : settings.Path()) +
+            " still holds a save key and vector; new-key only replaces a lost one, and nothing was moved");
+    }
+    const std::string folder = engine::Folders::Data();
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (const std::string& name : SaveFilesInDataFolder()) {
+        const std::string from = folder + "/" + name;
+        for (int n = 1;; ++n) {
+            const std::string aside = name + ".lost-key" + (n == 1 ? std::string() : "-" + std::to_string(n));
+            const std::string to = folder + "/" + aside;
+            // Never over a file: a second lost key must not bury the first one's saves.
+            if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+                moved.emplace_back(name, aside);
+                break;
+            }
+            if (errno == EEXIST) continue;
+            throw engine::DataError(from + ": cannot move it aside to " + aside + ": " +
+                                    std::strerror(errno));
+        }
+    }
+    DataEncryption::MakeMissingKeys();
+    return moved;
 }
 
 // ---- console -------------------------------------------------------------------------------

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Engine/OrderedMap.h"
@@ -120,14 +122,27 @@ public:
     // The root record a document describes. `source` names the text in messages (the file).
     static PlayerData ParseSaveDocument(std::string_view text, const std::string& source);
     static PlayerData ReadSaveFile(const std::string& path);
+    // A save file's bytes to the record, as a load takes them: the size cap, the cipher with the key
+    // of the settings in use, the document and the hero's rules. Throws DataError naming `source`.
+    static PlayerData ReadSaveBytes(std::span<const std::uint8_t> bytes, const std::string& source);
     // Encrypts `json` and writes it to `path` the way the game writes its saves.
     static void WriteSaveFile(const std::string& path, std::string_view json);
+
+    // Every slot file and slot backup in the data folder ("playerdata_N.sav", "….bak"), by name.
+    static std::vector<std::string> SaveFilesInDataFolder();
+    // What `gloomhold save new-key` does when the settings have lost their key: every save file of
+    // the data folder is renamed to "<name>.lost-key" (a number added when that name is taken;
+    // nothing is overwritten or deleted), then a new key and vector are made and stored. Returns
+    // the old and new names. Throws DataError, moving nothing, when the settings still hold both.
+    static std::vector<std::pair<std::string, std::string>> PutSavesAsideForANewKey();
 
     static void RegisterConsole();
 
 private:
     static std::string GetSavePath(int saveIndex);
     static void WriteEncrypted(const std::string& path, const std::string& json);
+    // The text DataEncryption decrypted last, as a record; `source` names the file.
+    static PlayerData ParseDecrypted(const std::string& source);
 };
 
 }  // namespace GlobalClass

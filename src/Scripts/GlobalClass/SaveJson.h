@@ -150,6 +150,11 @@ struct JsonNode {
         for (auto it = v->begin(); it != v->end(); ++it)
             f(std::string_view(it.key()), &it.value());
     }
+    static std::size_t Size(Value v) { return v->size(); }
+    template <class F>
+    static void First(Value v, F&& f) {
+        if (auto it = v->begin(); it != v->end()) f(std::string_view(it.key()), &it.value());
+    }
     template <class F>
     static void Elements(Value v, F&& f) {
         for (const Json& e : *v)

@@ -1,15 +1,68 @@
 // The save text's reader: simdjson parses the whole document into its tape in one pass, and the save
-// reader (SaveReader.h) walks that tape into the records. No JSON tree of ours is built.
+// reader (SaveReader.h) walks that tape into the records. No JSON tree of ours is built. Also the
+// rules over a whole hero that both readers and the writer apply.
 #include <simdjson.h>
 
 #include <charconv>
 #include <cmath>
 
 #include "Engine/Errors.h"
+#include "Platform/Excerpt.h"
 #include "Scripts/GlobalClass/SaveReader.h"
 #include "Scripts/GlobalClass/SaveText.h"
 
 namespace GlobalClass {
+
+namespace {
+
+struct GuidHash {
+    std::size_t operator()(const platform::Guid& id) const {
+        std::uint64_t a = 0, b = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            a = a << 8 | id.bytes[i];
+            b = b << 8 | id.bytes[i + 8];
+        }
+        return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
+    }
+};
+
+}  // namespace
+
+// Rules over the whole hero, once its items are read. Every item has an identifier of its own;
+// only a potion stack split between the backpack and the warehouse (which adds stacks of one
+// identifier together) holds one twice. The empty equipment records share the all-zero one.
+void CheckHeroItems(const PlayerSaveData::PlayerData& record) {
+    struct Holder {
+        const char* map;
+        const std::string* key;
+        bool potion;
+    };
+    std::unordered_map<platform::Guid, Holder, GuidHash> held;
+    held.reserve(record.EquippedItems.Size() + record.backpackManager.Size() + record.Warehouses.Size());
+    const platform::Guid none{};
+    auto visit = [&](const auto& map, const char* name, bool warehouse) {
+        for (const auto& e : map) {
+            if (!e.value) continue;
+            const SavePath members{nullptr, name};
+            const SavePath entry{&members, e.key};
+            if (warehouse && e.value->itemNum > PlayerSaveData::kWarehouseStack)
+                FailAt(SavePath{&entry, "itemNum"},
+                       std::to_string(e.value->itemNum) + " is more than a warehouse stack holds (" +
+                           std::to_string(PlayerSaveData::kWarehouseStack) + ")");
+            if (e.value->itemId == none) continue;
+            const bool potion = dynamic_cast<const Potion*>(e.value.get()) != nullptr;
+            const auto [it, first] = held.try_emplace(e.value->itemId, Holder{name, &e.key, potion});
+            if (first) continue;
+            const Holder& other = it->second;
+            if (potion && other.potion && other.map != name) continue;
+            FailAt(SavePath{&entry, "itemId"}, "the identifier is also held by " + std::string(other.map) +
+                                                   "." + platform::Shortened(*other.key, 40));
+        }
+    };
+    visit(record.EquippedItems, "EquippedItems", false);
+    visit(record.backpackManager, "backpackManager", false);
+    visit(record.Warehouses, "Warehouses", true);
+}
 
 namespace {
 
@@ -40,7 +93,7 @@ void Render(std::string& out, dom::element v) {
             out += '{';
             const dom::object object = v.get_object().value_unsafe();
             for (dom::key_value_pair member : object) {
-                AppendJsonString(out, SaveExcerpt(member.key, kQuoted));
+                AppendJsonString(out, platform::Shortened(member.key, kQuoted));
                 out += ':';
                 Render(out, member.value);
                 out += ',';
@@ -70,7 +123,7 @@ void Render(std::string& out, dom::element v) {
             return;
         }
         case dom::element_type::STRING:
-            AppendJsonString(out, SaveExcerpt(v.get_string().value_unsafe(), kQuoted));
+            AppendJsonString(out, platform::Shortened(v.get_string().value_unsafe(), kQuoted));
             return;
         case dom::element_type::BOOL:
             out += v.get_bool().value_unsafe() ? "true" : "false";
@@ -120,6 +173,13 @@ struct TapeNode {
         for (dom::key_value_pair member : object)
             f(member.key, member.value);
     }
+    // The tape saturates the count of a huge object; that is only a hint for reserving room.
+    static std::size_t Size(Value v) { return v.get_object().value_unsafe().size(); }
+    template <class F>
+    static void First(Value v, F&& f) {
+        const dom::object object = v.get_object().value_unsafe();
+        if (auto it = object.begin(); it != object.end()) f(it.key(), it.value());
+    }
     template <class F>
     static void Elements(Value v, F&& f) {
         const dom::array list = v.get_array().value_unsafe();
@@ -129,7 +189,7 @@ struct TapeNode {
     static std::string Describe(Value v) {
         std::string text;
         Render(text, v);
-        return SaveExcerpt(text, kQuoted + 20);
+        return platform::Shortened(text, kQuoted + 20);
     }
 };
 
@@ -159,6 +219,12 @@ PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text) 
 }
 
 }  // namespace
+
+void CheckSaveRecord(const PlayerSaveData::PlayerData& record) {
+    if (record.level < kHeroLevels.lowest || record.level > kHeroLevels.highest)
+        throw engine::DataError("level: " + std::to_string(record.level) + " is not " + kHeroLevels.what);
+    CheckHeroItems(record);
+}
 
 PlayerSaveData::PlayerData ReadSaveText(std::string_view text) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

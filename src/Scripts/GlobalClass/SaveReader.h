@@ -13,8 +13,9 @@
 // The rules are written once over a node adapter, so the save text read with simdjson
 // (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.h) read alike.
 // An adapter N has `using Value` (a cheap handle) and static functions Kind, Bool, Int, Unsigned,
-// Float, Text, Members(v, f(key, value)) in document order, Elements(v, f(value)) and Describe (the
-// value as JSON text, for messages).
+// Float, Text, Members(v, f(key, value)) in document order, First(v, f(key, value)) for the first
+// member only (if any), Size(v) (an object's member count, or a guess), Elements(v, f(value)) and
+// Describe (the value as JSON text, for messages).
 //
 // Sections: node kinds · paths · member schemas · SaveReader
 #include <algorithm>
@@ -74,20 +75,16 @@ struct SavePath {
     const SavePath* parent = nullptr;
     std::string_view segment;
 
-    // The names joined with dots; an empty start adds no dot ("level", not ".level").
-    std::string Text() const {
-        std::string head = parent ? parent->Text() : std::string();
-        if (head.empty()) return std::string(segment);
-        head += '.';
-        head += segment;
-        return head;
-    }
+    // The names joined with dots; an empty start adds no dot ("level", not ".level"). A map key is
+    // the file's own text, so a long one is cut.
+    std::string Text() const;
 };
 
-// At most about 60 bytes of `text`, cut before a UTF-8 character that would not fit, with "…" when
-// something was left out: a message must stay short whatever a file holds.
-inline std::string SaveExcerpt(std::string_view text, std::size_t limit = 60) {
-    return platform::Shortened(text, limit);
+inline std::string SavePath::Text() const {
+    std::string head = parent ? parent->Text() : std::string();
+    if (!head.empty()) head += '.';
+    head += platform::Shortened(segment, 40);
+    return head;
 }
 
 [[noreturn]] inline void FailAt(const SavePath& at, const std::string& problem) {
@@ -165,6 +162,10 @@ private:
     std::size_t longest_ = 0;
 };
 
+// Rules over the whole hero, once its items are read: identifiers held twice, warehouse stacks above
+// their cap. Throws DataError naming the member (SaveReader.cpp).
+void CheckHeroItems(const PlayerSaveData::PlayerData& record);
+
 // ---- SaveReader ----------------------------------------------------------------------------
 
 template <class N>
@@ -180,7 +181,7 @@ public:
         PlayerSaveData::PlayerData record;
         const SavePath path;
         ReadMembers(root, path, record);
-        CheckItems(record);
+        CheckHeroItems(record);
         return record;
     }
 
@@ -199,24 +200,18 @@ public:
             FailAt(path, std::string("must be an object, found ") + KindName(N::Kind(v)));
         const SavePath tagPath{&path, "$type"};
         std::string_view className = declaredClass;
-        bool tagFirst = false;
-        std::size_t position = 0;
-        N::Members(v, [&](std::string_view key, Value value) {
-            if (key == "$type") {
-                if (tagFirst) FailAt(tagPath, "given twice in one object");
-                if (position != 0) FailAt(tagPath, "must be the first member of its object");
-                if (N::Kind(value) != NodeKind::Text) FailAt(tagPath, "must be a text");
-                tagFirst = true;
-                className = TypeTagClass(N::Text(value));
-            }
-            ++position;
+        // Only the first member can be the tag; the walk over the members refuses one anywhere else.
+        N::First(v, [&](std::string_view key, Value value) {
+            if (key != "$type") return;
+            if (N::Kind(value) != NodeKind::Text) FailAt(tagPath, "must be a text");
+            className = TypeTagClass(N::Text(value));
         });
         ItemPtr item = MakeItemOfClass(className);
         if (!item) FailAt(tagPath, "unknown class \"" + std::string(className) + "\"");
         if (!MayStandAs(*item, declaredClass))
             FailAt(tagPath, "a " + std::string(className) + " cannot stand where " +
                                 std::string(declaredClass) + " is declared");
-        VisitItemClass(*item, [&](auto& concrete) { ReadMembers(v, path, concrete); });
+        VisitItemClass(*item, [&](auto& concrete) { ReadMembers(v, path, concrete, true); });
         return item;
     }
 
@@ -302,19 +297,32 @@ private:
         std::string missing_;
     };
 
+    // `item`: the object may start with the "$type" tag (ReadItem reads it), and nowhere else.
     template <class T>
-    static void ReadMembers(Value object, const SavePath& path, T& record) {
+    static void ReadMembers(Value object, const SavePath& path, T& record, bool item = false) {
         const MemberSchema& schema = MemberSchema::Of<T>();
         Slots slots(schema.Size());
         // A document in the written order matches member after member without a look-up.
         std::size_t expected = 0;
+        std::size_t position = 0;
         N::Members(object, [&](std::string_view key, Value value) {
+            ++position;
             std::size_t index;
             if (expected < schema.Size() && key == schema.Name(expected)) {
                 index = expected;
             } else {
                 const int found = schema.Find(key);
-                if (found < 0) return;
+                if (found < 0) {
+                    if (item && key == "$type" && position > 1) {
+                        const SavePath tagPath{&path, "$type"};
+                        std::string problem = "must be the first member of its object";
+                        N::First(object, [&](std::string_view first, Value) {
+                            if (first == "$type") problem = "given twice in one object";
+                        });
+                        FailAt(tagPath, problem);
+                    }
+                    return;
+                }
                 index = static_cast<std::size_t>(found);
             }
             expected = index + 1;
@@ -332,54 +340,7 @@ private:
     }
 
     // A key as a message quotes it: cut short, and never in the middle of a UTF-8 character.
-    static std::string Excerpt(std::string_view text) { return SaveExcerpt(text); }
-
-    // Rules over the whole hero, once its items are read. Every item has an identifier of its own;
-    // only a potion stack split between the backpack and the warehouse (which adds stacks of one
-    // identifier together) holds one twice. The empty equipment records share the all-zero one.
-    static void CheckItems(const PlayerSaveData::PlayerData& record) {
-        struct Holder {
-            const char* map;
-            const std::string* key;
-            bool potion;
-        };
-        std::unordered_map<platform::Guid, Holder, GuidHash> held;
-        held.reserve(record.EquippedItems.Size() + record.backpackManager.Size() + record.Warehouses.Size());
-        const platform::Guid none{};
-        auto visit = [&](const auto& map, const char* name, bool warehouse) {
-            for (const auto& e : map) {
-                if (!e.value) continue;
-                const SavePath members{nullptr, name};
-                const SavePath entry{&members, e.key};
-                if (warehouse && e.value->itemNum > PlayerSaveData::kWarehouseStack)
-                    FailAt(SavePath{&entry, "itemNum"},
-                           std::to_string(e.value->itemNum) + " is more than a warehouse stack holds (" +
-                               std::to_string(PlayerSaveData::kWarehouseStack) + ")");
-                if (e.value->itemId == none) continue;
-                const bool potion = dynamic_cast<const Potion*>(e.value.get()) != nullptr;
-                const auto [it, first] = held.try_emplace(e.value->itemId, Holder{name, &e.key, potion});
-                if (first) continue;
-                const Holder& other = it->second;
-                if (potion && other.potion && other.map != name) continue;
-                FailAt(SavePath{&entry, "itemId"},
-                       "the identifier is also held by " + std::string(other.map) + "." + *other.key);
-            }
-        };
-        visit(record.EquippedItems, "EquippedItems", false);
-        visit(record.backpackManager, "backpackManager", false);
-        visit(record.Warehouses, "Warehouses", true);
-    }
-
-    struct GuidHash {
-        std::size_t operator()(const platform::Guid& id) const {
-            std::uint64_t a = 0, b = 0;
-            for (std::size_t i = 0; i < 8; ++i) {
-                a = a << 8 | id.bytes[i];
-                b = b << 8 | id.bytes[i + 8];
-            }
-            return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
-        }
-    };
+    static std::string Excerpt(std::string_view text) { return platform::Shortened(text, 60); }
 
     [[noreturn]] static void FailFound(Value v, const SavePath& at, const char* problem) {
         FailAt(at, std::string(problem) + ", found " + N::Describe(v));
@@ -529,6 +490,7 @@ private:
         if (N::Kind(v) == NodeKind::Null) return;
         if (N::Kind(v) != NodeKind::Object)
             FailAt(at, std::string("must be an object of ") + what + ", found " + KindName(N::Kind(v)));
+        map.Reserve(map.Size() + N::Size(v));
         N::Members(v, [&](std::string_view key, Value value) {
             const SavePath entry{&at, key};
             // Keys are compared exactly: they are the map's own texts, not member names.

@@ -27,6 +27,11 @@ public:
 // ("not a save document: …"), else DataError naming the member's path.
 PlayerSaveData::PlayerData ReadSaveText(std::string_view text);
 
+// What the reader holds a whole hero to beyond each value's own form (a level of the experience
+// table, identifiers held once, warehouse stacks within their cap), for a writer that must not
+// write a file the reader would refuse. Throws DataError naming the member.
+void CheckSaveRecord(const PlayerSaveData::PlayerData& record);
+
 // ---- value forms (the writer's, shared with the reader's messages) -------------------------
 
 // Quoted; only quotes, backslashes and control characters are escaped, other bytes go as they are.
