@@ -78,6 +78,10 @@ GameHost::GameHost(const HostOptions& options) {
     engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
     scripts::ConfigInfo::ApplySavedSettings();
     engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
+    if (!lock_->UnlockedReason().empty()) {
+        engine::Log::Warning("cannot lock " + lock_->Path() + " (" + lock_->UnlockedReason() +
+                             "): a second game on this data folder would not be noticed");
+    }
 
     std::uint64_t seed = 0;
     if (options.seed) {

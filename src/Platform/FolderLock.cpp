@@ -40,8 +40,14 @@ FolderLock::FolderLock(const std::string& folder) : path_(folder + "/" + kFileNa
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EINTR) continue;
+        // A file system without locks (some network ones) must not keep the game from starting.
+        if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) {
+            unlockedReason_ = Reason(error);
+            return;
+        }
         const std::string holder = error == EWOULDBLOCK ? HolderOf(fd_) : std::string();
         ::close(fd_);
+        fd_ = -1;
         if (error != EWOULDBLOCK) throw FolderLockError("cannot lock " + path_ + ": " + Reason(error));
         throw FolderLockError("the data folder " + folder + " is in use by another game process" +
                               (holder.empty() ? std::string() : " (pid " + holder + ")") +

@@ -26,10 +26,14 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     const std::string& Path() const { return path_; }
+    // Empty while the lock is held; the system's reason when the folder's file system has no locks,
+    // where the game runs on without one.
+    const std::string& UnlockedReason() const { return unlockedReason_; }
 
 private:
     std::string path_;
     int fd_ = -1;
+    std::string unlockedReason_;
 };
 
 }  // namespace platform
