@@ -11,6 +11,7 @@
 #include "App/Console.h"
 #include "App/GameHost.h"
 #include "App/PlayWindow.h"
+#include "App/SimCommand.h"
 #include "App/ToolCommands.h"
 #include "Engine/Log.h"
 
@@ -159,6 +160,8 @@ int RunCli(int argc, char** argv) {
         ->required()
         ->check(CLI::IsMember({"potions", "equipment", "affixes", "skills", "maps", "monsters", "npcs"}));
 
+    sim::SimCommand simCommand(cli);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -166,6 +169,7 @@ int RunCli(int argc, char** argv) {
     }
 
     try {
+        if (simCommand.Parsed()) return simCommand.Run();
         if (dataCommand->parsed()) {
             SetUpToolWorld(dataCommon);
             return RunDataCommand(catalog);

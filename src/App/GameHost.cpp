@@ -76,7 +76,7 @@ GameHost::GameHost(const HostOptions& options) try {
 
     engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
     scripts::ConfigInfo::ApplySavedSettings();
-    engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
+    if (options.logFile) engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
 
     std::uint64_t seed = 0;
     if (options.seed) {

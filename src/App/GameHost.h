@@ -21,6 +21,9 @@ struct HostOptions {
     std::optional<int> scene;          // the scene to start in (default: the start scene 0)
     bool virtualClock = false;         // the local clock follows the loop's virtual time (headless)
     double maxFrameTime = 0;           // see engine::LoopSettings
+    // The log file is one for the whole process; a host of many worlds at once (the simulator)
+    // writes none.
+    bool logFile = true;
 };
 
 class GameHost {

@@ -1,0 +1,287 @@
+// The simulator bot's choices on the main screen, by its policy: move to a newly opened area, spend
+// attribute and skill points, equip what scores better, sell or store the rest once the backpack is
+// full, buy from the merchant, and pick the next run (the tower when it may, else a map and group
+// that suit the hero's level and last results). Everything it does goes through SimActions.
+#include <algorithm>
+#include <optional>
+
+#include "App/SimHeroPlay.h"
+#include "Engine/Settings.h"
+#include "Scripts/GlobalClass/FunctionalNpcData.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/ItemJson.h"
+#include "Scripts/GlobalClass/MapData.h"
+#include "Scripts/GlobalClass/MonsterData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+
+namespace app::sim::detail {
+
+using GlobalClass::FunctionalNpcData;
+using GlobalClass::MapData;
+using GlobalClass::MonsterData;
+using GlobalClass::PlayerData;
+
+namespace {
+
+constexpr int kTowerLevel = 10;
+constexpr std::size_t kUsableSlots = 4;
+constexpr std::size_t kWarehouseEntries = 60;
+constexpr int kLastArea = 6;
+
+// The slot an item goes to, as the item screen equips it; nothing for what the bot does not wear.
+std::optional<std::string> SlotOf(const Item& item) {
+    if (dynamic_cast<const Weapon*>(&item)) return "0";
+    if (dynamic_cast<const ArmorShield*>(&item)) return "1";
+    if (dynamic_cast<const Helmet*>(&item)) return "2";
+    if (dynamic_cast<const ArmorClothing*>(&item)) return "3";
+    if (dynamic_cast<const Belt*>(&item)) return "4";
+    if (dynamic_cast<const Shoes*>(&item)) return "5";
+    if (dynamic_cast<const Gloves*>(&item)) return "6";
+    if (dynamic_cast<const Jewelry*>(&item)) return "7";
+    if (dynamic_cast<const Ring*>(&item)) return "8";
+    return std::nullopt;
+}
+
+float Score(const Policy& policy, const Item* item) {
+    const auto* equipment = dynamic_cast<const Equipment*>(item);
+    if (!equipment || equipment->itemLevel == 0) return -1e9f;
+    float attack = 0, defense = 0;
+    if (const auto* weapon = dynamic_cast<const Weapon*>(equipment)) {
+        attack = static_cast<float>(weapon->physicalMinattack + weapon->physicalMaxattack +
+                                    weapon->magicMinattack + weapon->magicMaxattack) /
+                 2.0f;
+    }
+    if (const auto* armor = dynamic_cast<const Armor*>(equipment))
+        defense = static_cast<float>(armor->ArmorMinDefense + armor->ArmorMaxDefense) / 2.0f;
+    return policy.attackWeight * attack + policy.defenseWeight * defense +
+           policy.affixWeight * static_cast<float>(equipment->EquipmentAffixes.Size()) +
+           policy.levelWeight * static_cast<float>(equipment->itemLevel);
+}
+
+bool CanWear(const Item& item) {
+    const auto* equipment = dynamic_cast<const Equipment*>(&item);
+    return equipment && equipment->requiredLevel <= PlayerData::Level() &&
+           static_cast<float>(equipment->requiredStrength) <= PlayerData::Strength() &&
+           static_cast<float>(equipment->requiredDexterity) <= PlayerData::Dexterity() &&
+           static_cast<float>(equipment->requiredEnergy) <= PlayerData::Energy();
+}
+
+// How much wearing the item would raise its slot's score; nothing when it cannot be worn.
+std::optional<float> Gain(const Policy& policy, const Item& item) {
+    const auto slot = SlotOf(item);
+    if (!slot || !CanWear(item)) return std::nullopt;
+    const auto* worn = PlayerData::EquippedItems().Find(*slot);
+    const float gain = Score(policy, &item) - Score(policy, worn ? worn->get() : nullptr);
+    if (gain <= 0) return std::nullopt;
+    return gain;
+}
+
+}  // namespace
+
+bool HeroPlay::BotTurn() {
+    MoveArea();
+    SpendPoints();
+    ManageItems();
+    Shop();
+    CheckItems("after the bot's turn");
+    NoteProgress();
+    return StartSomething();
+}
+
+void HeroPlay::MoveArea() {
+    const int open = std::min(PlayerData::AllowArea(), kLastArea);
+    if (options_.policy.moveToNewArea && open > PlayerData::CurrentArea()) {
+        actions_.ChooseArea(open);
+        retreat_ = 0;
+        lossesInRow_ = 0;
+    }
+}
+
+void HeroPlay::SpendPoints() {
+    const Policy& policy = options_.policy;
+    bool spent = false;
+    // Attributes in proportion to their weights: the next point goes to the attribute furthest
+    // behind its share.
+    while (PlayerData::RemainingAttributePoints() > 0) {
+        int best = -1;
+        for (int i = 0; i < 4; ++i) {
+            const int w = policy.attributeWeights[static_cast<std::size_t>(i)];
+            if (w <= 0) continue;
+            if (best < 0 || static_cast<long long>(pointsSpent_[static_cast<std::size_t>(i)]) *
+                                    policy.attributeWeights[static_cast<std::size_t>(best)] <
+                                static_cast<long long>(pointsSpent_[static_cast<std::size_t>(best)]) * w)
+                best = i;
+        }
+        if (best < 0) break;
+        const int before = PlayerData::RemainingAttributePoints();
+        actions_.SpendAttribute(static_cast<Attribute>(best));
+        if (PlayerData::RemainingAttributePoints() >= before) break;
+        ++pointsSpent_[static_cast<std::size_t>(best)];
+        spent = true;
+    }
+    // Skills: the least learned skill the hero may learn, active ones first on a tie.
+    while (policy.raiseSkills && PlayerData::RemainingSkillPoints() > 0) {
+        SkillData* best = nullptr;
+        for (const auto& e : PlayerData::SkillList()) {
+            SkillData* skill = e.value.get();
+            if (!skill || skill->RequiredLevel > PlayerData::Level() ||
+                skill->CurrentSkillLevel >= skill->MaximumLevelSkills)
+                continue;
+            bool prerequisitesMet = true;
+            if (skill->PrerequisiteSkillsId) {
+                for (const std::string& key : *skill->PrerequisiteSkillsId) {
+                    const SkillPtr* other = PlayerData::SkillList().Find(key);
+                    if (!other || !*other || (*other)->CurrentSkillLevel < 1) prerequisitesMet = false;
+                }
+            }
+            if (!prerequisitesMet) continue;
+            const auto rank = [](const SkillData& s) {
+                return std::pair(s.CurrentSkillLevel, s.SkillType == "1" ? 0 : 1);
+            };
+            if (!best || rank(*skill) < rank(*best)) best = skill;
+        }
+        if (!best) break;
+        const int before = PlayerData::RemainingSkillPoints();
+        actions_.RaiseSkill(best->SkillId);
+        if (PlayerData::RemainingSkillPoints() >= before) break;
+        spent = true;
+    }
+    if (policy.makeSkillsUsable) {
+        for (const auto& e : PlayerData::SkillList()) {
+            if (PlayerData::UsableSkills().Size() >= kUsableSlots) break;
+            const SkillData* skill = e.value.get();
+            if (!skill || skill->SkillType != "1" || skill->CurrentSkillLevel < 1 ||
+                PlayerData::UsableSkills().Contains(e.key))
+                continue;
+            actions_.MakeSkillUsable(skill->SkillId);
+            spent = true;
+        }
+    }
+    if (spent) actions_.Save();
+}
+
+void HeroPlay::ManageItems() {
+    const Policy& policy = options_.policy;
+    // Equip the best gain first, then look again: each change renumbers the backpack.
+    for (;;) {
+        std::optional<platform::Guid> best;
+        float bestGain = 0;
+        for (const auto& e : PlayerData::BackpackManager()) {
+            if (!e.value) continue;
+            if (const auto gain = Gain(policy, *e.value); gain && *gain > bestGain) {
+                bestGain = *gain;
+                best = e.value->itemId;
+            }
+        }
+        if (!best) break;
+        actions_.Equip(*best);
+    }
+    if (PlayerData::BackpackManager().Size() <= static_cast<std::size_t>(policy.backpackAbove)) return;
+    std::vector<ItemPtr> items;
+    for (const auto& e : PlayerData::BackpackManager())
+        if (e.value) items.push_back(e.value);
+    const std::string module = engine::Settings::Current().TypeModule();
+    for (const ItemPtr& item : items) {
+        const auto* equipment = dynamic_cast<const Equipment*>(item.get());
+        if (equipment && equipment->equipmentGrade >= policy.storeGradeAtLeast &&
+            PlayerData::Warehouses().Size() < kWarehouseEntries) {
+            const std::string json = GlobalClass::ItemToJson(*item, "Item", module).dump();
+            if (actions_.Store(item->itemId, json)) continue;
+        }
+        if (actions_.Sell(item->itemId)) {
+            expected_.erase(item->itemId);
+            ++itemsSold_;
+            SyncCoins();
+        }
+    }
+}
+
+void HeroPlay::Shop() {
+    const Policy& policy = options_.policy;
+    if (!policy.buy || PlayerData::Coins() <= policy.buyCoinsAbove) return;
+    std::optional<platform::Guid> best;
+    float bestGain = 0;
+    for (const auto& e : FunctionalNpcData::GetAvailableItems()) {
+        if (!e.value || e.value->itemPrice > PlayerData::Coins()) continue;
+        if (const auto gain = Gain(policy, *e.value); gain && *gain > bestGain) {
+            bestGain = *gain;
+            best = e.value->itemId;
+        }
+    }
+    if (!best) return;
+    if (actions_.Buy(*best)) {
+        expected_.insert(*best);
+        ++itemsIn_;
+        lastCoins_ = PlayerData::Coins();
+        actions_.Equip(*best);
+    }
+}
+
+bool HeroPlay::StartSomething() {
+    const Policy& policy = options_.policy;
+    if (policy.enterTower && PlayerData::Level() >= kTowerLevel &&
+        PlayerData::PlayerOtherInfo().TrialTowerTimes > 0) {
+        // The tower's entrance stands in area 1.
+        if (PlayerData::CurrentArea() != 1) actions_.ChooseArea(1);
+        actions_.EnterTower();
+        return true;
+    }
+    const int area = PlayerData::CurrentArea();
+    const int mapIndex = ChooseMapIndex();
+    if (mapIndex < 0) return false;
+    actions_.ChooseMap(area, mapIndex);
+    const int group = ChooseGroupIndex();
+    if (group < 0) return false;
+    if (group != 0) actions_.ChooseGroup(group);
+    actions_.StartRun();
+    return true;
+}
+
+int HeroPlay::ChooseMapIndex() const {
+    const int area = PlayerData::CurrentArea();
+    const int level = PlayerData::Level();
+    std::vector<const GlobalClass::Map*> maps;
+    for (const GlobalClass::Map& map : MapData::MapList())
+        if (map.Area == area) maps.push_back(&map);
+    int best = -1;
+    int lowest = -1;
+    for (int i = 0; i < static_cast<int>(maps.size()); ++i) {
+        if (maps[static_cast<std::size_t>(i)]->MapType != "1") continue;
+        if (lowest < 0) lowest = i;
+        if (maps[static_cast<std::size_t>(i)]->Level <= level + options_.policy.mapLevelMargin) best = i;
+    }
+    if (best < 0) best = lowest;
+    if (best < 0) return -1;
+    return std::max(lowest, best - retreat_);
+}
+
+int HeroPlay::ChooseGroupIndex() const {
+    const Policy& policy = options_.policy;
+    const auto& groups = MonsterData::CurrentMonsterList();
+    const int level = PlayerData::Level();
+    int chosen = -1;
+    auto strength = [](const GlobalClass::CurrentMonster& g) {
+        return g.MonPrefixType * 10 + g.MonPostfixType;
+    };
+    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
+        const auto& g = *groups[static_cast<std::size_t>(i)];
+        // Bosses and specials first when the hero is up to them: they open the next area.
+        if ((g.Category == 0 || g.Category == 1) && level >= g.MonsterLevel + policy.bossLevelMargin) {
+            if (chosen < 0 || groups[static_cast<std::size_t>(chosen)]->Category > g.Category) chosen = i;
+        }
+    }
+    if (chosen >= 0) return chosen;
+    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
+        const auto& g = *groups[static_cast<std::size_t>(i)];
+        if (g.Category != 2) continue;
+        if (chosen < 0 || policy.group == "first") {
+            if (chosen < 0) chosen = i;
+            continue;
+        }
+        const int s = strength(g), c = strength(*groups[static_cast<std::size_t>(chosen)]);
+        if ((policy.group == "weakest" && s < c) || (policy.group == "strongest" && s > c)) chosen = i;
+    }
+    return chosen;
+}
+
+}  // namespace app::sim::detail
