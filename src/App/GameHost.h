@@ -24,6 +24,9 @@ struct HostOptions {
     // The log file is one for the whole process; a host of many worlds at once (the simulator)
     // writes none.
     bool logFile = true;
+    // Read each layout once and build its scene from the parsed form at every switch (a host that
+    // switches scenes thousands of times: the simulator). Otherwise every switch reads the file.
+    bool cacheLayouts = false;
 };
 
 class GameHost {
@@ -38,7 +41,9 @@ public:
     const engine::SceneCatalog& Catalog() const { return catalog_; }
 
 private:
+    struct LayoutCache;
     engine::SceneCatalog catalog_;
+    std::unique_ptr<LayoutCache> layouts_;
     std::unique_ptr<engine::GameLoop> loop_;
 };
 

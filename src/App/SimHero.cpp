@@ -332,6 +332,7 @@ HeroResult PlayHero(const HeroOptions& options) {
     host.today = "2026-01-01";
     host.virtualClock = true;
     host.logFile = false;
+    host.cacheLayouts = true;
     GameHost game(host);
     detail::HeroPlay play(options, game.Loop());
     return play.Play();
