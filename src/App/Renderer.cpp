@@ -33,6 +33,9 @@ engine::Color Dimmed(engine::Color c) {
     return c;
 }
 
+// A picture cannot get lighter than itself under a multiplying tint, so a hovered one darkens a little.
+constexpr engine::Color kHoveredPicture{0.82f, 0.82f, 0.82f, 1};
+
 engine::Color Lightened(engine::Color c) {
     c.r += (1 - c.r) * 0.18f;
     c.g += (1 - c.g) * 0.18f;
@@ -275,6 +278,22 @@ void SceneRenderer::DrawButton(const engine::Button& button, const engine::Rect&
     const float rounding = ButtonRounding(place) * fit_.scale;
     FillRoundedBox(*list_, ToWindow(place.x, place.y), ToWindow(place.x + place.w, place.y + place.h),
                    rounding, ToU32(fill));
+    if (const auto& sprite = button.Picture(); sprite && sprite->texture) {
+        if (SDL_Texture* texture = textures_.Get(*sprite->texture)) {
+            const float w = static_cast<float>(sprite->texture->width);
+            const float h = static_cast<float>(sprite->texture->height);
+            const ImVec2 uv0 = w > 0 && h > 0 ? ImVec2(sprite->rect.x / w, sprite->rect.y / h) : ImVec2(0, 0);
+            const ImVec2 uv1 = w > 0 && h > 0 ? ImVec2((sprite->rect.x + sprite->rect.w) / w,
+                                                       (sprite->rect.y + sprite->rect.h) / h)
+                                              : ImVec2(1, 1);
+            const engine::Color tint = !button.IsInteractable()    ? Dimmed(engine::colors::kWhite)
+                                       : &button == state_.hovered ? kHoveredPicture
+                                                                   : engine::colors::kWhite;
+            list_->AddImageRounded(static_cast<ImTextureID>(texture), ToWindow(place.x, place.y),
+                                   ToWindow(place.x + place.w, place.y + place.h), uv0, uv1, ToU32(tint),
+                                   rounding);
+        }
+    }
     const TextLayout& caption = CaptionOf(button);
     const float top = place.y + (place.h - caption.Height()) / 2;
     DrawText(caption, place, Intersect(clip, place), engine::TextAlign::Center, textColor, top);

@@ -35,7 +35,7 @@ std::string_view KindName(ControlKind kind) {
 // A screen may destroy the selected control (a list rebuilt under a press); the selection must not
 // outlive it.
 Control::~Control() {
-    if (GameLoop* loop = GameLoop::Current(); loop && loop->Selected() == this) loop->PressNothing();
+    if (GameLoop* loop = GameLoop::Current()) loop->Forget(this);
 }
 
 void Control::SetRect(const Rect& rect) {
@@ -147,6 +147,15 @@ void Button::SetTextColor(const Color& color) {
     textColor_ = color;
 }
 
+void Button::SetPressHandler(std::function<void()> handler) {
+    handlers_.clear();
+    handlers_.push_back(std::move(handler));
+}
+
+void Button::SetPicture(std::shared_ptr<const Sprite> picture) {
+    picture_ = std::move(picture);
+}
+
 void Button::SetInteractable(bool interactable) {
     interactable_ = interactable;
 }
@@ -161,6 +170,7 @@ std::unique_ptr<Control> Button::CloneSelf() const {
     copy->color_ = color_;
     copy->textColor_ = textColor_;
     copy->interactable_ = interactable_;
+    copy->picture_ = picture_;
     copy->handlers_ = handlers_;
     copy->fontSize = fontSize;
     return copy;

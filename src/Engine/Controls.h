@@ -143,8 +143,16 @@ public:
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool interactable);
 
+    // Drawn under the caption, filling the button, tinted as the button is hovered or disabled.
+    const std::shared_ptr<const Sprite>& Picture() const { return picture_; }
+    void SetPicture(std::shared_ptr<const Sprite> picture);
+
     // Handlers run in the order added when the button is pressed.
     void AddPressHandler(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
+    // Replaces every handler with this one: a screen that fills a list again sets its presses again
+    // without stacking them.
+    void SetPressHandler(std::function<void()> handler);
+    void ClearPressHandlers() { handlers_.clear(); }
     const std::vector<std::function<void()>>& PressHandlers() const { return handlers_; }
 
     float fontSize = 28;
@@ -158,6 +166,7 @@ private:
     Color color_{0.25f, 0.25f, 0.3f, 1};
     Color textColor_ = colors::kWhite;
     bool interactable_ = true;
+    std::shared_ptr<const Sprite> picture_;
     std::vector<std::function<void()>> handlers_;
 };
 

@@ -105,6 +105,9 @@ bool GameLoop::Press(Button& button) {
     // then fail.
     const auto handlers = button.PressHandlers();
     const std::string where = "press " + button.Name();
+    // Presses nest when a handler presses another button; the outer one is pressing again after.
+    Button* const outer = pressing_;
+    pressing_ = &button;
     for (const auto& handler : handlers) {
         try {
             handler();
@@ -113,7 +116,13 @@ bool GameLoop::Press(Button& button) {
             break;
         }
     }
+    pressing_ = outer;
     return true;
+}
+
+void GameLoop::Forget(const Control* control) {
+    if (selected_ == control) selected_ = nullptr;
+    if (pressing_ == control) pressing_ = nullptr;
 }
 
 namespace Time {

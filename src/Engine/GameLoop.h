@@ -60,6 +60,10 @@ public:
     // A press on empty background clears the selection.
     void PressNothing() { selected_ = nullptr; }
     Control* Selected() const { return selected_; }
+    // The button whose handlers are running, during a press; nullptr otherwise.
+    Button* Pressing() const { return pressing_; }
+    // A control going away: the selection and the running press must not point at it.
+    void Forget(const Control* control);
 
     void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
     // Runs at the start of every frame, before anything of the scene: work that belongs to the main
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<int> pending_;
     Control* selected_ = nullptr;
+    Button* pressing_ = nullptr;
     std::function<void()> render_;
     std::vector<std::function<void()>> frameStart_;
 };

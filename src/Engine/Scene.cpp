@@ -23,6 +23,17 @@ void Scene::SetCanvas(float width, float height) {
     root_->SetRect({0, 0, width, height});
 }
 
+void Scene::AddPicture(std::string name, std::shared_ptr<const Sprite> picture) {
+    pictures_[std::move(name)] = std::move(picture);
+}
+
+const std::shared_ptr<const Sprite>& Scene::Picture(std::string_view name) const {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end())
+        throw DataError(file_ + ": images: no picture named \"" + std::string(name) + "\"");
+    return it->second;
+}
+
 Behaviour& Scene::AddBehaviour(std::unique_ptr<Behaviour> behaviour, const BehaviourType& type) {
     behaviour->scene_ = this;
     behaviour->type_ = &type;

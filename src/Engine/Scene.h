@@ -1,6 +1,7 @@
 #pragma once
 // One loaded screen: its control tree, its behaviours in layout order and its routines. Loading a
 // scene replaces the previous one whole; unloading ends every routine before anything else goes.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ public:
 
     RoutineScheduler& Routines() { return routines_; }
 
+    // The pictures the layout names under "images", for behaviours that swap a button's or an
+    // image's picture (chosen / not chosen). Throws DataError naming the layout for an unknown name.
+    void AddPicture(std::string name, std::shared_ptr<const Sprite> picture);
+    const std::shared_ptr<const Sprite>& Picture(std::string_view name) const;
+    bool HasPicture(std::string_view name) const { return pictures_.find(name) != pictures_.end(); }
+
     // Runs Start of every behaviour that has not started yet, in layout order.
     void StartPending();
     void FixedUpdate();
@@ -48,6 +55,7 @@ private:
     std::string file_;
     float canvasWidth_ = 720;
     float canvasHeight_ = 1280;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> pictures_;
     // Declared so that destruction ends routines first, then behaviours, then controls.
     std::unique_ptr<Panel> root_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

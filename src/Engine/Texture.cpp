@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 #include <stb_image.h>
 
@@ -15,6 +18,22 @@ namespace engine {
 namespace {
 thread_local std::vector<std::shared_ptr<TextureRequest>> tPending;
 std::atomic<std::uint64_t> gNextTextureId{1};
+
+// Worlds run on threads of their own, so the process-wide cache is locked.
+std::mutex gSharedMutex;
+std::map<std::string, std::shared_ptr<const Texture>> gShared;
+
+void CheckPictureFile(const std::filesystem::path& file, const std::string& shownAs) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec) throw DataError(shownAs + ": cannot open: " + ec.message());
+    if (!std::filesystem::is_regular_file(status)) throw DataError(shownAs + ": is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) throw DataError(shownAs + ": cannot open: " + ec.message());
+    if (size > kMaxPictureBytes)
+        throw DataError(shownAs + ": is larger than " + std::to_string(kMaxPictureBytes >> 20) +
+                        " MiB, too large for a picture");
+}
 }  // namespace
 
 std::shared_ptr<const Sprite> MakeSprite(std::shared_ptr<const Texture> texture, Rect rect, float pivotX,
@@ -43,7 +62,7 @@ void TextureRequest::CompletePending() {
 void TextureRequest::Complete() {
     if (done_) return;
     try {
-        texture_ = LoadTextureFile(location_);
+        texture_ = SharedTexture(location_);
     } catch (const std::exception& e) {
         error_ = e.what();
     }
@@ -51,6 +70,7 @@ void TextureRequest::Complete() {
 }
 
 std::shared_ptr<const Texture> LoadTextureFile(const std::string& path) {
+    CheckPictureFile(path, path);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": cannot open: " + std::strerror(errno));
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -66,6 +86,42 @@ std::shared_ptr<const Texture> LoadTextureFile(const std::string& path) {
     texture->location = path;
     stbi_image_free(pixels);
     return texture;
+}
+
+std::shared_ptr<const Texture> SharedTexture(const std::string& path) {
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec) key = path;
+    {
+        std::lock_guard lock(gSharedMutex);
+        if (auto it = gShared.find(key); it != gShared.end()) return it->second;
+    }
+    // Decoded outside the lock; two threads asking at once both decode, and the first one stored wins.
+    auto texture = LoadTextureFile(path);
+    std::lock_guard lock(gSharedMutex);
+    return gShared.emplace(key, std::move(texture)).first->second;
+}
+
+std::string PictureFileIn(const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path relative(name);
+    if (name.empty()) throw DataError("a picture needs a file name");
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+        throw DataError(name + ": a picture is named by its path inside the asset folder");
+    for (const fs::path& part : relative)
+        if (part == "..") throw DataError(name + ": a picture may not leave the asset folder");
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    if (ec) throw DataError(folder + ": the asset folder cannot be read: " + ec.message());
+    const fs::path file = fs::canonical(root / relative, ec);
+    if (ec) throw DataError(name + ": no such picture in " + root.string());
+    // A link inside the folder may still point out of it; only what it resolves to counts.
+    const fs::path inside = file.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == "..")
+        throw DataError(name + ": leads out of the asset folder (to " + file.string() + ")");
+    CheckPictureFile(file, name);
+    // The path as named, not as resolved: it is what the picture reports as its location.
+    return (fs::path(folder) / relative).string();
 }
 
 }  // namespace engine

@@ -54,7 +54,18 @@ private:
     std::shared_ptr<const Texture> texture_;
 };
 
-// Decodes a PNG file; throws DataError naming the file and the decoder's reason.
+// Pictures larger than this are refused before they are read.
+inline constexpr std::uintmax_t kMaxPictureBytes = 8u << 20;
+
+// Decodes a PNG file; throws DataError naming the file and the reason. Only a regular file of at most
+// kMaxPictureBytes is read.
 std::shared_ptr<const Texture> LoadTextureFile(const std::string& path);
+// The same picture decoded once per process: every scene load, world and texture request asking for
+// one file shares its texture.
+std::shared_ptr<const Texture> SharedTexture(const std::string& path);
+// The file `name` names inside `folder`, symbolic links resolved: throws DataError unless it is a
+// regular file within the folder (no absolute path, no "..", no link leading out) of at most
+// kMaxPictureBytes. Returns the folder and the name joined.
+std::string PictureFileIn(const std::string& folder, const std::string& name);
 
 }  // namespace engine

@@ -6,6 +6,12 @@
 #include "Scripts/FightInfo.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/ConsoleRecords.h"
+#include "Scripts/ItemPanelManager.h"
+#include "Scripts/ItemTypeChange.h"
+#include "Scripts/Login.h"
+#include "Scripts/MainScene.h"
+#include "Scripts/NpcInfo.h"
+#include "Scripts/PlayerInfo.h"
 #include "Scripts/SceneChange.h"
 
 namespace scripts {
@@ -18,6 +24,12 @@ void RegisterGame() {
         FightReadiness::Register();
         FightInfo::Register();
         ConfigInfo::Register();
+        ItemTypeChange::Register();
+        ItemPanelManager::Register();
+        NpcInfo::Register();
+        Login::Register();
+        MainScene::Register();
+        PlayerInfo::Register();
     });
 }
 

@@ -217,6 +217,26 @@ TEST_F(RendererDrawTest, PicturesAreDrawnTintedAndCut) {
     EXPECT_TRUE(IsColour(none.At(360, 690), 0x20, 0x30, 0x40));
 }
 
+TEST_F(RendererDrawTest, AButtonsPictureLiesUnderItsCaptionAndDimsWhenDisabled) {
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = 1;
+    texture->height = 1;
+    texture->id = 987655;
+    texture->rgba = {0, 200, 0, 255};
+    auto& off = Find<engine::Button>("Off");  // [200, 380, 320, 80], caption in the middle
+    off.SetPicture(engine::MakeSprite(texture, {0, 0, 1, 1}, 0.5f, 0.5f));
+    app::WindowHost host(Offscreen(720, 1280));
+    const Frame disabled = Draw(host);
+    off.SetInteractable(true);
+    const Frame enabled = Draw(host);
+    EXPECT_TRUE(IsColour(enabled.At(215, 395), 0, 200, 0)) << "the picture covers the button";
+    const Rgba dim = disabled.At(215, 395);
+    EXPECT_LT(dim.g, 200) << "a disabled button's picture is dimmed";
+    EXPECT_GT(dim.g, dim.r) << "and still the picture's colour";
+    EXPECT_TRUE(enabled.Any(300, 400, 420, 440, [](Rgba p) { return p.r > 200 && p.b > 200; }))
+        << "the caption is drawn over the picture";
+}
+
 TEST_F(RendererDrawTest, AFrameIsWrittenAsAPng) {
     fixture.loop->Press(Find<engine::Button>("Go"));
     app::WindowHost host(Offscreen(540, 960));

@@ -42,7 +42,9 @@ inline constexpr const char* kIvHex = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 
 class FightWorld : public ::testing::Test {
 protected:
-    explicit FightWorld(std::uint64_t seed = 5) : seed_(seed) {}
+    // The screens' tests may start elsewhere: on the save-slot screen (0) with no hero made yet.
+    explicit FightWorld(std::uint64_t seed = 5, int firstScene = 1, bool newHero = true)
+        : seed_(seed), firstScene_(firstScene), newHero_(newHero) {}
 
     void SetUp() override {
         scripts::RegisterGame();
@@ -70,10 +72,12 @@ protected:
                 return engine::LoadLayout(*catalog_.PathOf(number), clock, context);
             },
             engine::LoopSettings{0.02f, 0});
-        loop_->LoadScene(1);
+        loop_->LoadScene(firstScene_);
 
-        GlobalData::SaveIndex() = 1;
-        PlayerData::LoadPlayerData(1);
+        if (newHero_) {
+            GlobalData::SaveIndex() = 1;
+            PlayerData::LoadPlayerData(1);
+        }
         log_ = std::make_unique<engine::LogCapture>();
     }
 
@@ -199,6 +203,8 @@ protected:
     std::unique_ptr<engine::GameLoop> loop_;
     std::unique_ptr<engine::LogCapture> log_;
     std::uint64_t seed_;
+    int firstScene_;
+    bool newHero_;
 };
 
 }  // namespace fighttest

@@ -1,0 +1,51 @@
+#include "Scripts/Login.h"
+
+#include "Engine/Errors.h"
+#include "Engine/Log.h"
+#include "Engine/Text.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/GlobalClass/SkillData.h"
+
+namespace scripts {
+
+using GlobalClass::PlayerData;
+
+void Login::Start() {
+    secncechange = SceneChange();
+    StartRoutine(SkillManager::ShowUsableIcon());
+    StartRoutine(GlobalData::ShowUnUsableSkillIcon());
+    for (std::size_t i = 0; i < SaveTime.size(); ++i)
+        SaveTime[i]->SetText(PlayerData::GetSaveTime(static_cast<int>(i) + 1));
+    if (LoginError) LoginError->Hide();
+}
+
+void Login::User_Login(int saveindex) {
+    GlobalData::SaveIndex() = saveindex;
+    try {
+        PlayerData::LoadPlayerData(saveindex);
+    } catch (const engine::DataError& e) {
+        // The loader throws before it writes anything, so the slot's file is as the player left it.
+        // The full reason (file, entry) goes to the log; the screen gets one line a player can act on.
+        engine::Log::Error(e.what());
+        if (LoginError) {
+            LoginError->SetText(
+                engine::Format("存档{0}无法读取（文件损坏或密钥不符），已保持原样。", saveindex));
+            LoginError->Show();
+        }
+        return;
+    }
+    engine::Log::Info("玩家存档游戏版本：" + PlayerData::PlayerOtherInfo().GameVersion.value_or(""));
+    PlayerData::CalculateAdvancedAttributes();
+    secncechange.SenceChange(1);
+}
+
+void Login::Register() {
+    engine::BehaviourRegistry::Global()
+        .Add<Login>("Login")
+        .Field("SaveTime", &Login::SaveTime)
+        .Field("LoginError", &Login::LoginError, /*required=*/false)
+        .Op("User_Login", &Login::User_Login);
+}
+
+}  // namespace scripts

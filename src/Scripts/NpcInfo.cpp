@@ -1,0 +1,81 @@
+#include "Scripts/NpcInfo.h"
+
+#include "Engine/Errors.h"
+#include "Scripts/GlobalClass/FunctionalNpcData.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/MapData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+
+namespace scripts {
+
+using GlobalClass::FunctionalNpcData;
+using GlobalClass::MapData;
+using GlobalClass::Npc;
+using GlobalClass::PlayerData;
+
+namespace {
+
+void ShowOnly(engine::Panel* shown, std::initializer_list<engine::Panel*> hidden) {
+    if (shown) shown->Show();
+    for (engine::Panel* panel : hidden)
+        if (panel) panel->Hide();
+}
+
+}  // namespace
+
+void NpcInfo::Start() {
+    const auto& npcs = FunctionalNpcData::CurrentnpcList();
+    const int index = GlobalData::NpcIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= npcs.size()) {
+        throw engine::DataError("NpcInfo: no character at position " + std::to_string(index) +
+                                " of the area's list (it holds " + std::to_string(npcs.size()) + ")");
+    }
+    const Npc& npc = npcs[static_cast<std::size_t>(index)];
+    if (npcName) npcName->SetText(npc.NpcName);
+    switch (npc.NpcType) {
+        case 1:
+            ShowOnly(teleportationPanel, {warehousePanel, shopPanel});
+            break;
+        case 2:
+            GlobalData::SetCurrentItem("2");
+            ShowOnly(shopPanel, {teleportationPanel, warehousePanel});
+            break;
+        case 3:
+            // The warehouse is shown first, so a transfer takes the tapped item out.
+            GlobalData::SetCurrentItem("1");
+            GlobalData::ChangeWarehouseDirection("1");
+            ShowOnly(warehousePanel, {teleportationPanel, shopPanel});
+            break;
+        default:
+            break;
+    }
+}
+
+void NpcInfo::WarehouseTypeChange(std::string PanelType) {
+    if (PanelType == "0") {
+        GlobalData::SetCurrentItem("0");
+        GlobalData::ChangeWarehouseDirection("-1");
+    } else if (PanelType == "1") {
+        GlobalData::SetCurrentItem("1");
+        GlobalData::ChangeWarehouseDirection("1");
+    }
+}
+
+void NpcInfo::GetCurrentMap(int area) {
+    // Every area the panel offers, unlocked or not; the hero is saved at the next save.
+    MapData::GetSafeMapinfo(area);
+    PlayerData::ChangeArea(area);
+}
+
+void NpcInfo::Register() {
+    engine::BehaviourRegistry::Global()
+        .Add<NpcInfo>("NpcInfo")
+        .Field("teleportationPanel", &NpcInfo::teleportationPanel)
+        .Field("warehousePanel", &NpcInfo::warehousePanel)
+        .Field("shopPanel", &NpcInfo::shopPanel)
+        .Field("npcName", &NpcInfo::npcName, false)
+        .Op("WarehouseTypeChange", &NpcInfo::WarehouseTypeChange)
+        .Op("GetCurrentMap", &NpcInfo::GetCurrentMap);
+}
+
+}  // namespace scripts

@@ -1,0 +1,161 @@
+// The item screen (scene 5), driven through its buttons: the backpack's entries in their colours,
+// the filters, the description of the tapped entry, selling and equipping.
+#include "ItemWorld.h"
+#include "Scripts/GlobalClass/ItemShow.h"
+
+namespace {
+
+using itemtest::IdOf;
+using itemtest::PlayerData;
+
+class ItemScreenTest : public itemtest::ItemWorld {
+protected:
+    void Open() {
+        Enter(5);
+        Frames(1);
+    }
+};
+
+TEST_F(ItemScreenTest, EntriesShowTheirColoursAndTheFiltersPickPotionsOrEquipment) {
+    ASSERT_TRUE(PlayerData::BackpackManager().Empty()) << "a new hero wears its sword";
+    IntoBackpack({MakePotion(1, "小药水"), MakeSword(2, "旧剑", 0), MakeSword(3, "长剑", 1),
+                  MakeSword(4, "蓝剑", 2), MakeSword(5, "金剑", 3), MakeSword(6, "怪剑", 7)});
+    Open();
+    const std::vector<std::string> all = {Colored("white", "小药水"), Colored("grey", "旧剑"),
+                                          Colored("white", "长剑"),   Colored("blue", "蓝剑"),
+                                          Colored("orange", "金剑"),  Colored("white", "怪剑")};
+    EXPECT_EQ(Entries(), all) << "at opening every item is shown";
+    struct Case {
+        const char* button;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"FilterEquipment", {all.begin() + 1, all.end()}},
+        {"FilterPotions", {all[0]}},
+        {"FilterAll", all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        PressButton(c.button);
+        EXPECT_EQ(Entries(), c.shown);
+    }
+}
+
+TEST_F(ItemScreenTest, SellingPaysAThirdForEquipmentAndNothingForAPotionAndSaves) {
+    struct Case {
+        const char* name;
+        ItemPtr item;
+        int coins;
+    };
+    const Case cases[] = {
+        {"grade-1 sword of price 100", MakeSword(10, "长剑", 1, 100), 33},
+        {"sword of price 2", MakeSword(11, "断剑", 1, 2), 0},
+        {"potion of price 30", MakePotion(12, "小药水", 1, 30), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = PlayerData::Coins();
+        IntoBackpack({MakePotion(90, "留下的药水"), c.item});
+        PlayerData::SavePlayerData();
+        Open();
+        PressEntry(1);
+        const int savesBefore = saves_;
+        PressButton("SellButton");
+        EXPECT_EQ(PlayerData::Coins(), before + c.coins);
+        EXPECT_EQ(Entries(), std::vector<std::string>{Colored("white", "留下的药水")});
+        EXPECT_EQ(saves_, savesBefore + 1);
+        ReadBack();
+        EXPECT_EQ(PlayerData::Coins(), before + c.coins) << "the sale is in the save file";
+        EXPECT_EQ(Names(PlayerData::BackpackManager()), std::vector<std::string>{"0:留下的药水"});
+        PlayerData::RemoveBackpackManager(IdOf(90));  // the list still shows the backpack
+    }
+}
+
+TEST_F(ItemScreenTest, AButtonWhoseItemHasLeftTheListDoesNothing) {
+    IntoBackpack({MakeSword(1, "长剑", 1, 90), MakeSword(2, "短剑", 1, 90)});
+    Open();
+    PressButton("SellButton");
+    EXPECT_EQ(PlayerData::Coins(), 0) << "nothing tapped yet";
+    PressEntry(0);
+    PressButton("SellButton");
+    ASSERT_EQ(PlayerData::Coins(), 30);
+    const int saves = saves_;
+    for (const char* button : {"SellButton", "EquipButton"}) {
+        SCOPED_TRACE(button);
+        PressButton(button);
+        EXPECT_EQ(PlayerData::Coins(), 30);
+        EXPECT_EQ(Names(PlayerData::BackpackManager()), std::vector<std::string>{"0:短剑"});
+        EXPECT_EQ(saves_, saves) << "nothing saved";
+    }
+}
+
+TEST_F(ItemScreenTest, TheDescriptionShowsWhileItsEntryIsSelectedAndATapOnTheBackgroundClearsIt) {
+    IntoBackpack({MakeSword(1, "长剑", 1, 70), MakePotion(2)});
+    Open();
+    engine::Label& description = Control<engine::Label>("BackpackDescription");
+    PressEntry(0);
+    Frames(2);
+    EXPECT_EQ(description.Text(), ItemShow::ShowItemDetail(IdOf(1)));
+    EXPECT_NE(description.Text().find("售价：23\n"), std::string::npos) << "a third of 70 in the backpack";
+
+    loop_->PressNothing();
+    Frames(1);
+    EXPECT_EQ(description.Text(), "");
+
+    PressEntry(1);
+    Frames(1);
+    EXPECT_EQ(description.Text(), ItemShow::ShowItemDetail(IdOf(2)));
+    PressButton("FilterAll");
+    Frames(1);
+    EXPECT_EQ(description.Text(), "") << "a press elsewhere ends the entry's selection too";
+}
+
+TEST_F(ItemScreenTest, EquippingPutsTheItemInItsSlotAndTheWornOneLastInTheList) {
+    const ItemPtr worn = PlayerData::EquippedItems().At("0");
+    IntoBackpack({MakeSword(1, "长剑", 2), MakePotion(2, "小药水")});
+    Open();
+    PressButton("FilterEquipment");
+    PressEntry(0);
+    const int saves = saves_;
+    PressButton("EquipButton");
+    EXPECT_EQ(PlayerData::EquippedItems().At("0")->itemId, IdOf(1));
+    EXPECT_EQ(Names(PlayerData::BackpackManager()), (std::vector<std::string>{"0:小药水", "1:短剑"}));
+    EXPECT_EQ(PlayerData::BackpackManager().At("1"), worn);
+    EXPECT_EQ(Entries(), std::vector<std::string>{Colored("grey", "短剑")})
+        << "redrawn with the filter in force";
+    EXPECT_EQ(saves_, saves + 1);
+
+    PressEntry(0);
+    Frames(1);
+    PressButton("FilterPotions");
+    PressEntry(0);
+    PressButton("EquipButton");
+    EXPECT_EQ(PlayerData::EquippedItems().At("0")->itemId, IdOf(1)) << "a potion fits no slot";
+}
+
+TEST_F(ItemScreenTest, TheScreenOpensOnTheBackpackGatheredAfreshWithEveryItemShown) {
+    IntoBackpack({MakeSword(1, "长剑", 1, 90)});
+    Open();
+    PressButton("FilterPotions");
+    GlobalData::SetCurrentItem("3");  // the character screen's equipment tab
+    // Loot reaches the backpack at the end of a run without the panel's list being gathered.
+    PlayerData::BackpackManager().Add("1", MakePotion(2, "战利品"));
+    Open();
+    EXPECT_EQ(GlobalData::PanelType(), std::optional<std::string>("0"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{Colored("white", "长剑"), Colored("white", "战利品")}));
+    EXPECT_EQ(Panel().CurrentItemType(), -1);
+    PressEntry(0);
+    PressButton("SellButton");
+    EXPECT_EQ(Names(PlayerData::BackpackManager()), std::vector<std::string>{"0:战利品"}) << "the loot stays";
+}
+
+TEST_F(ItemScreenTest, CoinsAreShownAndTheBackButtonLeadsToTheMainScreen) {
+    PlayerData::GainCoins(120);
+    Open();
+    EXPECT_EQ(TextOf("BackpackCoins"), "金币：120");
+    PressButton("BackButton");
+    loop_->ApplyPendingScene();
+    EXPECT_EQ(Scene(), 1);
+}
+
+}  // namespace
