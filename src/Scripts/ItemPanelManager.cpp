@@ -152,7 +152,7 @@ void ItemPanelManager::RefreshItem(int itemType) {
                 label->SetText(std::move(text));
             }
             const platform::Guid id = (*item)->itemId;
-            entry->AddPressHandler([this, id] { OnItemClicked(id); });
+            entry->SetPressHandler([this, id] { OnItemClicked(id); });
         }
     }
     if (type == "1") {

@@ -13,6 +13,7 @@
 #include "Scripts/NpcInfo.h"
 #include "Scripts/PlayerInfo.h"
 #include "Scripts/SceneChange.h"
+#include "Scripts/SkillPanelManager.h"
 
 namespace scripts {
 
@@ -30,6 +31,7 @@ void RegisterGame() {
         Login::Register();
         MainScene::Register();
         PlayerInfo::Register();
+        SkillPanelManager::Register();
     });
 }
 
