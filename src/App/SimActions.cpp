@@ -1,29 +1,14 @@
 #include "App/SimActions.h"
 
-#include "Scripts/GlobalClass/MapData.h"
+#include "Engine/Scene.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/ItemPanelManager.h"
 
 namespace app::sim {
 
-using GlobalClass::MapData;
-
 namespace {
 
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
-const char* Bool(bool on) {
-    return on ? "true" : "false";
-}
+const char* const kAttributeButtons[] = {"@Addstr", "@Adddex", "@Addvit", "@Addene"};
 
 }  // namespace
 
@@ -38,96 +23,152 @@ std::vector<std::string> ActionTrail::Lines() const {
 }
 
 std::string SimActions::Run(const std::string& line) {
-    trail_.Add(frame_, line);
+    trail_.Add(frameCount_, line);
     Console console(loop_, 60);
     return console.Execute(line);
 }
 
 void SimActions::ChooseSlot(int slot) {
-    Run("set GlobalData.SaveIndex " + std::to_string(slot));
-    Run("call PlayerData.LoadPlayerData " + std::to_string(slot));
-    Run("call SceneChange.SenceChange 1");
+    ++counts_["ChooseSlot"];
+    Settle();
+    Press("@SlotButton" + std::to_string(slot - 1));
 }
 
 void SimActions::SetAutoFight(bool on) {
-    Run(std::string("call GlobalData.SetGlobalAutoSwitch ") + Bool(on));
-    Run(std::string("call GlobalData.SetCurrentAutoSwitch ") + Bool(on));
+    ++counts_["SetAutoFight"];
+    Press("@Nav7");
+    Press(on ? "@AutoFightOn" : "@AutoFightOff");
+    Back();
 }
 
 void SimActions::ChooseArea(int area) {
-    Run("call PlayerData.ChangeArea " + std::to_string(area));
-    Run("call MapData.AreaMapListCreate " + std::to_string(area));
-    Run("call PlayerData.SavePlayerData");
+    ++counts_["ChooseArea"];
+    Press("@Nav4");
+    Press("@AreaButton" + std::to_string(area - 1));
+    Back();
 }
 
-void SimActions::ChooseMap(int area, int mapIndex) {
-    Run("set GlobalData.MapIndex " + std::to_string(mapIndex));
-    Run("call MapData.AreaMapListCreate " + std::to_string(area));
-    const auto& maps = MapData::CurrentMapList();
-    if (mapIndex < 0 || static_cast<std::size_t>(mapIndex) >= maps.size()) return;
-    const GlobalClass::Map& map = maps[static_cast<std::size_t>(mapIndex)];
-    Run("call MapData.GetCurrentMap " + std::to_string(map.MapId));
-    if (map.MapType != "1") return;
-    Run("call GlobalData.SetFightType 1");
-    Run("call MonsterData.FilteredMonstercreate " + std::to_string(area) + " " + std::to_string(map.MapId) +
-        " " + Bool(map.IncludeSpecial) + " " + Bool(map.IncludeBoss) + " " + std::to_string(map.Level));
-    ChooseGroup(0);
+void SimActions::ChooseMap(int mapIndex) {
+    Press("@MapButton" + std::to_string(mapIndex));
 }
 
 void SimActions::ChooseGroup(int groupIndex) {
-    Run("set GlobalData.MonsterIndex " + std::to_string(groupIndex));
-    Run("call MonsterData.GetCurrentmonster " + std::to_string(groupIndex));
+    Press("@GroupButton" + std::to_string(groupIndex));
 }
 
 void SimActions::StartRun() {
-    Run("call SceneChange.SenceChange 2");
+    ++counts_["StartRun"];
+    Press("@ActionButton");
 }
 
-void SimActions::EnterTower() {
-    Run("call GlobalData.SetFightType 2");
-    Run("call MonsterData.FilteredMonstercreate 1 1 false false 100");
-    ChooseGroup(0);
+void SimActions::EnterTower(int towerIndex) {
+    ++counts_["EnterTower"];
+    ChooseMap(0);
+    ChooseGroup(towerIndex);
     StartRun();
 }
 
+void SimActions::OpenItems() {
+    Press("@Nav5");
+}
+
+void SimActions::PressEntry(const platform::Guid& item) {
+    engine::Scene* scene = loop_.CurrentScene();
+    auto* panel =
+        scene ? dynamic_cast<scripts::ItemPanelManager*>(scene->FindBehaviour("ItemPanelManager")) : nullptr;
+    if (!panel) throw ConsoleFailure("no item panel is shown");
+    // The panel shows every entry of its list, in key order.
+    std::size_t position = 0;
+    bool found = false;
+    const auto& shown = GlobalData::CurrentItem();
+    for (std::size_t i = 0; i < shown.Size(); ++i) {
+        const ItemPtr* entry = shown.Find(std::to_string(i));
+        if (!entry || !*entry) continue;
+        if ((*entry)->itemId == item) {
+            found = true;
+            break;
+        }
+        ++position;
+    }
+    if (!found || position >= panel->ItemList().size())
+        throw ConsoleFailure("the item panel shows no entry for item " + item.ToString());
+    engine::Button& button = *panel->ItemList()[position];
+    trail_.Add(frameCount_,
+               "press " + button.Name() + "[" + std::to_string(position) + "]  # item " + item.ToString());
+    if (!button.IsShownInTree() || !button.IsInteractable() || !loop_.Press(button))
+        throw ConsoleFailure("the entry of item " + item.ToString() + " cannot be pressed");
+    if (panel->CurrentItemId() != item)
+        throw ConsoleFailure("pressing the entry of item " + item.ToString() + " chose another item");
+    frame_();
+}
+
 void SimActions::Equip(const platform::Guid& item) {
-    Run("call GlobalData.SetCurrentItem 0");
-    Run("call PlayerData.UpdateEquipment " + item.ToString() + " 1 -1");
+    ++counts_["Equip"];
+    PressEntry(item);
+    Press("@EquipButton");
 }
 
-bool SimActions::Sell(const platform::Guid& item) {
-    Run("call GlobalData.SetCurrentItem 0");
-    return Run("call ShopRules.Sell " + item.ToString()) == "true";
+void SimActions::Sell(const platform::Guid& item) {
+    ++counts_["Sell"];
+    PressEntry(item);
+    Press("@SellButton");
 }
 
-bool SimActions::Store(const platform::Guid& item, const std::string& itemJson) {
-    Run("call GlobalData.SetCurrentItem 0");
-    if (Run("call PlayerData.AddWarehousesItem " + Quoted(itemJson)) != "true") return false;
-    Run("call PlayerData.RemoveBackpackManager " + item.ToString());
-    Run("call PlayerData.SavePlayerData");
-    return true;
+void SimActions::OpenCharacter(int npcIndex) {
+    ChooseMap(0);
+    ChooseGroup(npcIndex);
+    StartRun();
 }
 
-bool SimActions::Buy(const platform::Guid& item) {
-    Run("call GlobalData.SetCurrentItem 2");
-    return Run("call ShopRules.Buy " + item.ToString()) == "true";
+void SimActions::Buy(const platform::Guid& item) {
+    ++counts_["Buy"];
+    PressEntry(item);
+    Press("@BuyButton");
+}
+
+void SimActions::StoreInWarehouse(const platform::Guid& item) {
+    ++counts_["StoreInWarehouse"];
+    Press("@TabBackpack");
+    PressEntry(item);
+    Press("@TransferButton");
+}
+
+void SimActions::OpenCharacterSheet() {
+    Press("@Nav4");
+    Press("@Tab2");
 }
 
 void SimActions::SpendAttribute(Attribute attribute) {
-    static const char* const kOps[] = {"SetStrength", "SetDexterity", "SetVitality", "SetEnergy"};
-    Run(std::string("call PlayerData.") + kOps[static_cast<int>(attribute)]);
+    ++counts_["SpendAttribute"];
+    Press(kAttributeButtons[static_cast<int>(attribute)]);
 }
 
-void SimActions::RaiseSkill(int skillId) {
-    Run("call PlayerData.UpdateUserSkill " + std::to_string(skillId) + " 1");
+void SimActions::OpenSkills() {
+    // No control of the main screen's layout opens the skill screen; the console's switch does.
+    Run("call SceneChange.SenceChange 6");
+    Settle();
 }
 
-void SimActions::MakeSkillUsable(int skillId) {
-    Run("call PlayerData.UpdateUsableSkill " + std::to_string(skillId) + " 1");
+void SimActions::RaiseSkill(int position) {
+    ++counts_["RaiseSkill"];
+    Press("@Skill" + std::to_string(position));
+    Press("@UpgradeButton");
+    Press("@CloseDetail");
 }
 
-void SimActions::Save() {
-    Run("call PlayerData.SavePlayerData");
+void SimActions::MakeSkillUsable(int position) {
+    ++counts_["MakeSkillUsable"];
+    Press("@Skill" + std::to_string(position));
+    Press("@ActButton");
+}
+
+void SimActions::Back() {
+    Press("@BackButton");
+}
+
+void SimActions::ToggleAutoFight() {
+    ++counts_["ToggleAutoFight"];
+    Press("@AutoButton");
 }
 
 }  // namespace app::sim

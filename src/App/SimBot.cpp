@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "App/SimHeroPlay.h"
-#include "Engine/Settings.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/ItemJson.h"
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/MonsterData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/GlobalClass/ShopRules.h"
+#include "Scripts/MainScene.h"
 
 namespace app::sim::detail {
 
@@ -79,6 +79,8 @@ std::optional<float> Gain(const Policy& policy, const Item& item) {
 }  // namespace
 
 bool HeroPlay::BotTurn() {
+    // The screen has just opened; a player looks at it for a frame before pressing anything.
+    RunOneFrame();
     MoveArea();
     SpendPoints();
     ManageItems();
@@ -86,6 +88,16 @@ bool HeroPlay::BotTurn() {
     CheckItems("after the bot's turn");
     NoteProgress();
     return StartSomething();
+}
+
+int HeroPlay::CharacterOfType(int npcType) const {
+    int position = 0;
+    for (const GlobalClass::Npc& npc : FunctionalNpcData::NpcList()) {
+        if (npc.BelongArea != PlayerData::CurrentArea()) continue;
+        if (npc.NpcType == npcType) return position;
+        ++position;
+    }
+    return -1;
 }
 
 void HeroPlay::MoveArea() {
@@ -99,31 +111,40 @@ void HeroPlay::MoveArea() {
 
 void HeroPlay::SpendPoints() {
     const Policy& policy = options_.policy;
-    bool spent = false;
     // Attributes in proportion to their weights: the next point goes to the attribute furthest
     // behind its share.
-    while (PlayerData::RemainingAttributePoints() > 0) {
+    auto nextAttribute = [&]() {
         int best = -1;
-        for (int i = 0; i < 4; ++i) {
-            const int w = policy.attributeWeights[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int w = policy.attributeWeights[i];
             if (w <= 0) continue;
-            if (best < 0 || static_cast<long long>(pointsSpent_[static_cast<std::size_t>(i)]) *
-                                    policy.attributeWeights[static_cast<std::size_t>(best)] <
-                                static_cast<long long>(pointsSpent_[static_cast<std::size_t>(best)]) * w)
-                best = i;
+            const auto b = static_cast<std::size_t>(best);
+            if (best < 0 || static_cast<long long>(pointsSpent_[i]) * policy.attributeWeights[b] <
+                                static_cast<long long>(pointsSpent_[b]) * w)
+                best = static_cast<int>(i);
         }
-        if (best < 0) break;
-        const int before = PlayerData::RemainingAttributePoints();
-        actions_.SpendAttribute(static_cast<Attribute>(best));
-        if (PlayerData::RemainingAttributePoints() >= before) break;
-        ++pointsSpent_[static_cast<std::size_t>(best)];
-        spent = true;
+        return best;
+    };
+    if (PlayerData::RemainingAttributePoints() > 0 && nextAttribute() >= 0) {
+        actions_.OpenCharacterSheet();
+        while (PlayerData::RemainingAttributePoints() > 0) {
+            const int best = nextAttribute();
+            const int before = PlayerData::RemainingAttributePoints();
+            actions_.SpendAttribute(static_cast<Attribute>(best));
+            if (PlayerData::RemainingAttributePoints() >= before) break;
+            ++pointsSpent_[static_cast<std::size_t>(best)];
+        }
+        actions_.Back();
     }
-    // Skills: the least learned skill the hero may learn, active ones first on a tie.
-    while (policy.raiseSkills && PlayerData::RemainingSkillPoints() > 0) {
-        SkillData* best = nullptr;
+
+    // Skills: the least learned skill the hero may learn, active ones first on a tie; then the
+    // learned active skills into the free usable slots.
+    auto nextSkill = [&]() {
+        int best = -1, position = 0;
+        const SkillData* bestSkill = nullptr;
         for (const auto& e : PlayerData::SkillList()) {
-            SkillData* skill = e.value.get();
+            const SkillData* skill = e.value.get();
+            const int here = position++;
             if (!skill || skill->RequiredLevel > PlayerData::Level() ||
                 skill->CurrentSkillLevel >= skill->MaximumLevelSkills)
                 continue;
@@ -138,83 +159,133 @@ void HeroPlay::SpendPoints() {
             const auto rank = [](const SkillData& s) {
                 return std::pair(s.CurrentSkillLevel, s.SkillType == "1" ? 0 : 1);
             };
-            if (!best || rank(*skill) < rank(*best)) best = skill;
+            if (!bestSkill || rank(*skill) < rank(*bestSkill)) {
+                bestSkill = skill;
+                best = here;
+            }
         }
-        if (!best) break;
-        const int before = PlayerData::RemainingSkillPoints();
-        actions_.RaiseSkill(best->SkillId);
-        if (PlayerData::RemainingSkillPoints() >= before) break;
-        spent = true;
-    }
-    if (policy.makeSkillsUsable) {
+        return best;
+    };
+    auto nextUsable = [&]() {
+        if (!policy.makeSkillsUsable || PlayerData::UsableSkills().Size() >= kUsableSlots) return -1;
+        int position = 0;
         for (const auto& e : PlayerData::SkillList()) {
-            if (PlayerData::UsableSkills().Size() >= kUsableSlots) break;
             const SkillData* skill = e.value.get();
-            if (!skill || skill->SkillType != "1" || skill->CurrentSkillLevel < 1 ||
-                PlayerData::UsableSkills().Contains(e.key))
-                continue;
-            actions_.MakeSkillUsable(skill->SkillId);
-            spent = true;
+            const int here = position++;
+            if (skill && skill->SkillType == "1" && skill->CurrentSkillLevel >= 1 &&
+                !PlayerData::UsableSkills().Contains(e.key))
+                return here;
+        }
+        return -1;
+    };
+    const bool raise = policy.raiseSkills && PlayerData::RemainingSkillPoints() > 0 && nextSkill() >= 0;
+    if (!raise && nextUsable() < 0) return;
+    actions_.OpenSkills();
+    while (policy.raiseSkills && PlayerData::RemainingSkillPoints() > 0) {
+        const int position = nextSkill();
+        if (position < 0) break;
+        const int before = PlayerData::RemainingSkillPoints();
+        actions_.RaiseSkill(position);
+        if (PlayerData::RemainingSkillPoints() >= before) break;
+    }
+    for (int position = nextUsable(); position >= 0; position = nextUsable()) {
+        const std::size_t before = PlayerData::UsableSkills().Size();
+        actions_.MakeSkillUsable(position);
+        if (PlayerData::UsableSkills().Size() <= before) break;
+    }
+    actions_.Back();
+}
+
+std::optional<platform::Guid> HeroPlay::BestToWear() const {
+    std::optional<platform::Guid> best;
+    float bestGain = 0;
+    for (const auto& e : PlayerData::BackpackManager()) {
+        if (!e.value) continue;
+        if (const auto gain = Gain(options_.policy, *e.value); gain && *gain > bestGain) {
+            bestGain = *gain;
+            best = e.value->itemId;
         }
     }
-    if (spent) actions_.Save();
+    return best;
+}
+
+bool HeroPlay::InBackpack(const platform::Guid& id) const {
+    for (const auto& e : PlayerData::BackpackManager())
+        if (e.value && e.value->itemId == id) return true;
+    return false;
 }
 
 void HeroPlay::ManageItems() {
     const Policy& policy = options_.policy;
+    const bool full = PlayerData::BackpackManager().Size() > static_cast<std::size_t>(policy.backpackAbove);
+    if (!full && !BestToWear()) return;
+    actions_.OpenItems();
     // Equip the best gain first, then look again: each change renumbers the backpack.
-    for (;;) {
-        std::optional<platform::Guid> best;
-        float bestGain = 0;
-        for (const auto& e : PlayerData::BackpackManager()) {
-            if (!e.value) continue;
-            if (const auto gain = Gain(policy, *e.value); gain && *gain > bestGain) {
-                bestGain = *gain;
-                best = e.value->itemId;
-            }
-        }
-        if (!best) break;
+    for (auto best = BestToWear(); best; best = BestToWear())
         actions_.Equip(*best);
-    }
-    if (PlayerData::BackpackManager().Size() <= static_cast<std::size_t>(policy.backpackAbove)) return;
-    std::vector<ItemPtr> items;
-    for (const auto& e : PlayerData::BackpackManager())
-        if (e.value) items.push_back(e.value);
-    const std::string module = engine::Settings::Current().TypeModule();
-    for (const ItemPtr& item : items) {
-        const auto* equipment = dynamic_cast<const Equipment*>(item.get());
-        if (equipment && equipment->equipmentGrade >= policy.storeGradeAtLeast &&
-            PlayerData::Warehouses().Size() < kWarehouseEntries) {
-            const std::string json = GlobalClass::ItemToJson(*item, "Item", module).dump();
-            if (actions_.Store(item->itemId, json)) continue;
-        }
-        if (actions_.Sell(item->itemId)) {
+    std::vector<ItemPtr> toStore;
+    if (full) {
+        std::vector<ItemPtr> items;
+        for (const auto& e : PlayerData::BackpackManager())
+            if (e.value) items.push_back(e.value);
+        std::size_t room = kWarehouseEntries - std::min(kWarehouseEntries, PlayerData::Warehouses().Size());
+        for (const ItemPtr& item : items) {
+            const auto* equipment = dynamic_cast<const Equipment*>(item.get());
+            if (equipment && equipment->equipmentGrade >= policy.storeGradeAtLeast && room > 0) {
+                toStore.push_back(item);
+                --room;
+                continue;
+            }
+            const int coins = PlayerData::Coins();
+            const int price = GlobalClass::ShopRules::SalePrice(*item);
+            actions_.Sell(item->itemId);
+            if (InBackpack(item->itemId)) continue;  // the sale was refused; the item stays
+            if (PlayerData::Coins() != coins + price)
+                throw BreachFound{"selling item " + item->itemId.ToString() + " paid " +
+                                  std::to_string(PlayerData::Coins() - coins) + " coins, not " +
+                                  std::to_string(price)};
             expected_.erase(item->itemId);
             ++itemsSold_;
             SyncCoins();
         }
     }
+    actions_.Back();
+    const int keeper = CharacterOfType(3);
+    if (toStore.empty() || keeper < 0) return;
+    actions_.OpenCharacter(keeper);
+    for (const ItemPtr& item : toStore)
+        actions_.StoreInWarehouse(item->itemId);
+    actions_.Back();
 }
 
 void HeroPlay::Shop() {
     const Policy& policy = options_.policy;
-    if (!policy.buy || PlayerData::Coins() <= policy.buyCoinsAbove) return;
-    std::optional<platform::Guid> best;
+    const int merchant = CharacterOfType(2);
+    if (!policy.buy || merchant < 0 || PlayerData::Coins() <= policy.buyCoinsAbove) return;
+    ItemPtr best;
     float bestGain = 0;
     for (const auto& e : FunctionalNpcData::GetAvailableItems()) {
         if (!e.value || e.value->itemPrice > PlayerData::Coins()) continue;
         if (const auto gain = Gain(policy, *e.value); gain && *gain > bestGain) {
             bestGain = *gain;
-            best = e.value->itemId;
+            best = e.value;
         }
     }
     if (!best) return;
-    if (actions_.Buy(*best)) {
-        expected_.insert(*best);
+    const ItemPtr item = best;
+    const int coins = PlayerData::Coins();
+    actions_.OpenCharacter(merchant);
+    actions_.Buy(item->itemId);
+    if (InBackpack(item->itemId)) {
+        if (PlayerData::Coins() != coins - item->itemPrice)
+            throw BreachFound{"buying item " + item->itemId.ToString() + " took " +
+                              std::to_string(coins - PlayerData::Coins()) + " coins, not " +
+                              std::to_string(item->itemPrice)};
+        expected_.insert(item->itemId);
         ++itemsIn_;
         lastCoins_ = PlayerData::Coins();
-        actions_.Equip(*best);
     }
+    actions_.Back();
 }
 
 bool HeroPlay::StartSomething() {
@@ -223,16 +294,18 @@ bool HeroPlay::StartSomething() {
         PlayerData::PlayerOtherInfo().TrialTowerTimes > 0) {
         // The tower's entrance stands in area 1.
         if (PlayerData::CurrentArea() != 1) actions_.ChooseArea(1);
-        actions_.EnterTower();
-        return true;
+        const int tower = CharacterOfType(4);
+        if (tower >= 0) {
+            actions_.EnterTower(tower);
+            return true;
+        }
     }
-    const int area = PlayerData::CurrentArea();
     const int mapIndex = ChooseMapIndex();
     if (mapIndex < 0) return false;
-    actions_.ChooseMap(area, mapIndex);
+    actions_.ChooseMap(mapIndex);
     const int group = ChooseGroupIndex();
     if (group < 0) return false;
-    if (group != 0) actions_.ChooseGroup(group);
+    actions_.ChooseGroup(group);
     actions_.StartRun();
     return true;
 }
@@ -258,28 +331,36 @@ int HeroPlay::ChooseMapIndex() const {
 int HeroPlay::ChooseGroupIndex() const {
     const Policy& policy = options_.policy;
     const auto& groups = MonsterData::CurrentMonsterList();
+    // Only the groups the main screen has buttons for can be chosen.
+    const engine::Scene* scene = loop_.CurrentScene();
+    const auto* main =
+        scene ? dynamic_cast<const scripts::MainScene*>(scene->FindBehaviour("MainScene")) : nullptr;
+    const std::size_t shown = std::min(groups.size(), main ? main->monsterButtons.size() : 0);
     const int level = PlayerData::Level();
     int chosen = -1;
     auto strength = [](const GlobalClass::CurrentMonster& g) {
         return g.MonPrefixType * 10 + g.MonPostfixType;
     };
-    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
-        const auto& g = *groups[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto& g = *groups[i];
         // Bosses and specials first when the hero is up to them: they open the next area.
         if ((g.Category == 0 || g.Category == 1) && level >= g.MonsterLevel + policy.bossLevelMargin) {
-            if (chosen < 0 || groups[static_cast<std::size_t>(chosen)]->Category > g.Category) chosen = i;
+            if (chosen < 0 || groups[static_cast<std::size_t>(chosen)]->Category > g.Category)
+                chosen = static_cast<int>(i);
         }
     }
     if (chosen >= 0) return chosen;
-    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
-        const auto& g = *groups[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto& g = *groups[i];
         if (g.Category != 2) continue;
-        if (chosen < 0 || policy.group == "first") {
-            if (chosen < 0) chosen = i;
+        if (chosen < 0) {
+            chosen = static_cast<int>(i);
             continue;
         }
+        if (policy.group == "first") continue;
         const int s = strength(g), c = strength(*groups[static_cast<std::size_t>(chosen)]);
-        if ((policy.group == "weakest" && s < c) || (policy.group == "strongest" && s > c)) chosen = i;
+        if ((policy.group == "weakest" && s < c) || (policy.group == "strongest" && s > c))
+            chosen = static_cast<int>(i);
     }
     return chosen;
 }

@@ -63,7 +63,7 @@ constexpr std::uint64_t kStuckFrames = 30 * 60 * 60;
 namespace detail {
 
 HeroPlay::HeroPlay(const HeroOptions& options, engine::GameLoop& loop)
-    : options_(options), loop_(loop), actions_(loop, frame_, trail_) {
+    : options_(options), loop_(loop), actions_(loop, frame_, trail_, [this] { RunOneFrame(); }) {
     totalFrames_ = static_cast<std::uint64_t>(options.hours * 3600 * kFps + 0.5);
     result_.record.index = options.index;
     result_.record.seed = options.seed;
@@ -72,28 +72,29 @@ HeroPlay::HeroPlay(const HeroOptions& options, engine::GameLoop& loop)
 HeroResult HeroPlay::Play() {
     errorsAtStart_ = engine::CallbackErrorCount();
     try {
+        lastScene_ = engine::Scenes::Current();
         actions_.ChooseSlot(1);
+        heroLoaded_ = true;
         actions_.SetAutoFight(options_.policy.autoFight);
-        loop_.ApplyPendingScene();
         for (const platform::Guid& id : HeldIds()) {
             expected_.insert(id);
             ++itemsIn_;
         }
         lastCoins_ = PlayerData::Coins();
-        lastScene_ = engine::Scenes::Current();
         NoteProgress();
         CheckItems("at the start");
-        while (frame_ < totalFrames_) {
+        for (;;) {
             if (engine::Scenes::Current() == kMainScene && !runOpen_) {
                 if (!BotTurn()) {
                     // Nothing to start: the player looks at the screen for a second.
-                    for (int i = 0; i < static_cast<int>(kFps) && frame_ < totalFrames_; ++i)
+                    for (int i = 0; i < static_cast<int>(kFps); ++i)
                         RunOneFrame();
                     continue;
                 }
             }
             RunOneFrame();
         }
+    } catch (const TimeUp&) {
     } catch (const BreachFound& breach) {
         result_.record.breach =
             Breach{static_cast<int>(frame_ / kFramesPerHour) + 1, frame_, breach.what, trail_.Lines()};
@@ -102,10 +103,12 @@ HeroResult HeroPlay::Play() {
                                        std::string("an action failed: ") + failure.what(), trail_.Lines()};
     }
     result_.record.frames = frame_;
+    result_.record.actions = actions_.Counts();
     return std::move(result_);
 }
 
 void HeroPlay::RunOneFrame() {
+    if (frame_ >= totalFrames_) throw TimeUp{};
     // Against the scene of the last frame: an action's switch (the action button's) is applied at
     // once, between frames, and is seen here with the frame after it.
     const int before = lastScene_;
@@ -120,7 +123,7 @@ void HeroPlay::RunOneFrame() {
         throw BreachFound{"scene " + std::to_string(after) + " ran 30 minutes of game time without an end"};
     }
     CheckErrors();
-    CheckCounters();
+    if (heroLoaded_) CheckCounters();
     if (frame_ % kFramesPerHour == 0) TakeSample();
 }
 
@@ -140,7 +143,7 @@ void HeroPlay::Observe(int before, int after) {
             scene ? dynamic_cast<const scripts::FightReadiness*>(scene->FindBehaviour("FightReadiness"))
                   : nullptr;
         runLength_ = readiness ? readiness->length : 0;
-        if (!GlobalData::CurrentAutoSwitch()) actions_.Run("call FightReadiness.GetAutoStatus");
+        if (!GlobalData::CurrentAutoSwitch()) actions_.ToggleAutoFight();
         return;
     }
     if (after == kFightScene) {
@@ -164,7 +167,7 @@ void HeroPlay::Observe(int before, int after) {
         for (const ItemPtr& item : GlobalData::Current())
             if (item) runLoot_.push_back(item->itemId);
         runExperience_ = GlobalData::TotalExperience();
-        if (!GlobalData::CurrentAutoSwitch()) actions_.Run("call FightReadiness.GetAutoStatus");
+        if (!GlobalData::CurrentAutoSwitch()) actions_.ToggleAutoFight();
         return;
     }
     if (before == kBetweenScene && after == kMainScene && runOpen_) OnRunEnd();

@@ -3,6 +3,7 @@
 // decisions (SimBot.cpp). Not for other users.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct IdOrder {
 };
 using IdSet = std::set<platform::Guid, IdOrder>;
 using IdMultiset = std::multiset<platform::Guid, IdOrder>;
+
+// The hero's hours are played.
+struct TimeUp {};
 
 // A breach found by a check: it stops the hero.
 struct BreachFound {
@@ -57,7 +61,11 @@ private:
     void ManageItems();
     void Shop();
     bool StartSomething();
+    // The position in the current area's list of characters of the first of this type, or -1.
+    int CharacterOfType(int npcType) const;
     int ChooseMapIndex() const;
+    std::optional<platform::Guid> BestToWear() const;
+    bool InBackpack(const platform::Guid& id) const;
     int ChooseGroupIndex() const;
 
     const HeroOptions& options_;
@@ -75,6 +83,7 @@ private:
     long long itemsIn_ = 0;
     long long itemsSold_ = 0;
     bool planted_ = false;
+    bool heroLoaded_ = false;  // the save-slot screen comes first
     int lastCoins_ = 0;
 
     // The run being played.

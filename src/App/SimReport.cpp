@@ -102,6 +102,7 @@ Json HeroToJson(const HeroRecord& hero) {
     j["hours"] = std::move(hours);
     j["levelReachedAt"] = TimesToJson(hero.levelReachedAt);
     j["areaReachedAt"] = TimesToJson(hero.areaReachedAt);
+    j["actions"] = hero.actions;
     if (hero.breach) {
         j["breach"] = Json{{"hour", hero.breach->hour},
                            {"frame", hero.breach->frame},
@@ -122,6 +123,7 @@ HeroRecord HeroFromJson(const Json& j) {
         hero.hours.push_back(SampleFromJson(s));
     hero.levelReachedAt = TimesFromJson(j.at("levelReachedAt"));
     hero.areaReachedAt = TimesFromJson(j.at("areaReachedAt"));
+    hero.actions = j.at("actions").get<std::map<std::string, long long>>();
     if (const Json& b = j.at("breach"); !b.is_null()) {
         hero.breach =
             Breach{b.at("hour").get<int>(), b.at("frame").get<std::uint64_t>(),
@@ -205,6 +207,11 @@ Json Summary(const Report& report) {
                                {"winPercent", fights ? outcome.won * 100 / fights : 0}});
     }
     j["winRate"] = std::move(winRate);
+    std::map<std::string, long long> actions;
+    for (const HeroRecord& hero : report.heroes)
+        for (const auto& [name, count] : hero.actions)
+            actions[name] += count;
+    j["actions"] = actions;
     Json breaches = Json::array();
     for (const HeroRecord& hero : report.heroes) {
         if (!hero.breach) continue;
@@ -353,6 +360,9 @@ std::string SummaryTable(const Report& report) {
     if (report.towerFloors.empty()) out << " none";
     for (const auto& [floors, runs] : report.towerFloors)
         out << " " << floors << ":" << runs;
+    out << "\nactions taken:";
+    for (const auto& [name, count] : summary.at("actions").items())
+        out << " " << name << " " << count.get<long long>();
     out << "\nbreaches: " << summary.at("breaches").size() << "\n";
     for (const Json& b : summary.at("breaches"))
         out << "  hero " << b.at("index").get<int>() << " seed " << b.at("seed").get<std::uint64_t>()

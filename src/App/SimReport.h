@@ -42,8 +42,9 @@ struct HeroRecord {
     std::uint64_t seed = 0;
     std::uint64_t frames = 0;
     std::vector<HourSample> hours;
-    std::map<int, long long> levelReachedAt;  // level -> second of game time
-    std::map<int, long long> areaReachedAt;   // area -> second of game time
+    std::map<int, long long> levelReachedAt;   // level -> second of game time
+    std::map<int, long long> areaReachedAt;    // area -> second of game time
+    std::map<std::string, long long> actions;  // action name -> times taken
     std::optional<Breach> breach;
 };
 
