@@ -10,11 +10,12 @@
 #include "App/GameHost.h"
 #include "App/SimHeroPlay.h"
 #include "Engine/Errors.h"
-#include "Engine/Records.h"
+#include "Engine/Settings.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MonsterData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/GlobalClass/SaveText.h"
 
 namespace app::sim {
 
@@ -307,20 +308,35 @@ void HeroPlay::CheckItems(const char* when) {
             throw BreachFound{std::string("item ") + id.ToString() + " appeared from nowhere " + when};
 }
 
+// The hero in play in its save-file form, read through the record's public state.
+static std::string HeroText() {
+    const GlobalClass::PlayerSaveData::PlayerData record(
+        PlayerData::Level(), PlayerData::CurrentExp(), PlayerData::RequiredExp(), PlayerData::Force(),
+        PlayerData::Coins(), PlayerData::Diamonds(), PlayerData::PlayerId(), PlayerData::PlayerName(),
+        PlayerData::CurrentArea(), PlayerData::AllowArea(), PlayerData::Strength(), PlayerData::Dexterity(),
+        PlayerData::Vitality(), PlayerData::Energy(), PlayerData::Life(), PlayerData::Mana(),
+        PlayerData::CharacterClass(), PlayerData::petDataList(), PlayerData::EquippedItems(),
+        PlayerData::BackpackManager(), PlayerData::Warehouses(), PlayerData::SkillList(),
+        PlayerData::UsableSkills(), PlayerData::PlayerDetails(), PlayerData::PlayerOtherInfo(),
+        PlayerData::RemainingSkillPoints(), PlayerData::RemainingAttributePoints());
+    return GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
+}
+
+// The slot is read back as the save-slot screen reads it, and the hero must come back as it was:
+// the same save-file form, field for field.
 void HeroPlay::CheckSaveReloads() {
-    const engine::RecordInfo* record = engine::RecordRegistry::Global().Find("PlayerData");
-    const platform::Json before = record->view();
+    const std::string before = HeroText();
     Console console(loop_, kFps);
     console.Execute("call PlayerData.LoadPlayerData 1");
-    const platform::Json after = record->view();
+    const std::string after = HeroText();
     if (before == after) return;
-    for (const auto& [key, value] : before.items()) {
-        const platform::Json* other = platform::FindMember(after, key);
-        if (!other || *other != value)
-            throw BreachFound{"the save does not reload to an equal hero: " + key + " was " + value.dump() +
-                              ", reads back " + (other ? other->dump() : std::string("absent"))};
-    }
-    throw BreachFound{"the save does not reload to an equal hero"};
+    std::size_t at = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at])
+        ++at;
+    const std::size_t from = at > 80 ? at - 80 : 0;
+    throw BreachFound{"the save does not reload to an equal hero: at byte " + std::to_string(at) +
+                      ", was \"" + before.substr(from, 160) + "\", reads back \"" + after.substr(from, 160) +
+                      "\""};
 }
 
 }  // namespace detail
