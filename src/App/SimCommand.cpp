@@ -68,9 +68,13 @@ private:
             const double rate = seconds > 0 ? static_cast<double>(done) * hours_ / seconds : 0;
             const double left =
                 done ? seconds / static_cast<double>(done) * static_cast<double>(heroes_ - done) : 0;
-            std::fprintf(
-                stderr, "\r\033[Kheroes %zu/%zu  %.1f hero-hours/s  %s", done, heroes_, rate,
-                done ? ("~" + std::to_string(static_cast<long long>(left)) + " s left").c_str() : "");
+            char eta[48] = "";
+            if (done && left >= 120) {
+                std::snprintf(eta, sizeof eta, "  ~%.0f min left", left / 60);
+            } else if (done) {
+                std::snprintf(eta, sizeof eta, "  ~%.0f s left", left);
+            }
+            std::fprintf(stderr, "\r\033[Kheroes %zu/%zu  %.1f hero-hours/s%s", done, heroes_, rate, eta);
             std::fflush(stderr);
         }
     }
