@@ -13,14 +13,13 @@
 #include "Engine/Settings.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/MonsterData.h"
+#include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/GlobalClass/SaveText.h"
 
 namespace app::sim {
 
 namespace fs = std::filesystem;
-using GlobalClass::MonsterData;
 using GlobalClass::PlayerData;
 
 namespace {
@@ -148,15 +147,16 @@ void HeroPlay::Observe(int before, int after) {
         return;
     }
     if (after == kFightScene) {
-        const auto encounter = MonsterData::CurrentMonster();
-        fightLevel_ = encounter ? encounter->MonsterLevel : 0;
+        fightLevel_ = GlobalClass::MapData::CurrentMap().Level;
         fightHeroLevel_ = PlayerData::Level();
         return;
     }
     if (before == kFightScene && after == kBetweenScene) {
         ++runFights_;
         lastResult_ = GlobalData::Fightresult().value_or("");
-        Outcome& outcome = result_.fights[{fightLevel_, fightHeroLevel_}];
+        // Tower floors have a table of their own.
+        Outcome scratch;
+        Outcome& outcome = runTower_ ? scratch : result_.fights[{fightLevel_, fightHeroLevel_}];
         if (lastResult_ == "1") {
             ++outcome.won;
             if (runTower_) ++runFloors_;

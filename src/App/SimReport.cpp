@@ -360,6 +360,34 @@ std::string SummaryTable(const Report& report) {
     if (report.towerFloors.empty()) out << " none";
     for (const auto& [floors, runs] : report.towerFloors)
         out << " " << floors << ":" << runs;
+    // Win rate of fights by map level (rows) and hero level (columns), where there were enough fights
+    // to say something.
+    std::set<int> heroLevels;
+    std::map<int, std::map<int, Outcome>> byMap;
+    for (const auto& [levels, outcome] : report.fights) {
+        if (outcome.won + outcome.lost < 20) continue;
+        heroLevels.insert(levels.second);
+        byMap[levels.first][levels.second] = outcome;
+    }
+    out << "\nwin % of fights by map level (rows) and hero level (columns), 20 fights or more:\n   map";
+    for (int h : heroLevels) {
+        std::snprintf(line, sizeof line, " %4d", h);
+        out << line;
+    }
+    for (const auto& [mapLevel, row] : byMap) {
+        std::snprintf(line, sizeof line, "\n  %4d", mapLevel);
+        out << line;
+        for (int h : heroLevels) {
+            const auto cell = row.find(h);
+            if (cell == row.end()) {
+                out << "    .";
+                continue;
+            }
+            std::snprintf(line, sizeof line, " %4lld",
+                          cell->second.won * 100 / (cell->second.won + cell->second.lost));
+            out << line;
+        }
+    }
     out << "\nactions taken:";
     for (const auto& [name, count] : summary.at("actions").items())
         out << " " << name << " " << count.get<long long>();
