@@ -16,6 +16,8 @@
 
 #include "App/SimHero.h"
 #include "App/SimPolicy.h"
+#include "App/Window.h"
+#include "Engine/Settings.h"
 #include "Platform/Files.h"
 
 namespace app::sim {
@@ -170,6 +172,7 @@ Report Simulate(const SimOptions& options) {
                 hero.assetsDir = options.assetsDir;
                 hero.tempBase = options.tempDir.value_or("");
                 hero.loseItemFromHour = options.loseItemFromHour;
+                hero.watch = options.watch;
                 try {
                     results[j] = PlayHero(hero);
                 } catch (...) {
@@ -222,6 +225,8 @@ SimCommand::SimCommand(CLI::App& cli) {
     command_->add_option("--temp", options_.tempDir,
                          "where the heroes' data folders are made (default /dev/shm, else the system's)");
     command_->add_flag("--quiet", options_.quiet, "no progress line");
+    command_->add_flag("--window", options_.window,
+                       "with --replay: show the hero's play in a window, in real time (close it to stop)");
     merge_ = command_->add_subcommand("merge", "combine the reports of shards of one simulation exactly");
     merge_->add_option("reports", options_.mergeFiles, "the shards' JSON reports")->required();
     merge_->add_option("--out", options_.out, "write the merged report as JSON to this file");
@@ -239,7 +244,28 @@ int SimCommand::Run() {
             reports.push_back(ReadReport(file));
         return Publish(MergeReports(reports), options_);
     }
+    if (options_.window) {
+        if (!options_.replay) throw std::runtime_error("--window shows a --replay");
+        return ReplayInWindow(options_);
+    }
     return Publish(Simulate(options_), options_);
+}
+
+int SimCommand::ReplayInWindow(SimOptions options) {
+    WindowOptions window;
+    window.fontFile = engine::Settings::Current().UiFont();
+    WindowHost host(window);
+    options.threads = 1;
+    auto last = std::chrono::steady_clock::now();
+    options.watch = [&host, &last](engine::GameLoop& loop) {
+        if (!host.PollInput(loop)) return false;
+        host.Draw(loop);
+        // One frame of game time takes one sixtieth of a second on the screen.
+        last += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(last);
+        return true;
+    };
+    return Publish(Simulate(options), options);
 }
 
 }  // namespace app::sim

@@ -3,11 +3,13 @@
 // played by the bot for H hours of game time; a report (JSON and a table), an SVG chart, shards of
 // one simulation for many machines and their exact merge, and the replay of one hero by its seed.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "App/SimReport.h"
+#include "Engine/GameLoop.h"
 
 namespace CLI {
 class App;
@@ -29,7 +31,9 @@ struct SimOptions {
     std::optional<std::string> tempDir;
     std::vector<std::string> mergeFiles;
     bool quiet = false;
-    int loseItemFromHour = 0;  // tests only: see HeroOptions
+    bool window = false;                           // --replay in a window, at the pace of real time
+    int loseItemFromHour = 0;                      // tests only: see HeroOptions
+    std::function<bool(engine::GameLoop&)> watch;  // see HeroOptions
 };
 
 // Registers `sim` and `sim merge` on the command line; `Run` acts on what was parsed.
@@ -40,6 +44,7 @@ public:
     int Run();
 
 private:
+    static int ReplayInWindow(SimOptions options);
     CLI::App* command_ = nullptr;
     CLI::App* merge_ = nullptr;
     SimOptions options_;

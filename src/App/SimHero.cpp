@@ -124,6 +124,7 @@ void HeroPlay::RunOneFrame() {
     }
     CheckErrors();
     if (heroLoaded_) CheckCounters();
+    if (options_.watch && !options_.watch(loop_)) throw TimeUp{};
     if (frame_ % kFramesPerHour == 0) TakeSample();
 }
 

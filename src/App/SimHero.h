@@ -3,6 +3,7 @@
 // folder, played by the bot for a number of hours of game time at 60 frames a second of virtual
 // time, with every step checked. The hero's record and its shares of the summed tables come back.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "App/SimPolicy.h"
 #include "App/SimReport.h"
+#include "Engine/GameLoop.h"
 
 namespace app::sim {
 
@@ -23,6 +25,8 @@ struct HeroOptions {
     // A fault for tests of the checks: from this game hour on, the first run that ends also loses an
     // item from the backpack behind the game's back. Zero plants nothing.
     int loseItemFromHour = 0;
+    // Called after every frame (a window that shows the replay); false ends the hero's play there.
+    std::function<bool(engine::GameLoop&)> watch;
 };
 
 struct HeroResult {

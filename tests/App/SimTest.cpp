@@ -102,6 +102,20 @@ TEST(Sim, ALostItemIsCaughtAndReplaysFromItsSeed) {
     EXPECT_EQ(again.heroes[0].breach->lastActions, hero.breach->lastActions);
 }
 
+TEST(Sim, AWatcherSeesEveryFrameAndMayEndThePlay) {
+    SimOptions options = Small(1, 1, 1);
+    options.replay = 99;
+    std::uint64_t seen = 0;
+    options.watch = [&seen](engine::GameLoop& loop) {
+        EXPECT_NE(loop.CurrentScene(), nullptr);
+        return ++seen < 600;
+    };
+    const Report report = Simulate(options);
+    EXPECT_EQ(seen, 600u);
+    EXPECT_EQ(report.heroes.at(0).frames, 600u);
+    EXPECT_FALSE(report.heroes.at(0).breach);
+}
+
 TEST(SimPolicy, UnknownKeysAndWrongValuesFailNamingTheKey) {
     struct Case {
         const char* toml;
