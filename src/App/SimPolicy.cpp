@@ -23,18 +23,17 @@ using platform::Json;
 struct Key {
     const char* section;
     const char* name;
-    std::function<void(const toml::node&, Policy&, const std::string& where)> read;
+    std::function<void(const toml::node&, Policy&)> read;
     std::function<Json(const Policy&)> write;
 };
 
 Key IntKey(const char* section, const char* name, int Policy::*member, int minimum, int maximum) {
     return {section, name,
-            [=](const toml::node& node, Policy& p, const std::string& where) {
+            [=](const toml::node& node, Policy& p) {
                 const auto value = node.value_exact<std::int64_t>();
                 if (!value || *value < minimum || *value > maximum)
                     throw std::invalid_argument("must be a whole number from " + std::to_string(minimum) +
                                                 " to " + std::to_string(maximum));
-                (void)where;
                 p.*member = static_cast<int>(*value);
             },
             [=](const Policy& p) { return Json(p.*member); }};
@@ -42,7 +41,7 @@ Key IntKey(const char* section, const char* name, int Policy::*member, int minim
 
 Key FloatKey(const char* section, const char* name, float Policy::*member) {
     return {section, name,
-            [=](const toml::node& node, Policy& p, const std::string&) {
+            [=](const toml::node& node, Policy& p) {
                 const auto value = node.value<double>();
                 if (!value || !(*value >= -1000 && *value <= 1000))
                     throw std::invalid_argument("must be a number from -1000 to 1000");
@@ -53,7 +52,7 @@ Key FloatKey(const char* section, const char* name, float Policy::*member) {
 
 Key BoolKey(const char* section, const char* name, bool Policy::*member) {
     return {section, name,
-            [=](const toml::node& node, Policy& p, const std::string&) {
+            [=](const toml::node& node, Policy& p) {
                 const auto value = node.value_exact<bool>();
                 if (!value) throw std::invalid_argument("must be true or false");
                 p.*member = *value;
@@ -63,7 +62,7 @@ Key BoolKey(const char* section, const char* name, bool Policy::*member) {
 
 Key AttributeKey(const char* name, std::size_t index) {
     return {"points", name,
-            [=](const toml::node& node, Policy& p, const std::string&) {
+            [=](const toml::node& node, Policy& p) {
                 const auto value = node.value_exact<std::int64_t>();
                 if (!value || *value < 0 || *value > 100)
                     throw std::invalid_argument("must be a whole number from 0 to 100");
@@ -80,7 +79,7 @@ const std::vector<Key>& Keys() {
         k.push_back(IntKey("fight", "retreat_after_losses", &Policy::retreatAfterLosses, 1, 1000));
         k.push_back(IntKey("fight", "hold_after_retreat", &Policy::holdAfterRetreat, 0, 1000));
         k.push_back({"fight", "group",
-                     [](const toml::node& node, Policy& p, const std::string&) {
+                     [](const toml::node& node, Policy& p) {
                          const auto value = node.value_exact<std::string>();
                          if (!value || (*value != "weakest" && *value != "strongest" && *value != "first"))
                              throw std::invalid_argument("must be \"weakest\", \"strongest\" or \"first\"");
@@ -150,7 +149,7 @@ Policy PolicyFromToml(std::string_view text, const std::string& source) {
             const Key* key = FindKey(section, keyName.str());
             if (!key) Fail(source, where, "unknown key");
             try {
-                key->read(node, policy, where);
+                key->read(node, policy);
             } catch (const std::invalid_argument& e) {
                 Fail(source, where, e.what());
             }
