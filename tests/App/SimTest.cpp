@@ -3,6 +3,7 @@
 // policy with a key it does not know is refused by name.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "App/SimHero.h"
 #include "App/SimPolicy.h"
 #include "App/SimReport.h"
+#include "Platform/TempFolder.h"
 
 namespace {
 
@@ -134,6 +136,20 @@ TEST(SimPolicy, UnknownKeysAndWrongValuesFailNamingTheKey) {
             EXPECT_NE(std::string(e.what()).find(std::string("bot.toml: ") + c.named), std::string::npos)
                 << e.what();
         }
+    }
+}
+
+TEST(SimPolicy, APolicyFileWithAnUnknownKeyStopsTheSimulationNamingFileAndKey) {
+    platform::testsupport::TempFolder folder;
+    const std::string path = folder / "bot.toml";
+    std::ofstream(path) << "[fight]\nauto = true\n[equip]\nattak = 2\n";
+    SimOptions options = Small(1, 0.1, 1);
+    options.policyFile = path;
+    try {
+        Simulate(options);
+        ADD_FAILURE() << "the policy was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), path + ": equip.attak: unknown key");
     }
 }
 
