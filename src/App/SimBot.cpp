@@ -81,13 +81,23 @@ std::optional<float> Gain(const Policy& policy, const Item& item) {
 bool HeroPlay::BotTurn() {
     // The screen has just opened; a player looks at it for a frame before pressing anything.
     RunOneFrame();
+    const long long actionsBefore = ActionsTaken();
     MoveArea();
     SpendPoints();
     ManageItems();
     Shop();
     CheckItems("after the bot's turn");
+    // The screens save after what they change; the save must read back as the hero in play.
+    if (ActionsTaken() != actionsBefore) CheckSaveReloads();
     NoteProgress();
     return StartSomething();
+}
+
+long long HeroPlay::ActionsTaken() const {
+    long long total = 0;
+    for (const auto& [name, count] : actions_.Counts())
+        total += count;
+    return total;
 }
 
 int HeroPlay::CharacterOfType(int npcType) const {

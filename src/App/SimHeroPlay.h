@@ -63,6 +63,7 @@ private:
     bool StartSomething();
     // The position in the current area's list of characters of the first of this type, or -1.
     int CharacterOfType(int npcType) const;
+    long long ActionsTaken() const;
     int ChooseMapIndex() const;
     std::optional<platform::Guid> BestToWear() const;
     bool InBackpack(const platform::Guid& id) const;
