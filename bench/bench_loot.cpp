@@ -75,6 +75,18 @@ void BM_FreshGenerator(benchmark::State& state) {
 }
 BENCHMARK(BM_FreshGenerator)->Unit(benchmark::kMicrosecond);
 
+// The service's own draws, one of each form per iteration: the fight makes several every frame and a
+// loot roll a dozen, so this is the path a test hook on the service must leave alone.
+void BM_ServiceDraws(benchmark::State& state) {
+    engine::Random::Seed(42);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::Random::Range(0.f, 101.f));
+        benchmark::DoNotOptimize(engine::Random::Range(0, 100));
+        benchmark::DoNotOptimize(engine::Random::Value());
+    }
+}
+BENCHMARK(BM_ServiceDraws);
+
 }  // namespace
 
 BENCHMARK_MAIN();

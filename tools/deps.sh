@@ -9,6 +9,7 @@ packages=(
     libssl-dev nlohmann-json3-dev libsimdjson-dev libfmt-dev libspdlog-dev libtomlplusplus-dev libcli11-dev
     libsdl2-dev libimgui-dev libstb-dev libfontconfig-dev fonts-wqy-microhei
     clang-format
+    xvfb xdotool imagemagick python3
     librsvg2-bin  # rsvg-convert: the simulator's SVG chart as a PNG
 )
 

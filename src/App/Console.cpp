@@ -26,8 +26,12 @@ constexpr const char* kHelp =
     "expect-scene N                   fail unless scene N is shown\n"
     "expect-log \"TEXT\"                fail unless a log line after the last one matched holds TEXT\n"
     "expect-print RECORD.Member JSON  fail unless the member's JSON equals JSON\n"
+    "press-nothing                    a press on the background: clears the selection\n"
+    "click X Y                        a click at canvas point (X, Y), through the window's hit test\n"
+    "drag X1 Y1 X2 Y2                 the mouse held down at one canvas point and let go at another\n"
     "scene | dump | log | help        scene number | visible controls | new log lines | this text\n"
-    "CONTROL is Behaviour.field, Behaviour.field[i] or @ControlName.";
+    "CONTROL is Behaviour.field, Behaviour.field[i] or @ControlName, then [i] for a child (a\n"
+    "container's copy) and /Name for a control below: @ItemList[2]/SellButton.";
 
 [[noreturn]] void Fail(const std::string& message) {
     throw ConsoleFailure(message);
@@ -130,7 +134,22 @@ std::vector<Word> SplitWords(std::string_view line) {
     return words;
 }
 
-Console::Console(engine::GameLoop& loop, double fps) : loop_(loop), fps_(fps) {
+namespace {
+// Without a renderer a label counts by its own box: scripts place their clicks by the layout's rects.
+float HeadlessContentHeight(const engine::ScrollView& view) {
+    return ContentHeight(view, [](const engine::Label& label) { return label.GetRect().h; });
+}
+}  // namespace
+
+Console::Console(engine::GameLoop& loop, double fps)
+    : loop_(loop),
+      fps_(fps),
+      pointer_(
+          [](const engine::ScrollView& view) {
+              const engine::Scrollbar* bar = view.GetScrollbar();
+              return ScrollShift(bar ? bar->Value() : 1, HeadlessContentHeight(view), view.GetRect().h);
+          },
+          HeadlessContentHeight) {
     if (!(fps > 0)) throw std::invalid_argument("frames per second must be above 0");
 }
 
@@ -173,6 +192,13 @@ std::string Console::Execute(std::string_view line) {
             output = ExpectPrint(words);
         } else if (command == "scene") {
             output = std::to_string(engine::Scenes::Current());
+        } else if (command == "press-nothing") {
+            NeedWords(words, 1, "press-nothing");
+            loop_.PressNothing();
+        } else if (command == "click") {
+            output = Click(words);
+        } else if (command == "drag") {
+            output = Drag(words);
         } else if (command == "dump") {
             output = Dump();
         } else if (command == "log") {
@@ -257,6 +283,35 @@ std::string Console::Press(const std::vector<Word>& words) {
     if (!button->IsShownInTree()) Fail(words[1].text + " is hidden");
     if (!button->IsInteractable()) Fail(words[1].text + " is not interactable");
     loop_.Press(*button);
+    return {};
+}
+
+namespace {
+float CanvasWord(const Word& word) {
+    const float value = engine::ArgFromWord(engine::ArgType::Float, word.text).get<float>();
+    if (!std::isfinite(value)) Fail("\"" + word.text + "\" is not a point of the canvas");
+    return value;
+}
+}  // namespace
+
+std::string Console::Click(const std::vector<Word>& words) {
+    NeedWords(words, 3, "click X Y");
+    if (!loop_.CurrentScene()) Fail("no scene is shown");
+    pointer_.Click(loop_, CanvasWord(words[1]), CanvasWord(words[2]));
+    return {};
+}
+
+std::string Console::Drag(const std::vector<Word>& words) {
+    NeedWords(words, 5, "drag X1 Y1 X2 Y2");
+    if (!loop_.CurrentScene()) Fail("no scene is shown");
+    const float x1 = CanvasWord(words[1]), y1 = CanvasWord(words[2]);
+    const float x2 = CanvasWord(words[3]), y2 = CanvasWord(words[4]);
+    pointer_.Down(loop_, x1, y1);
+    // In a few moves, as a hand would: the drag passes its threshold before it ends.
+    constexpr int kMoves = 4;
+    for (int i = 1; i <= kMoves; ++i)
+        pointer_.Move(loop_, x1 + (x2 - x1) * i / kMoves, y1 + (y2 - y1) * i / kMoves);
+    pointer_.Up(loop_, x2, y2);
     return {};
 }
 
@@ -350,40 +405,72 @@ std::string Console::NewLogLines() {
     return out;
 }
 
+namespace {
+// Splits "Name[3]" into the name and the index; no index is -1.
+std::pair<std::string, int> SplitIndex(const std::string& step, const std::string& whole) {
+    const auto open = step.find('[');
+    if (open == std::string::npos) return {step, -1};
+    if (step.back() != ']' || open == 0) Fail("\"" + whole + "\": an index is written Name[i]");
+    const int index =
+        engine::ArgFromWord(engine::ArgType::Int, step.substr(open + 1, step.size() - open - 2)).get<int>();
+    if (index < 0) Fail("\"" + whole + "\": an index counts from 0");
+    return {step.substr(0, open), index};
+}
+
+engine::Control& ChildAt(engine::Control& control, int index, const std::string& whole) {
+    const auto& children = control.Children();
+    if (static_cast<std::size_t>(index) >= children.size())
+        Fail("\"" + whole + "\": \"" + control.Name() + "\" has " + std::to_string(children.size()) +
+             " child(ren), none at " + std::to_string(index));
+    return *children[static_cast<std::size_t>(index)];
+}
+}  // namespace
+
 engine::Control& Console::ResolveControl(const std::string& name) {
-    engine::Scene* scene = loop_.CurrentScene();
-    if (!scene) Fail("no scene is shown");
-    if (name.starts_with("@")) {
-        engine::Control* c = scene->FindControl(name.substr(1));
-        if (!c)
-            Fail("scene " + std::to_string(scene->Number()) + " has no control named \"" + name.substr(1) +
-                 "\"");
-        return *c;
+    if (!loop_.CurrentScene()) Fail("no scene is shown");
+    std::vector<std::string> steps;
+    std::stringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');)
+        steps.push_back(part);
+    if (steps.empty() || steps.front().empty()) Fail("\"" + name + "\" names no control");
+    engine::Control* at = &ResolveFirst(steps.front(), name);
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        const auto [childName, index] = SplitIndex(steps[i], name);
+        engine::Control* found = nullptr;
+        for (const auto& child : at->Children())
+            if ((found = child->Find(childName))) break;
+        if (!found)
+            Fail("\"" + name + "\": nothing named \"" + childName + "\" below \"" + at->Name() + "\"");
+        at = index < 0 ? found : &ChildAt(*found, index, name);
     }
-    const auto dot = name.find('.');
+    return *at;
+}
+
+engine::Control& Console::ResolveFirst(const std::string& first, const std::string& name) {
+    engine::Scene* scene = loop_.CurrentScene();
+    if (first.starts_with("@")) {
+        const auto [controlName, index] = SplitIndex(first.substr(1), name);
+        engine::Control* c = scene->FindControl(controlName);
+        if (!c)
+            Fail("scene " + std::to_string(scene->Number()) + " has no control named \"" + controlName +
+                 "\"");
+        return index < 0 ? *c : ChildAt(*c, index, name);
+    }
+    const auto dot = first.find('.');
     if (dot == std::string::npos)
         Fail("\"" + name + "\" names no control (use Behaviour.field or @ControlName)");
-    const std::string behaviourName = name.substr(0, dot);
-    std::string fieldName = name.substr(dot + 1);
-    std::size_t index = 0;
-    bool indexed = false;
-    if (const auto open = fieldName.find('['); open != std::string::npos) {
-        if (fieldName.back() != ']') Fail("\"" + name + "\": an index is written [i]");
-        index = static_cast<std::size_t>(
-            engine::ArgFromWord(engine::ArgType::Int, fieldName.substr(open + 1, fieldName.size() - open - 2))
-                .get<int>());
-        indexed = true;
-        fieldName = fieldName.substr(0, open);
-    }
+    const std::string behaviourName = first.substr(0, dot);
+    const auto [fieldName, index] = SplitIndex(first.substr(dot + 1), name);
     engine::Behaviour* behaviour = scene->FindBehaviour(behaviourName);
     if (!behaviour)
         Fail("scene " + std::to_string(scene->Number()) + " has no behaviour \"" + behaviourName + "\"");
     const engine::FieldBinding* field = behaviour->Type().FindField(fieldName);
     if (!field) Fail("\"" + behaviourName + "\" has no field \"" + fieldName + "\"");
     const std::vector<engine::Control*> controls = field->get(*behaviour);
-    if (field->many && !indexed) Fail("\"" + name + "\" is a list: add [i]");
-    if (index >= controls.size() || !controls[index]) Fail("\"" + name + "\" holds no control there");
-    return *controls[index];
+    if (field->many && index < 0) Fail("\"" + first + "\" is a list: add [i]");
+    const std::size_t at = index < 0 ? 0 : static_cast<std::size_t>(index);
+    if (at >= controls.size() || !controls[at]) Fail("\"" + first + "\" holds no control there");
+    return *controls[at];
 }
 
 int RunScript(Console& console, std::istream& script, const std::string& name, std::ostream& out,

@@ -6,8 +6,10 @@
 //   text CONTROL                   expect CONTROL "TEXT"      expect-scene N
 //   expect-log "TEXT"              expect-print RECORD.Member JSON   (expect-log: a line after the last one
 //   matched) scene | dump | log | help
+//   press-nothing                  click X Y                  drag X1 Y1 X2 Y2   (canvas coordinates)
 //
-// A control is `Behaviour.field`, `Behaviour.field[i]` (a behaviour's bound field) or `@ControlName`.
+// A control is `Behaviour.field`, `Behaviour.field[i]` (a behaviour's bound field) or `@ControlName`,
+// optionally followed by `[i]` (the i-th child: a container's copy) and `/Child` steps searching below.
 // Commands run between frames; a scene switch they cause is applied before the next command.
 #include <cstdint>
 #include <iosfwd>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "App/PointerInput.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Log.h"
 
@@ -56,13 +59,17 @@ private:
     std::string ExpectLog(const std::vector<Word>& words);
     std::string ExpectPrint(const std::vector<Word>& words);
     std::string Dump();
+    std::string Click(const std::vector<Word>& words);
+    std::string Drag(const std::vector<Word>& words);
     std::string NewLogLines();
 
     engine::Control& ResolveControl(const std::string& name);
+    engine::Control& ResolveFirst(const std::string& first, const std::string& path);
 
     engine::GameLoop& loop_;
     double fps_;
     engine::LogCapture log_;
+    PointerInput pointer_;
     std::size_t expectLogFrom_ = 0;
     std::size_t logShownTo_ = 0;
 };

@@ -17,7 +17,6 @@ constexpr engine::Color kOutline{1, 1, 1, 0.85f};
 constexpr engine::Color kScrollTrack{1, 1, 1, 0.08f};
 constexpr engine::Color kScrollThumb{0.8f, 0.8f, 0.85f, 0.55f};
 constexpr float kButtonRounding = 10;   // canvas units
-constexpr float kMinThumbLength = 24;   // canvas units
 constexpr float kOutlineThickness = 3;  // canvas units
 
 ImU32 ToU32(const engine::Color& c) {
@@ -316,8 +315,8 @@ void SceneRenderer::DrawScrollbar(const engine::Scrollbar& bar, const engine::Re
                          ToU32(kScrollTrack));
     auto found = shownFraction_.find(&bar);
     const float fraction = found == shownFraction_.end() ? 1.f : found->second;
-    const float length = std::min(place.h, std::max(place.h * fraction, kMinThumbLength));
-    const float y = place.y + (1 - bar.Value()) * (place.h - length);
+    const float length = ThumbLength(place.h, fraction);
+    const float y = ThumbTop(place.y, place.h, length, bar.Value());
     const float inset = std::min(place.w * 0.2f, 2.f);
     list_->AddRectFilled(ToWindow(place.x + inset, y), ToWindow(place.x + place.w - inset, y + length),
                          ToU32(kScrollThumb), (place.w / 2 - inset) * fit_.scale);

@@ -50,6 +50,14 @@ float WheelScrollValue(float value, float steps, float stepLength, float content
     return std::clamp(value + steps * stepLength / hidden, 0.f, 1.f);
 }
 
+float ThumbLength(float trackLength, float shownFraction) {
+    return std::min(trackLength, std::max(trackLength * shownFraction, kMinThumbLength));
+}
+
+float ThumbTop(float trackTop, float trackLength, float thumbLength, float value) {
+    return trackTop + (1 - value) * (trackLength - thumbLength);
+}
+
 namespace {
 
 float Extent(const engine::Control& control, const std::function<float(const engine::Label&)>& textHeight) {
@@ -104,29 +112,54 @@ constexpr float kEverywhere = 1e30f;
 const engine::Rect kNoClip{-kEverywhere / 2, -kEverywhere / 2, kEverywhere, kEverywhere};
 }  // namespace
 
-engine::Button* TopButtonAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift) {
-    engine::Button* top = nullptr;
+bool TakesInput(const engine::Control& control) {
+    switch (control.Kind()) {
+        case engine::ControlKind::Button:
+        case engine::ControlKind::Slider:
+        case engine::ControlKind::Scrollbar:
+        case engine::ControlKind::ScrollView:
+            return true;
+        case engine::ControlKind::Panel:
+            return !static_cast<const engine::Panel&>(control).clickThrough;
+        case engine::ControlKind::Image:
+            return !static_cast<const engine::Image&>(control).clickThrough;
+        case engine::ControlKind::Label:
+        case engine::ControlKind::Container:
+            return false;
+    }
+    return false;
+}
+
+engine::Control* ControlAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift) {
+    engine::Control* top = nullptr;
     VisitShown(root, kNoClip, shift,
                [&](engine::Control& c, const engine::Rect& place, const engine::Rect& clip) {
-                   if (c.Kind() != engine::ControlKind::Button) return;
-                   if (Contains(Intersect(place, clip), x, y)) top = static_cast<engine::Button*>(&c);
+                   if (TakesInput(c) && Contains(Intersect(place, clip), x, y)) top = &c;
                });
     return top;
 }
 
+engine::Button* ButtonOf(engine::Control* control) {
+    for (engine::Control* c = control; c; c = c->Parent())
+        if (c->Kind() == engine::ControlKind::Button) return static_cast<engine::Button*>(c);
+    return nullptr;
+}
+
 engine::Button* ButtonToPress(engine::Control& root, float x, float y, const ScrollShiftFn& shift) {
-    engine::Button* top = TopButtonAt(root, x, y, shift);
-    return top && top->IsInteractable() ? top : nullptr;
+    engine::Button* button = ButtonOf(ControlAt(root, x, y, shift));
+    return button && button->IsInteractable() ? button : nullptr;
+}
+
+engine::ScrollView* ScrollViewOf(engine::Control* control) {
+    for (engine::Control* c = control; c; c = c->Parent()) {
+        auto* view = dynamic_cast<engine::ScrollView*>(c);
+        if (view && view->GetScrollbar()) return view;
+    }
+    return nullptr;
 }
 
 engine::ScrollView* ScrollViewAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift) {
-    engine::ScrollView* found = nullptr;
-    VisitShown(root, kNoClip, shift,
-               [&](engine::Control& c, const engine::Rect& place, const engine::Rect& clip) {
-                   auto* view = dynamic_cast<engine::ScrollView*>(&c);
-                   if (view && view->GetScrollbar() && Contains(Intersect(place, clip), x, y)) found = view;
-               });
-    return found;
+    return ScrollViewOf(ControlAt(root, x, y, shift));
 }
 
 }  // namespace app

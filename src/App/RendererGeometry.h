@@ -41,6 +41,11 @@ float ScrollShift(float scrollbarValue, float contentHeight, float viewHeight);
 // The scrollbar value after `steps` wheel notches (positive: towards the top) of `stepLength` canvas
 // units each.
 float WheelScrollValue(float value, float steps, float stepLength, float contentHeight, float viewHeight);
+// A scrollbar's thumb: its share of the track is the share of the content shown, never shorter than
+// kMinThumbLength; value 1 puts it at the top of the track.
+inline constexpr float kMinThumbLength = 24;  // canvas units
+float ThumbLength(float trackLength, float shownFraction);
+float ThumbTop(float trackTop, float trackLength, float thumbLength, float value);
 // The bottom of the tallest shown child, relative to the view's top. A label counts by the height of
 // its wrapped text; a container or panel by the lower of its own bottom and its children's.
 float ContentHeight(const engine::ScrollView& view,
@@ -53,12 +58,19 @@ void VisitShown(
     engine::Control& root, const engine::Rect& clip, const ScrollShiftFn& shift,
     const std::function<void(engine::Control&, const engine::Rect& place, const engine::Rect& clip)>& visit);
 
-// The top-most shown button whose visible part holds the canvas point, interactable or not.
-engine::Button* TopButtonAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift);
-// The button a click at the canvas point presses: the top-most shown button there, when it is
-// interactable. A disabled button on top takes the click and presses nothing, as it looks.
+// The one hit test of clicks, hover and the wheel: the top-most shown control whose visible part
+// holds the canvas point and that takes input there. Buttons, sliders, scrollbars, scroll views,
+// panels and images take it; labels, containers and click-through panels and images let it pass.
+engine::Control* ControlAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift);
+bool TakesInput(const engine::Control& control);
+// The button a control is or lies in: a picture or caption inside a button is part of the button.
+engine::Button* ButtonOf(engine::Control* control);
+// The button a click at the canvas point presses: the one the top control belongs to, when it is
+// interactable. A disabled button, a panel or nothing on top presses nothing.
 engine::Button* ButtonToPress(engine::Control& root, float x, float y, const ScrollShiftFn& shift);
-// The innermost shown scroll view with a scrollbar whose visible part holds the canvas point.
+// The scroll view (with a scrollbar) that the top control is or lies in; a panel laid over a view
+// keeps the wheel from it.
 engine::ScrollView* ScrollViewAt(engine::Control& root, float x, float y, const ScrollShiftFn& shift);
+engine::ScrollView* ScrollViewOf(engine::Control* control);
 
 }  // namespace app

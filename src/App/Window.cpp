@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "App/FontAtlas.h"
+#include "App/PointerInput.h"
 #include "App/Renderer.h"
 #include "App/RendererGeometry.h"
 #include "App/RendererTextures.h"
@@ -30,7 +31,6 @@ namespace {
 // SDL and ImGui hold process-wide state; two hosts would tear each other's down.
 bool gHostAlive = false;
 
-constexpr float kWheelStep = 120;  // canvas units per wheel notch: about three lines of the log
 // The console's text is the game font drawn at half its rasterised size.
 constexpr float kConsoleFontScale = 0.5f;
 
@@ -52,6 +52,7 @@ struct WindowHost::Impl {
     std::unique_ptr<FontAtlas> fonts;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<PointerInput> pointer;
     const ImFont* font = nullptr;
     WindowConsole console;
 
@@ -68,8 +69,9 @@ struct WindowHost::Impl {
     void Open();
     void RebuildAtlas();
     CanvasFit Fit(const engine::Scene& s) const;
-    void Click(engine::GameLoop& loop, float x, float y);
-    void Wheel(engine::GameLoop& loop, float steps);
+    // The mouse's point on the canvas of the current scene; none off the canvas unless `anywhere`.
+    std::optional<std::pair<float, float>> CanvasPoint(engine::GameLoop& loop, float x, float y,
+                                                       bool anywhere = false) const;
     void Render();
 };
 
@@ -124,9 +126,13 @@ void WindowHost::Impl::Open() {
 
     textures = std::make_unique<TextureCache>(renderer);
     scene = std::make_unique<SceneRenderer>(*fonts, *textures);
+    pointer = std::make_unique<PointerInput>(scene->ShiftFn(), [this](const engine::ScrollView& view) {
+        return ContentHeight(view, [this](const engine::Label& l) { return scene->TextHeight(l); });
+    });
 }
 
 WindowHost::Impl::~Impl() {
+    pointer.reset();
     scene.reset();
     textures.reset();  // its textures belong to the renderer
     if (imgui) {
@@ -179,34 +185,15 @@ CanvasFit WindowHost::Impl::Fit(const engine::Scene& s) const {
     return FitCanvas(s.CanvasWidth(), s.CanvasHeight(), static_cast<float>(w), static_cast<float>(h));
 }
 
-void WindowHost::Impl::Click(engine::GameLoop& loop, float x, float y) {
+std::optional<std::pair<float, float>> WindowHost::Impl::CanvasPoint(engine::GameLoop& loop, float x, float y,
+                                                                     bool anywhere) const {
     engine::Scene* current = loop.CurrentScene();
-    if (!current) return;
+    if (!current) return std::nullopt;
     const CanvasFit fit = Fit(*current);
     const float cx = fit.ToCanvasX(x);
     const float cy = fit.ToCanvasY(y);
-    engine::Button* target =
-        fit.HoldsCanvasPoint(cx, cy) ? ButtonToPress(current->Root(), cx, cy, scene->ShiftFn()) : nullptr;
-    if (target) {
-        loop.Press(*target);
-    } else {
-        loop.PressNothing();
-    }
-}
-
-void WindowHost::Impl::Wheel(engine::GameLoop& loop, float steps) {
-    engine::Scene* current = loop.CurrentScene();
-    if (!current || !mouseInside) return;
-    const CanvasFit fit = Fit(*current);
-    const float cx = fit.ToCanvasX(mouseX);
-    const float cy = fit.ToCanvasY(mouseY);
-    if (!fit.HoldsCanvasPoint(cx, cy)) return;
-    engine::ScrollView* view = ScrollViewAt(current->Root(), cx, cy, scene->ShiftFn());
-    if (!view) return;
-    const float content =
-        ContentHeight(*view, [this](const engine::Label& l) { return scene->TextHeight(l); });
-    engine::Scrollbar* bar = view->GetScrollbar();
-    bar->SetValue(WheelScrollValue(bar->Value(), steps, kWheelStep, content, view->GetRect().h));
+    if (!anywhere && !fit.HoldsCanvasPoint(cx, cy)) return std::nullopt;
+    return std::pair{cx, cy};
 }
 
 bool WindowHost::PollInput(engine::GameLoop& loop) {
@@ -243,18 +230,43 @@ bool WindowHost::PollInput(engine::GameLoop& loop) {
                 d.mouseX = static_cast<float>(e.motion.x);
                 d.mouseY = static_cast<float>(e.motion.y);
                 d.mouseInside = true;
+                // A drag goes on past the canvas's edge.
+                if (d.pointer->IsDown()) {
+                    if (auto p = d.CanvasPoint(loop, d.mouseX, d.mouseY, /*anywhere=*/true))
+                        d.pointer->Move(loop, p->first, p->second);
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 d.mouseX = static_cast<float>(e.button.x);
                 d.mouseY = static_cast<float>(e.button.y);
                 d.mouseInside = true;
-                if (e.button.button == SDL_BUTTON_LEFT && !overConsole(d.mouseX, d.mouseY))
-                    d.Click(loop, d.mouseX, d.mouseY);
+                if (e.button.button == SDL_BUTTON_LEFT && !overConsole(d.mouseX, d.mouseY)) {
+                    if (auto p = d.CanvasPoint(loop, d.mouseX, d.mouseY)) {
+                        d.pointer->Down(loop, p->first, p->second);
+                    } else {
+                        loop.PressNothing();  // a click on the bars beside the canvas
+                    }
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                // Let go over the console too: what was taken on the canvas ends where it ends.
+                if (e.button.button == SDL_BUTTON_LEFT && d.pointer->IsDown()) {
+                    const float x = static_cast<float>(e.button.x);
+                    const float y = static_cast<float>(e.button.y);
+                    if (auto p = d.CanvasPoint(loop, x, y, /*anywhere=*/true)) {
+                        d.pointer->Up(loop, p->first, p->second);
+                    } else {
+                        d.pointer->Cancel();
+                    }
+                }
                 break;
             case SDL_MOUSEWHEEL: {
                 float steps = static_cast<float>(e.wheel.y);
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-                if (!overConsole(d.mouseX, d.mouseY)) d.Wheel(loop, steps);
+                if (d.mouseInside && !overConsole(d.mouseX, d.mouseY)) {
+                    if (auto p = d.CanvasPoint(loop, d.mouseX, d.mouseY))
+                        d.pointer->Wheel(loop, p->first, p->second, steps);
+                }
                 break;
             }
             default:

@@ -76,10 +76,23 @@ void Control::Visit(const std::function<void(Control&)>& visitor) {
 }
 
 std::unique_ptr<Control> Control::Clone() const {
+    std::vector<std::pair<const Control*, Control*>> copies;
+    std::unique_ptr<Control> copy = CloneTree(copies);
+    for (const auto& [original, made] : copies) {
+        auto* view = dynamic_cast<ScrollView*>(made);
+        if (!view || !view->GetScrollbar()) continue;
+        for (const auto& [from, to] : copies)
+            if (from == view->GetScrollbar()) view->SetScrollbar(static_cast<Scrollbar*>(to));
+    }
+    return copy;
+}
+
+std::unique_ptr<Control> Control::CloneTree(std::vector<std::pair<const Control*, Control*>>& copies) const {
     std::unique_ptr<Control> copy = CloneSelf();
     CopyBaseTo(*copy);
+    copies.emplace_back(this, copy.get());
     for (const auto& child : children_)
-        copy->Adopt(child->Clone());
+        copy->Adopt(child->CloneTree(copies));
     return copy;
 }
 
@@ -105,6 +118,7 @@ std::string Panel::StateText() const {
 std::unique_ptr<Control> Panel::CloneSelf() const {
     auto copy = std::make_unique<Panel>(Name());
     copy->color_ = color_;
+    copy->clickThrough = clickThrough;
     return copy;
 }
 
@@ -239,6 +253,7 @@ std::unique_ptr<Control> Image::CloneSelf() const {
     copy->color_ = color_;
     copy->fill_ = fill_;
     copy->fillMethod = fillMethod;
+    copy->clickThrough = clickThrough;
     return copy;
 }
 
@@ -291,7 +306,9 @@ std::string ScrollView::StateText() const {
 }
 
 std::unique_ptr<Control> ScrollView::CloneSelf() const {
-    return std::make_unique<ScrollView>(Name());
+    auto copy = std::make_unique<ScrollView>(Name());
+    copy->scrollbar_ = scrollbar_;  // Clone links it to the copied scrollbar when there is one
+    return copy;
 }
 
 }  // namespace engine

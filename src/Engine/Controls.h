@@ -61,7 +61,8 @@ public:
     }
     void Visit(const std::function<void(Control&)>& visitor);
 
-    // A deep copy: children, texts, colours and press handlers.
+    // A deep copy: children, texts, colours and press handlers. A scroll view whose scrollbar is
+    // copied with it is linked to the copy of its scrollbar; one outside keeps the same scrollbar.
     std::unique_ptr<Control> Clone() const;
 
     // What the headless driver prints for `text`: a label's text, other controls' state.
@@ -72,6 +73,8 @@ protected:
     void CopyBaseTo(Control& copy) const;
 
 private:
+    std::unique_ptr<Control> CloneTree(std::vector<std::pair<const Control*, Control*>>& copies) const;
+
     ControlKind kind_;
     std::string name_;
     Rect rect_;
@@ -87,6 +90,9 @@ public:
     explicit Panel(std::string name) : Control(ControlKind::Panel, std::move(name)) {}
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color);
+    // A panel takes the clicks, hover and wheel on it (a detail panel over a list guards the list)
+    // unless it is click-through.
+    bool clickThrough = false;
     std::string StateText() const override;
 
 protected:
@@ -226,6 +232,8 @@ public:
     float FillAmount() const { return fill_; }
     void SetFillAmount(float fill);
     FillMethod fillMethod = FillMethod::Vertical;
+    // As for a panel: an image takes the input on it unless it is click-through.
+    bool clickThrough = false;
     std::string StateText() const override;
 
 protected:

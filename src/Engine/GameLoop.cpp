@@ -136,6 +136,18 @@ double Now() {
 }
 }  // namespace Time
 
+namespace Selection {
+Control* Current() {
+    GameLoop* loop = GameLoop::Current();
+    return loop ? loop->Selected() : nullptr;
+}
+bool IsWithin(const Control& control) {
+    for (const Control* c = Current(); c; c = c->Parent())
+        if (c == &control) return true;
+    return false;
+}
+}  // namespace Selection
+
 namespace Scenes {
 void Load(int number) {
     GameLoop* loop = GameLoop::Current();

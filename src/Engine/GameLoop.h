@@ -91,6 +91,14 @@ float DeltaTime();
 double Now();
 }  // namespace Time
 
+// The control the player last pressed (a selectable button), for game code.
+namespace Selection {
+// nullptr when nothing is selected or no loop runs on this thread.
+Control* Current();
+// Whether the selection is `control` or lies inside it (a row of a list, say).
+bool IsWithin(const Control& control);
+}  // namespace Selection
+
 class SceneCatalog;
 
 namespace Scenes {

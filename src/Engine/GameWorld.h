@@ -13,19 +13,50 @@ public:
     static std::uint64_t Generation();
 };
 
-// The state of one static record in the current world. The state object is stored before `setup`
-// runs, so a set-up that reaches back into its own record sees the half-built state, as a static
-// initialiser would.
+namespace detail {
+template <class State>
+struct WorldSlot {
+    std::unique_ptr<State> state;
+    std::uint64_t builtFor = 0;  // the world it was built for; 0 while building or never built
+    bool building = false;
+};
+template <class State>
+WorldSlot<State>& SlotOf() {
+    thread_local WorldSlot<State> slot;
+    return slot;
+}
+}  // namespace detail
+
+// The state of one static record in the current world, built by `setup` on first use. A set-up that
+// reaches back into its own record gets the half-built state, as a static initialiser would. The
+// record counts as built only once its set-up has returned: a set-up that throws leaves nothing
+// behind, and the next use runs it again (and throws again, if the fault is still there).
 template <class State>
 State& WorldState(void (*setup)(State&)) {
-    thread_local std::unique_ptr<State> state;
-    thread_local std::uint64_t builtFor = 0;
-    if (!state || builtFor != GameWorld::Generation()) {
-        state = std::make_unique<State>();
-        builtFor = GameWorld::Generation();
-        setup(*state);
+    detail::WorldSlot<State>& slot = detail::SlotOf<State>();
+    if (slot.building) return *slot.state;
+    if (!slot.state || slot.builtFor != GameWorld::Generation()) {
+        slot.state = std::make_unique<State>();
+        slot.builtFor = 0;
+        slot.building = true;
+        try {
+            setup(*slot.state);
+        } catch (...) {
+            slot.state.reset();
+            slot.building = false;
+            throw;
+        }
+        slot.building = false;
+        slot.builtFor = GameWorld::Generation();
     }
-    return *state;
+    return *slot.state;
+}
+
+// Whether the record of this state has been built, whole, in the current world; never builds it.
+template <class State>
+bool IsWorldStateBuilt() {
+    const detail::WorldSlot<State>& slot = detail::SlotOf<State>();
+    return slot.state && !slot.building && slot.builtFor == GameWorld::Generation();
 }
 
 }  // namespace engine

@@ -53,7 +53,7 @@ void LayoutBuilder::Fail(const std::string& entry, const std::string& problem) c
 
 std::unique_ptr<Scene> LayoutBuilder::Build(const Json& layout, const FrameClock& clock) {
     if (!layout.is_object()) Fail("layout", "must be a JSON object");
-    CheckKeys(layout, "layout", {"scene", "name", "canvas", "images", "controls", "behaviours"});
+    CheckKeys(layout, "layout", {"scene", "name", "canvas", "images", "templates", "controls", "behaviours"});
     const Json* number = Member(layout, "scene");
     if (!number || !number->is_number_integer()) Fail("layout", "\"scene\" must be a whole number");
     std::string name = StringOr(layout, "name", "layout", "scene " + number->dump());
@@ -65,10 +65,14 @@ std::unique_ptr<Scene> LayoutBuilder::Build(const Json& layout, const FrameClock
         scene->SetCanvas((*canvas)[0].get<float>(), (*canvas)[1].get<float>());
     }
     if (const Json* images = Member(layout, "images")) ReadImages(*scene, *images);
+    if (const Json* templates = Member(layout, "templates")) {
+        if (!templates->is_object()) Fail("layout", "\"templates\" must map names to controls");
+        templates_ = templates;
+    }
     if (const Json* controls = Member(layout, "controls")) {
         if (!controls->is_array()) Fail("layout", "\"controls\" must be a list");
         for (const Json& c : *controls)
-            scene->Root().Adopt(MakeControl(c, /*inTemplate=*/false));
+            AddControls(scene->Root(), c, /*inTemplate=*/false);
     }
     ResolveScrollViews(*scene);
     if (const Json* behaviours = Member(layout, "behaviours")) {
@@ -153,14 +157,24 @@ void LayoutBuilder::ReadImages(Scene& scene, const Json& images) {
     }
 }
 
-std::unique_ptr<Control> LayoutBuilder::MakeControl(const Json& c, bool inTemplate) {
-    if (!c.is_object()) Fail("controls", "every control must be a JSON object");
-    const Json* nameValue = Member(c, "name");
+std::unique_ptr<Control> LayoutBuilder::MakeControl(const Json& raw, bool inTemplate) {
+    if (!raw.is_object()) Fail("controls", "every control must be a JSON object");
+    const Json* nameValue = Member(raw, "name");
     if (!nameValue || !nameValue->is_string() || nameValue->get<std::string>().empty())
-        Fail("controls", "a control without a \"name\": " + c.dump().substr(0, 80));
-    const std::string name = nameValue->get<std::string>();
+        Fail("controls", "a control without a \"name\": " + raw.dump().substr(0, 80));
+    const std::string pattern = nameValue->get<std::string>();
+    // Inside a repeat every text of the control stands with its copy's {i}; its presses and its
+    // children are read as they are built.
+    Json substituted;
+    if (!repeatIndex_.empty()) substituted = SubstituteLeaves(raw);
+    const Json& c = repeatIndex_.empty() ? raw : substituted;
+    const std::string name = Substitute(pattern);
     const std::string entry = "control \"" + name + "\"";
+    if (Member(c, "repeat"))
+        Fail(entry, "a container's template cannot repeat: the container makes its copies");
     if (!inTemplate && !names_.insert(name).second) Fail(entry, "the name is used twice");
+    if (inTemplate) templateNames_.insert(name);
+    if (!inTemplate && pattern != name) repeated_[pattern].push_back(name);
     const std::string kindName = StringOr(c, "kind", entry, "");
     if (kindName.empty()) Fail(entry, "a control needs a \"kind\"");
     const LayoutKind* kind = FindLayoutKind(kindName);
@@ -191,13 +205,15 @@ std::unique_ptr<Control> LayoutBuilder::MakeControl(const Json& c, bool inTempla
     if (const Json* children = Member(c, "children")) {
         if (!children->is_array()) Fail(entry, "\"children\" must be a list");
         for (const Json& child : *children)
-            control->Adopt(MakeControl(child, inTemplate));
+            AddControls(*control, child, inTemplate);
     }
     return control;
 }
 
 void LayoutBuilder::AddPress(Button& button, const std::string& entry, const Json& calls) {
-    presses_.push_back({&button, entry, calls});
+    std::optional<int> repeatIndex;
+    if (!repeatIndex_.empty()) repeatIndex = repeatIndex_.back();
+    presses_.push_back({&button, entry, calls, repeatIndex});
 }
 
 void LayoutBuilder::AddScrollLink(ScrollView& view, const std::string& scrollbar, const std::string& entry) {
@@ -206,7 +222,13 @@ void LayoutBuilder::AddScrollLink(ScrollView& view, const std::string& scrollbar
 
 void LayoutBuilder::ResolveScrollViews(Scene& scene) {
     for (const ScrollLink& link : scrollLinks_) {
-        Control* found = scene.FindControl(link.scrollbar);
+        Control* found = nullptr;
+        if (link.templateRoot) found = link.templateRoot->Find(link.scrollbar);
+        if (!found) found = scene.FindControl(link.scrollbar);
+        if (!found && templateNames_.count(link.scrollbar))
+            Fail(link.entry,
+                 "\"" + link.scrollbar +
+                     "\" lies in a container's template: only a scroll view of that template can use it");
         auto* bar = dynamic_cast<Scrollbar*>(found);
         if (!bar) {
             Fail(link.entry, found ? "\"" + link.scrollbar + "\" is not a scrollbar"
@@ -216,7 +238,8 @@ void LayoutBuilder::ResolveScrollViews(Scene& scene) {
     }
 }
 
-std::optional<int> LayoutBuilder::IndexOf(const Button& button, const std::string& entry) const {
+std::optional<int> LayoutBuilder::IndexOf(const Button& button, std::optional<int> repeatIndex,
+                                          const std::string& entry) const {
     // The button itself or the nearest ancestor bound as a list entry: a press inside a list's row.
     for (const Control* c = &button; c; c = c->Parent()) {
         auto it = listPlaces_.find(c);
@@ -231,14 +254,17 @@ std::optional<int> LayoutBuilder::IndexOf(const Button& button, const std::strin
         }
         return first.position;
     }
+    if (repeatIndex) return repeatIndex;
     if (inTemplates_.count(&button)) return std::nullopt;
     Fail(entry,
          "\"$index\" needs the button (or a control around it) in a bound list field or in a "
          "container's template");
 }
 
-Json LayoutBuilder::IndexArgument(int index, ArgType type, const std::string& entry) const {
-    if (type == ArgType::Bool) Fail(entry, "\"$index\" cannot stand for a bool argument");
+Json LayoutBuilder::IndexArgument(int index, ArgType type, const std::string& entry,
+                                  const char* marker) const {
+    if (type == ArgType::Bool)
+        Fail(entry, std::string("\"") + marker + "\" cannot stand for a bool argument");
     return IndexValue(index, type);
 }
 
@@ -264,11 +290,7 @@ void LayoutBuilder::AddBehaviour(Scene& scene, const Json& b) {
         if (!field) Fail(fieldEntry, "unknown field");
         std::vector<std::string> names;
         if (field->many) {
-            if (!it.value().is_array()) Fail(fieldEntry, "needs a list of control names");
-            for (const Json& n : it.value()) {
-                if (!n.is_string()) Fail(fieldEntry, "needs a list of control names");
-                names.push_back(n.get<std::string>());
-            }
+            names = ListNames(it.value(), fieldEntry);
         } else {
             if (!it.value().is_string()) Fail(fieldEntry, "needs one control name");
             names.push_back(it.value().get<std::string>());
@@ -323,15 +345,27 @@ void LayoutBuilder::BindPresses(Scene& scene) {
             // "$index" stands for the button's position: known now for a bound list entry, known only
             // at the press for a copy of a container's template.
             std::vector<std::size_t> indexSlots;
-            for (std::size_t i = 0; i < args.size(); ++i)
-                if (args[i].is_string() && args[i].get<std::string>() == kIndexArgument)
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                if (!args[i].is_string()) continue;
+                const std::string text = args[i].get<std::string>();
+                if (text == kIndexArgument) {
                     indexSlots.push_back(i);
+                } else if (text.find(kRepeatIndex) != std::string::npos) {
+                    // "{i}" alone is the copy's index in the argument's type; inside a text, its digits.
+                    if (!press.repeatIndex) Fail(entry, "\"{i}\" is known only inside a \"repeat\"");
+                    if (text == kRepeatIndex && i < op->args.size()) {
+                        args[i] = IndexArgument(*press.repeatIndex, op->args[i], entry, kRepeatIndex);
+                    } else {
+                        args[i] = ReplaceIndex(text, *press.repeatIndex);
+                    }
+                }
+            }
             std::optional<int> index;
             if (!indexSlots.empty()) {
-                index = IndexOf(*press.button, entry);
+                index = IndexOf(*press.button, press.repeatIndex, entry);
                 for (std::size_t slot : indexSlots)
                     if (slot < op->args.size())
-                        args[slot] = IndexArgument(index.value_or(0), op->args[slot], entry);
+                        args[slot] = IndexArgument(index.value_or(0), op->args[slot], entry, kIndexArgument);
             }
             if (std::string problem = op->CheckArgs(args); !problem.empty())
                 Fail(entry, target + "." + opName + " " + problem);
@@ -361,13 +395,18 @@ void LayoutBuilder::BindPresses(Scene& scene) {
 
 namespace {
 
+// Far deeper than any screen needs; a file nested beyond it is broken or hostile.
+constexpr int kMaxLayoutDepth = 64;
+
 Json ReadLayoutFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LayoutError(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return platform::ParseJson(text.str());
+        return platform::ParseJson(text.str(), kMaxLayoutDepth);
+    } catch (const platform::JsonTooDeep& e) {
+        throw LayoutError(path + ": layout: " + e.what());
     } catch (const std::exception& e) {
         throw LayoutError(path + ": not valid JSON: " + e.what());
     }

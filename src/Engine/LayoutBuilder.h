@@ -32,6 +32,9 @@ struct LayoutKind {
     std::function<void(LayoutBuilder&, Control&, const Json& object, const std::string& entry)> finish;
 };
 
+inline constexpr const char* kRepeatIndex = "{i}";
+std::string ReplaceIndex(std::string text, int index);
+
 // The table of the kind named `kind`, or nullptr.
 const LayoutKind* FindLayoutKind(std::string_view kind);
 
@@ -57,7 +60,13 @@ public:
     // A named image of the layout, else a file inside the asset folder.
     std::shared_ptr<const Sprite> Picture(const Json& v, const std::string& entry) const;
 
+    // One control of the layout, with its children; a control with "repeat" is refused here (a
+    // container's template, whose copies the container makes).
     std::unique_ptr<Control> MakeControl(const Json& c, bool inTemplate);
+    // The control, or its copies when it repeats, adopted by `parent`.
+    void AddControls(Control& parent, const Json& c, bool inTemplate);
+    // A container's "template": a control, or the name of one of the layout's "templates".
+    std::unique_ptr<Control> MakeTemplate(const Json& v, const std::string& entry);
     void AddPress(Button& button, const std::string& entry, const Json& calls);
     void AddScrollLink(ScrollView& view, const std::string& scrollbar, const std::string& entry);
 
@@ -66,11 +75,13 @@ private:
         Button* button;
         std::string entry;
         Json calls;
+        std::optional<int> repeatIndex;  // the copy of the innermost repeat around the button
     };
     struct ScrollLink {
         ScrollView* view;
         std::string scrollbar;
         std::string entry;
+        Control* templateRoot = nullptr;  // the template the view lies in, searched first
     };
 
     // Where a control stands in the list fields it is bound to: (field entry, position).
@@ -78,10 +89,17 @@ private:
         std::string field;
         int position;
     };
-    std::optional<int> IndexOf(const Button& button, const std::string& entry) const;
-    Json IndexArgument(int index, ArgType type, const std::string& entry) const;
+    std::optional<int> IndexOf(const Button& button, std::optional<int> repeatIndex,
+                               const std::string& entry) const;
+    Json IndexArgument(int index, ArgType type, const std::string& entry, const char* marker) const;
 
     void ReadImages(Scene& scene, const Json& images);
+    // {i} replaced by the index of the innermost repeat being built.
+    std::string Substitute(const std::string& text) const;
+    Json SubstituteLeaves(const Json& value) const;
+    // The controls a list field names: plain names, and "Name{i}" for every control built from a
+    // repeat under that name, in copy order.
+    std::vector<std::string> ListNames(const Json& value, const std::string& fieldEntry) const;
     std::shared_ptr<const Sprite> PictureFile(const std::string& name, const std::string& entry) const;
     void ResolveScrollViews(Scene& scene);
     void AddBehaviour(Scene& scene, const Json& b);
@@ -95,6 +113,11 @@ private:
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> images_;
     std::map<const Control*, std::vector<ListPlace>> listPlaces_;
     std::set<const Control*> inTemplates_;
+    std::vector<int> repeatIndex_;
+    std::map<std::string, std::vector<std::string>, std::less<>> repeated_;
+    const Json* templates_ = nullptr;
+    std::set<std::string> templatesBuilding_;
+    std::set<std::string> templateNames_;
 };
 
 }  // namespace engine::detail

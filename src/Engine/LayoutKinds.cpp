@@ -48,11 +48,14 @@ TextAlign AlignOf(Read& b, const Json& v, const std::string& entry) {
 }
 
 LayoutKind PanelKind() {
-    return KindOf<Panel>("panel",
-                         {
-                             {"color", [](Read& b, Panel& p, const Json& v,
-                                          const std::string& e) { p.SetColor(b.ColorOf(v, "color", e)); }},
-                         });
+    return KindOf<Panel>(
+        "panel",
+        {
+            {"color", [](Read& b, Panel& p, const Json& v,
+                         const std::string& e) { p.SetColor(b.ColorOf(v, "color", e)); }},
+            {"clickThrough", [](Read& b, Panel& p, const Json& v,
+                                const std::string& e) { p.clickThrough = b.Bool(v, "clickThrough", e); }},
+        });
 }
 
 LayoutKind LabelKind() {
@@ -127,26 +130,29 @@ LayoutKind ScrollbarKind() {
 }
 
 LayoutKind ImageKind() {
-    return KindOf<Image>("image",
-                         {
-                             {"color", [](Read& b, Image& i, const Json& v,
-                                          const std::string& e) { i.SetColor(b.ColorOf(v, "color", e)); }},
-                             {"fill", [](Read& b, Image& i, const Json& v,
-                                         const std::string& e) { i.SetFillAmount(b.Number(v, "fill", e)); }},
-                             {"fillMethod",
-                              [](Read& b, Image& i, const Json& v, const std::string& e) {
-                                  const std::string method = b.Text(v, "fillMethod", e);
-                                  if (method == "vertical") {
-                                      i.fillMethod = FillMethod::Vertical;
-                                  } else if (method == "horizontal") {
-                                      i.fillMethod = FillMethod::Horizontal;
-                                  } else {
-                                      b.Fail(e, "\"fillMethod\" must be \"vertical\" or \"horizontal\"");
-                                  }
-                              }},
-                             {"picture", [](Read& b, Image& i, const Json& v,
-                                            const std::string& e) { i.SetPicture(b.Picture(v, e)); }},
-                         });
+    return KindOf<Image>(
+        "image",
+        {
+            {"color", [](Read& b, Image& i, const Json& v,
+                         const std::string& e) { i.SetColor(b.ColorOf(v, "color", e)); }},
+            {"fill", [](Read& b, Image& i, const Json& v,
+                        const std::string& e) { i.SetFillAmount(b.Number(v, "fill", e)); }},
+            {"fillMethod",
+             [](Read& b, Image& i, const Json& v, const std::string& e) {
+                 const std::string method = b.Text(v, "fillMethod", e);
+                 if (method == "vertical") {
+                     i.fillMethod = FillMethod::Vertical;
+                 } else if (method == "horizontal") {
+                     i.fillMethod = FillMethod::Horizontal;
+                 } else {
+                     b.Fail(e, "\"fillMethod\" must be \"vertical\" or \"horizontal\"");
+                 }
+             }},
+            {"picture",
+             [](Read& b, Image& i, const Json& v, const std::string& e) { i.SetPicture(b.Picture(v, e)); }},
+            {"clickThrough", [](Read& b, Image& i, const Json& v,
+                                const std::string& e) { i.clickThrough = b.Bool(v, "clickThrough", e); }},
+        });
 }
 
 LayoutKind ContainerKind() {
@@ -173,7 +179,7 @@ LayoutKind ContainerKind() {
                  c.columns = static_cast<int>(b.Number(v, "columns", e));
              }},
             {"template", [](Read& b, Container& c, const Json& v,
-                            const std::string&) { c.SetTemplate(b.MakeControl(v, /*inTemplate=*/true)); }},
+                            const std::string& e) { c.SetTemplate(b.MakeTemplate(v, e)); }},
         },
         [](Read& b, Container& c, const Json&, const std::string& e) {
             if (!c.Template()) b.Fail(e, "a container needs a \"template\"");

@@ -3,6 +3,7 @@
 // float is written as the shortest text that reads back to the same float, with ".0" on whole
 // numbers (30 -> 30.0).
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,12 @@ const Json* FindMember(const Json& object, std::string_view name);
 
 // Parses UTF-8 text, skipping a leading byte-order mark. Throws Json::parse_error.
 Json ParseJson(std::string_view text);
+// The same, refusing objects and lists nested deeper than `maxDepth` with a JsonTooDeep.
+Json ParseJson(std::string_view text, int maxDepth);
+
+class JsonTooDeep : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 }  // namespace platform

@@ -106,11 +106,9 @@ void ItemPanelManager::Update() {
     KeepListCurrent();
     const std::string& type = PanelTypeInForce();
     if (engine::Label* description = DescriptionOf(type); description && !description->Text().empty()) {
-        engine::GameLoop* loop = engine::GameLoop::Current();
-        engine::Control* selected = loop ? loop->Selected() : nullptr;
-        const bool entrySelected =
-            selected && std::find(ItemList_.begin(), ItemList_.end(), selected) != ItemList_.end();
-        if (!entrySelected) description->SetText("");
+        // The container holds the entries and nothing else, so a selection inside it is an entry.
+        const engine::Container* parent = ParentOf(type);
+        if (!parent || !engine::Selection::IsWithin(*parent)) description->SetText("");
     }
     if (type == "2") ShowRefreshTime();
     if (coinsText && PlayerData::Coins() != shownCoins_) {

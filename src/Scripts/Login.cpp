@@ -3,8 +3,10 @@
 #include "Engine/Errors.h"
 #include "Engine/Log.h"
 #include "Engine/Text.h"
+#include "Platform/Files.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/GlobalClass/PlayerSaveData.h"
 #include "Scripts/GlobalClass/SkillData.h"
 
 namespace scripts {
@@ -22,15 +24,18 @@ void Login::Start() {
 
 void Login::User_Login(int saveindex) {
     GlobalData::SaveIndex() = saveindex;
+    // A slot without a file gets a new hero, which is saved at once: then the failure is a write.
+    const bool existed = platform::FileExists(GlobalClass::PlayerSaveData::SlotFile(saveindex));
     try {
         PlayerData::LoadPlayerData(saveindex);
     } catch (const engine::DataError& e) {
-        // The loader throws before it writes anything, so the slot's file is as the player left it.
-        // The full reason (file, entry) goes to the log; the screen gets one line a player can act on.
+        // The loader throws before it writes over anything, so an existing file is as the player left
+        // it. The full reason (file, entry) goes to the log; the screen gets one line a player can act on.
         engine::Log::Error(e.what());
         if (LoginError) {
             LoginError->SetText(
-                engine::Format("存档{0}无法读取（文件损坏或密钥不符），已保持原样。", saveindex));
+                existed ? engine::Format("存档 {0} 无法读取（文件损坏或密钥不符），文件未被改动。", saveindex)
+                        : engine::Format("存档 {0} 无法创建：数据文件夹无法写入。", saveindex));
             LoginError->Show();
         }
         return;

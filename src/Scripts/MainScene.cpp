@@ -1,9 +1,11 @@
 #include "Scripts/MainScene.h"
 
-#include <charconv>
+#include <algorithm>
 #include <string_view>
 
+#include "Engine/Errors.h"
 #include "Engine/Log.h"
+#include "Engine/Text.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
@@ -44,14 +46,18 @@ void SetLook(engine::Button* button, const engine::Image* look) {
     if (button->GetColor() != look->GetColor()) button->SetColor(look->GetColor());
 }
 
+// Integers as every screen writes them; a level or a count fits the string's own buffer.
 void AppendNumber(std::string& out, int value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    out.append(engine::FormatNumber(value));
 }
 
-std::size_t Count(std::size_t controls, std::size_t entries) {
-    return controls < entries ? controls : entries;
+// A position from the console that no button offers is refused before anything is chosen, so the
+// screen keeps a selection it can draw.
+void CheckPosition(const char* operation, const char* what, int position, std::size_t count) {
+    if (position >= 0 && static_cast<std::size_t>(position) < count) return;
+    throw engine::DataError(std::string("MainScene.") + operation + ": there is no " + what +
+                            " at position " + std::to_string(position) + " (the list has " +
+                            std::to_string(count) + ")");
 }
 
 }  // namespace
@@ -86,9 +92,11 @@ void MainScene::MapAreaChange(int currentArea) {
 }
 
 void MainScene::MapIndexChange(int mapIndex) {
-    GlobalData::MapIndex() = mapIndex;
     MapData::AreaMapListCreate(GlobalData::currentArea());
-    MapData::GetCurrentMap(MapData::CurrentMapList().at(static_cast<std::size_t>(mapIndex)).MapId);
+    const auto& maps = MapData::CurrentMapList();
+    CheckPosition("MapIndexChange", "map", mapIndex, maps.size());
+    GlobalData::MapIndex() = mapIndex;
+    MapData::GetCurrentMap(maps[static_cast<std::size_t>(mapIndex)].MapId);
     CurrentMapPush();
     CurrentItemCreate();
     MapInfoPush();
@@ -136,10 +144,11 @@ void MainScene::MonsterIndexChange(int monsterIndex) {
 }
 
 void MainScene::NpcIndexChange(int npcIndex) {
+    const auto& npcs = FunctionalNpcData::CurrentnpcList();
+    CheckPosition("NpcIndexChange", "character", npcIndex, npcs.size());
     if (npcIndex != GlobalData::NpcIndex()) {
         GlobalData::NpcIndex() = npcIndex;
-        const Npc& npc = FunctionalNpcData::CurrentnpcList().at(static_cast<std::size_t>(npcIndex));
-        GlobalData::SetFightType(npc.NpcType == kTowerType ? "2" : "1");
+        GlobalData::SetFightType(npcs[static_cast<std::size_t>(npcIndex)].NpcType == kTowerType ? "2" : "1");
     }
     CurrentNpcPush(npcIndex);
 }
@@ -193,7 +202,7 @@ void MainScene::CurrentMapPush() {
 }
 
 void MainScene::MapTextRefresh() {
-    const std::size_t shown = Count(mapButtons.size(), MapData::CurrentMapList().size());
+    const std::size_t shown = std::min(mapButtons.size(), MapData::CurrentMapList().size());
     for (std::size_t i = 0; i < shown; ++i)
         SetLook(mapButtons[i], static_cast<int>(i) == GlobalData::MapIndex() ? selMapImage : unSelMapImage);
 }

@@ -28,10 +28,10 @@ void RegisterGame() {
         ItemTypeChange::Register();
         ItemPanelManager::Register();
         NpcInfo::Register();
+        SkillPanelManager::Register();
         Login::Register();
         MainScene::Register();
         PlayerInfo::Register();
-        SkillPanelManager::Register();
     });
 }
 

@@ -18,13 +18,8 @@ std::shared_ptr<const engine::Sprite> IconOf(int skillId) {
     return nullptr;
 }
 
-// A button shows its picture through the first image inside it.
-void SetIcon(engine::Control* button, std::shared_ptr<const engine::Sprite> icon) {
-    if (!button) return;
-    for (engine::Image* image : button->CollectAll<engine::Image>()) {
-        image->SetPicture(std::move(icon));
-        return;
-    }
+void SetIcon(engine::Button* button, std::shared_ptr<const engine::Sprite> icon) {
+    if (button) button->SetPicture(std::move(icon));
 }
 
 engine::Button* ButtonAround(engine::Control* control) {
@@ -56,6 +51,11 @@ void SkillPanelManager::Start() {
     ShowUsableSkills();
     ShowskillPointsButton();
     StartRoutine(ShowUsableIcon());
+    if (IconsMissing()) {
+        StartRoutine(SkillManager::ShowUsableIcon());
+        StartRoutine(GlobalData::ShowUnUsableSkillIcon());
+        StartRoutine(ShowIconsWhenLoaded());
+    }
 }
 
 // ---- operations ----------------------------------------------------------------------------
@@ -114,6 +114,31 @@ engine::Routine SkillPanelManager::ShowUsableIcon() {
         SetIcon(UsableSkill[i], skill ? IconOf(skill->SkillId) : GlobalData::UnUsableSkillIcon());
     }
     co_return;
+}
+
+bool SkillPanelManager::IconsMissing() {
+    if (!GlobalData::UnUsableSkillIcon()) return true;
+    for (const auto& e : SkillManager::SkillIconList())
+        if (!e.value.SkillIcon) return true;
+    return false;
+}
+
+engine::Routine SkillPanelManager::ShowIconsWhenLoaded() {
+    // A picture that fails to load is logged by its loader; two seconds of frames is ample for the
+    // rest, which complete one a frame.
+    for (int frame = 0; frame < 120 && IconsMissing(); ++frame)
+        co_await engine::NextFrame();
+    ShowAllIcons();
+}
+
+void SkillPanelManager::ShowAllIcons() {
+    std::size_t i = 0;
+    for (const auto& e : PlayerData::SkillList()) {
+        if (i >= SkillName.size()) break;
+        SetIcon(ButtonAround(SkillName[i++]), IconOf(e.value->SkillId));
+    }
+    StartRoutine(ShowUsableIcon());
+    if (SkillDetail && SkillDetail->IsShown() && SkillId != 0) SetIcon(DetailSkillIcon, IconOf(SkillId));
 }
 
 void SkillPanelManager::ShowskillPointsButton() {

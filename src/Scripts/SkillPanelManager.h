@@ -57,6 +57,12 @@ public:
 
 private:
     void ShowItemDetail(int skillId, const std::string& acttype);
+    // The icons are loaded by routines of the save-slot screen, which end with that screen; a
+    // player who leaves it at once would see no icon for the rest of the session. This screen
+    // then loads what is missing itself and shows the icons once they are in.
+    static bool IconsMissing();
+    engine::Routine ShowIconsWhenLoaded();
+    void ShowAllIcons();
 
     int SkillId = 0;
     std::string actType;

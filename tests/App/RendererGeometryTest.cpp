@@ -143,7 +143,7 @@ TEST_F(HitTest, HiddenButtonsAndHiddenParentsAreSkipped) {
 }
 
 TEST_F(HitTest, ADisabledButtonOnTopTakesTheClickAndPressesNothing) {
-    EXPECT_EQ(app::TopButtonAt(root, 50, 450, shift), disabled);
+    EXPECT_EQ(app::ControlAt(root, 50, 450, shift), disabled);
     EXPECT_EQ(Press(50, 450), nullptr);
 }
 
@@ -156,6 +156,81 @@ TEST_F(HitTest, ScrollViewsShiftTheirContentAndClipIt) {
     EXPECT_EQ(Press(10, 600 + 210), nullptr);
     EXPECT_EQ(app::ScrollViewAt(root, 10, 700, shift), view);
     EXPECT_EQ(app::ScrollViewAt(root, 10, 900, shift), nullptr);
+}
+
+// One screen per case: a button, and whatever lies over it or around it.
+TEST(HitTestBlocking, PanelsAndImagesTakeTheClickUnlessClickThrough) {
+    enum class Over {
+        Nothing,
+        OpaquePanel,
+        ClickThroughPanel,
+        OpaqueImage,
+        ClickThroughImage,
+        DisabledButton,
+        Label
+    };
+    struct Case {
+        const char* name;
+        Over over;
+        bool inScrolledView;
+        bool pressed;       // the button is pressed, else nothing is
+        bool wheelReaches;  // the wheel at the point scrolls the view (only with a view)
+    };
+    const Case cases[] = {
+        {"button alone", Over::Nothing, false, true, false},
+        {"under an opaque panel", Over::OpaquePanel, false, false, false},
+        {"under a click-through panel", Over::ClickThroughPanel, false, true, false},
+        {"under an opaque image", Over::OpaqueImage, false, false, false},
+        {"under a click-through image", Over::ClickThroughImage, false, true, false},
+        {"under a disabled button", Over::DisabledButton, false, false, false},
+        {"under a label", Over::Label, false, true, false},
+        {"inside a scrolled view", Over::Nothing, true, true, true},
+        {"inside a scrolled view, under a panel laid over it", Over::OpaquePanel, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Panel root("root");
+        root.SetRect({0, 0, 720, 1280});
+        Control* parent = &root;
+        engine::ScrollView* view = nullptr;
+        if (c.inScrolledView) {
+            view = &Add<engine::ScrollView>(root, "View", {0, 100, 400, 300});
+            view->SetScrollbar(&Add<engine::Scrollbar>(root, "Bar", {400, 100, 10, 300}));
+            parent = view;
+        }
+        // Drawn at canvas (50..250, 200..260) in either case: the view shifts its content up by 100.
+        Button& button = Add<Button>(*parent, "Entry", Rect{50, 200, 200, 60});
+        Add<engine::Label>(button, "Caption", {0, 0, 200, 60});
+        const Rect cover{0, 150, 720, 200};
+        switch (c.over) {
+            case Over::Nothing:
+                break;
+            case Over::OpaquePanel:
+                Add<engine::Panel>(root, "Detail", cover);
+                break;
+            case Over::ClickThroughPanel:
+                Add<engine::Panel>(root, "Tint", cover).clickThrough = true;
+                break;
+            case Over::OpaqueImage:
+                Add<engine::Image>(root, "Frame", cover);
+                break;
+            case Over::ClickThroughImage:
+                Add<engine::Image>(root, "Glow", cover).clickThrough = true;
+                break;
+            case Over::DisabledButton:
+                Add<Button>(root, "Off", cover).SetInteractable(false);
+                break;
+            case Over::Label:
+                Add<engine::Label>(root, "Note", cover);
+                break;
+        }
+        const app::ScrollShiftFn shift = [](const engine::ScrollView&) { return 100.f; };
+        const float x = 100, y = 230;
+        EXPECT_EQ(app::ButtonToPress(root, x, y, shift), c.pressed ? &button : nullptr);
+        if (view) {
+            EXPECT_EQ(app::ScrollViewAt(root, x, y, shift), c.wheelReaches ? view : nullptr);
+        }
+    }
 }
 
 }  // namespace

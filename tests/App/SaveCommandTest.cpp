@@ -78,6 +78,30 @@ TEST_F(SaveCommandTest, DecodePrintsTheTextThatEncodeTakesBackUnchanged) {
     EXPECT_EQ(FileBytes(SlotFile(2) + ".bak"), original);
 }
 
+TEST_F(SaveCommandTest, EncodeDropsAByteOrderMarkSoTheFileIsTheGamesOwn) {
+    // Editors on some systems put a mark before the text; the game's writer never writes one.
+    NewHero(1);
+    const std::vector<std::uint8_t> original = FileBytes(SlotFile(1));
+    const std::string text = RunTool(Slot("decode", 1)).out;
+    ASSERT_FALSE(text.empty());
+    const std::string marked = "\xEF\xBB\xBF" + text;
+
+    app::SaveCommandOptions fromInput = Slot("encode", 2);
+    fromInput.json = "-";
+    const Result piped = RunTool(fromInput, marked);
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(FileBytes(SlotFile(2)), original) << "the same bytes as the file the game wrote";
+    EXPECT_EQ(PlayerSaveData::DecryptSaveFile(SlotFile(2)).substr(0, 1), "{");
+
+    const std::string edited = folder_ / "marked.json";
+    std::ofstream(edited, std::ios::binary) << marked;
+    app::SaveCommandOptions fromFile = Slot("encode", 3);
+    fromFile.json = edited;
+    const Result named = RunTool(fromFile);
+    ASSERT_EQ(named.code, 0) << named.err;
+    EXPECT_EQ(FileBytes(SlotFile(3)), original);
+}
+
 TEST_F(SaveCommandTest, EncodeRefusesWhatIsNotASaveDocument) {
     NewHero(1);
     const std::vector<std::uint8_t> before = FileBytes(SlotFile(1));

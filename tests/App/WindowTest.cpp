@@ -177,6 +177,30 @@ TEST_F(WindowTest, TheWheelOverAScrollViewMovesItsScrollbar) {
     EXPECT_FLOAT_EQ(bar.Value(), 1);
 }
 
+TEST_F(WindowTest, DraggingAScrollViewsContentScrollsItAndPressesNothing) {
+    app::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    Click(75, 75);  // selects "Go"
+    Frame(host);
+    auto& bar = Find<engine::Scrollbar>("ViewBar");
+    ASSERT_FLOAT_EQ(bar.Value(), 0);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 400;  // canvas (200, 800), inside the view
+    Push(e);
+    MoveTo(100, 430);
+    MoveTo(100, 460);  // pulled down 120 canvas units: the content above comes into sight
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.y = 460;
+    Push(e);
+    Frame(host);
+    EXPECT_GT(bar.Value(), 0);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Go"}));
+    EXPECT_EQ(fixture.loop->Selected(), &Find<engine::Button>("Go")) << "a drag is no press on nothing";
+}
+
 TEST_F(WindowTest, TheConsoleRunsEnteredLinesBetweenFrames) {
     app::WindowHost host(Options());
     host.Draw(*fixture.loop);

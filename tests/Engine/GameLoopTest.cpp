@@ -172,6 +172,25 @@ TEST_F(GameLoopTest, TheSelectionGoesWithTheControlItNamed) {
     EXPECT_EQ(loop.Selected(), nullptr);
 }
 
+TEST_F(GameLoopTest, TheSelectionFacadeTellsWhatIsSelectedAndWhereItLies) {
+    fixture.AddScene(5, Json::parse(R"({"controls": [
+        {"name": "List", "kind": "panel", "children": [{"name": "Row", "kind": "button"}]},
+        {"name": "Other", "kind": "panel"}]})"));
+    EXPECT_EQ(engine::Selection::Current(), nullptr) << "no loop, no selection";
+    engine::GameLoop& loop = fixture.Start(5);
+    engine::Scene& scene = *loop.CurrentScene();
+    auto& row = *scene.Root().FindAs<engine::Button>("Row");
+    EXPECT_FALSE(engine::Selection::IsWithin(scene.Root()));
+    loop.Press(row);
+    EXPECT_EQ(engine::Selection::Current(), &row);
+    EXPECT_TRUE(engine::Selection::IsWithin(row));
+    EXPECT_TRUE(engine::Selection::IsWithin(*scene.FindControl("List")));
+    EXPECT_FALSE(engine::Selection::IsWithin(*scene.FindControl("Other")));
+    loop.PressNothing();
+    EXPECT_EQ(engine::Selection::Current(), nullptr);
+    EXPECT_FALSE(engine::Selection::IsWithin(*scene.FindControl("List")));
+}
+
 TEST_F(GameLoopTest, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
     engine::LogCapture log;
     Recorder::onFixed = [](Recorder& r, int step) {

@@ -91,4 +91,33 @@ TEST_F(LayoutPictureTest, PicturesOutsideTheAssetFolderOrNotPlainFilesAreRefused
     }
 }
 
+TEST_F(LayoutPictureTest, ALayoutNestedTooDeeplyFailsNamingTheFile) {
+    engine::FrameClock frameClock;
+    for (const auto& [depth, loads] :
+         {std::pair{60, true}, std::pair{64, true}, std::pair{65, false}, std::pair{100000, false}}) {
+        SCOPED_TRACE(depth);
+        // The scene's own object is the first level, its control list the second, empty lists the rest.
+        std::string text = R"({"scene": 1, "name": "deep", "controls": [)";
+        for (int i = 2; i < depth; ++i)
+            text += "[";
+        for (int i = 2; i < depth; ++i)
+            text += "]";
+        text += "]}";
+        const fs::path file = root / "deep.json";
+        std::ofstream(file) << text;
+        try {
+            engine::LoadLayout(file.string(), frameClock, context);
+            EXPECT_TRUE(loads);
+        } catch (const engine::LayoutError& e) {
+            const std::string what = e.what();
+            if (loads) {
+                EXPECT_EQ(what.find("nested deeper"), std::string::npos) << what;
+            } else {
+                EXPECT_EQ(what.rfind(file.string() + ": layout: nested deeper than 64 levels", 0), 0u)
+                    << what;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "Engine/RichText.h"
 #include "Engine/Text.h"
@@ -37,13 +39,38 @@ TEST(Format, FillsNumberedPlaceholdersWithTheGamesNumberForms) {
     EXPECT_EQ(engine::Format("第{0}波", 3), "第3波");
 }
 
+TEST(RichText, TheColourNamesOfTheTextsDrawTheirOwnValues) {
+    // Blue is drawn lighter than pure #0000FF, which is unreadable on the dark screens.
+    struct Case {
+        const char* name;
+        const char* drawn;
+        engine::Color color;
+    };
+    for (const Case& c :
+         {Case{"white", "#FFFFFFFF", {1, 1, 1, 1}},
+          Case{"grey", "#808080FF", {0x80 / 255.f, 0x80 / 255.f, 0x80 / 255.f, 1}},
+          Case{"blue", "#4A90FFFF", {0x4A / 255.f, 0x90 / 255.f, 1, 1}},
+          Case{"orange", "#FFA500FF", {1, 0xA5 / 255.f, 0, 1}}, Case{"red", "#FF0000FF", {1, 0, 0, 1}}}) {
+        SCOPED_TRACE(c.name);
+        const std::optional<engine::Color> color = engine::ColorByName(c.name);
+        ASSERT_TRUE(color.has_value());
+        EXPECT_EQ(*color, c.color);
+        EXPECT_EQ(engine::ColorToText(*color), c.drawn);
+        const std::string tagged = std::string("<color=") + c.name + ">x</color>";
+        ASSERT_EQ(engine::ParseRichText(tagged, engine::colors::kBlack).size(), 1u);
+        EXPECT_EQ(engine::ColorToText(engine::ParseRichText(tagged, engine::colors::kBlack)[0].color),
+                  c.drawn);
+    }
+}
+
 TEST(RichText, SplitsColourRunsAndKeepsOtherTagsAsText) {
     using engine::Color;
     using engine::TextRun;
-    const Color white = engine::colors::kWhite;
-    const Color blue = *engine::ColorByName("blue");
-    const Color orange = *engine::ColorByName("orange");
-    const Color red = *engine::ColorByName("red");
+    // The drawn values, written down rather than asked of the colour table the parser uses.
+    const Color white{1, 1, 1, 1};
+    const Color blue{0x4A / 255.f, 0x90 / 255.f, 1, 1};
+    const Color orange{1, 0xA5 / 255.f, 0, 1};
+    const Color red{1, 0, 0, 1};
     struct Case {
         const char* name;
         const char* text;

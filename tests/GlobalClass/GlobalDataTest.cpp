@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,19 +174,67 @@ TEST_F(GlobalDataTest, ExperienceGrowsAndRefreshClearsIt) {
     EXPECT_EQ(GlobalData::TotalExperience(), 0);
 }
 
-TEST_F(GlobalDataTest, CodeSettersStoreTheirText) {
+// The six fields the code setters write, as one comparable picture.
+struct CodeFields {
+    std::optional<std::string> fightresult, warehouseDirection, fightType;
+    bool globalAuto, currentAuto;
+    int towerLevel;
+    bool operator==(const CodeFields&) const = default;
+};
+
+CodeFields ReadCodeFields() {
+    return {GlobalData::Fightresult(),      GlobalData::warehouseDirection(), GlobalData::FightType(),
+            GlobalData::GlobalAutoSwitch(), GlobalData::CurrentAutoSwitch(),  GlobalData::TowerLevel()};
+}
+
+TEST_F(GlobalDataTest, CodeSettersStoreTheirTextAndTouchNothingElse) {
+    // Every setter alone, from the defaults, with a value no other field holds: a setter that wrote
+    // a neighbour's field, or also wrote one, shows here.
+    const CodeFields defaults{std::nullopt, std::nullopt, "1", false, false, 1};
+    struct Case {
+        const char* name;
+        void (*set)();
+        CodeFields expected;
+    };
+    const Case cases[] = {
+        {"FightStatusChange",
+         [] { GlobalData::FightStatusChange("0"); },
+         {"0", std::nullopt, "1", false, false, 1}},
+        {"ChangeWarehouseDirection",
+         [] { GlobalData::ChangeWarehouseDirection("-1"); },
+         {std::nullopt, "-1", "1", false, false, 1}},
+        {"SetFightType",
+         [] { GlobalData::SetFightType("2"); },
+         {std::nullopt, std::nullopt, "2", false, false, 1}},
+        {"SetGlobalAutoSwitch",
+         [] { GlobalData::SetGlobalAutoSwitch(true); },
+         {std::nullopt, std::nullopt, "1", true, false, 1}},
+        {"SetCurrentAutoSwitch",
+         [] { GlobalData::SetCurrentAutoSwitch(true); },
+         {std::nullopt, std::nullopt, "1", false, true, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameWorld::Reset();
+        ASSERT_EQ(ReadCodeFields(), defaults);
+        c.set();
+        EXPECT_EQ(ReadCodeFields(), c.expected);
+    }
+
+    // The stored text is the one given, and a later call replaces it; a switch goes off again.
+    engine::GameWorld::Reset();
     GlobalData::FightStatusChange("2");
-    GlobalData::ChangeWarehouseDirection("-1");
+    GlobalData::FightStatusChange("1");
+    GlobalData::ChangeWarehouseDirection("1");
     GlobalData::SetFightType("2");
+    GlobalData::SetFightType("1");
     GlobalData::SetGlobalAutoSwitch(true);
-    EXPECT_EQ(GlobalData::Fightresult(), "2");
-    EXPECT_EQ(GlobalData::warehouseDirection(), "-1");
-    EXPECT_EQ(GlobalData::FightType(), "2");
-    EXPECT_TRUE(GlobalData::GlobalAutoSwitch());
-    EXPECT_FALSE(GlobalData::CurrentAutoSwitch())
-        << "the run's switch is copied by the main screen, not here";
+    GlobalData::SetGlobalAutoSwitch(false);
     GlobalData::SetCurrentAutoSwitch(true);
-    EXPECT_TRUE(GlobalData::CurrentAutoSwitch());
+    EXPECT_EQ(ReadCodeFields(), (CodeFields{"1", "1", "1", false, true, 1}))
+        << "the run's switch is copied by the main screen, not by the standing choice's setter";
+    GlobalData::SetCurrentAutoSwitch(false);
+    EXPECT_FALSE(GlobalData::CurrentAutoSwitch());
 }
 
 // ---- the icon of unusable skills -----------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Engine/Random.h"
 #include "GlobalClass/ItemManagerProbe.h"
 #include "GlobalClass/LootWorld.h"
 #include "Scripts/GlobalClass/GlobalData.h"
@@ -380,7 +381,11 @@ TEST_F(LootAffixTest, WeaponTiersFollowTheHeroWhileArmourDoesNot) {
 TEST_F(LootAffixTest, ANewItemCarriesItsBaseRowsFieldsAndClass) {
     // The only level-10 weapon is the sword "双刃巨刀", the one sword row with a one-hand range.
     std::vector<ItemPtr> list;
-    ItemManagerProbe::GenerateWeapon(list, 10);
+    {
+        // Tier 8 with no group-1 affix and three of group 0: a price that shows the cut.
+        engine::ScriptedDraws draws{{80.f, 0.5f, 3.5f}};
+        ItemManagerProbe::GenerateWeapon(list, 10);
+    }
     ASSERT_EQ(list.size(), 1u);
     const auto* sword = dynamic_cast<const Sword*>(list[0].get());
     ASSERT_NE(sword, nullptr);
@@ -404,8 +409,9 @@ TEST_F(LootAffixTest, ANewItemCarriesItsBaseRowsFieldsAndClass) {
     EXPECT_EQ(sword->physicalMaxattack, 17);
     EXPECT_EQ(sword->OneHandMinDamage, 2);
     EXPECT_EQ(sword->OneHandMaxDamage, 9);
-    const float factor = static_cast<float>(sword->EquipmentAffixes.Size()) / 10.0f + 1.0f;
-    EXPECT_EQ(sword->itemPrice, static_cast<int>(factor * static_cast<float>(BaseItemPrice(10))));
+    // The row's 259 coins and a tenth more per affix, cut toward zero: 336.7 with three is 336.
+    ASSERT_EQ(sword->EquipmentAffixes.Size(), 3u);
+    EXPECT_EQ(sword->itemPrice, 336);
 
     // The armour classes that add a field take it along.
     std::map<std::string, const Armor*> byClass;

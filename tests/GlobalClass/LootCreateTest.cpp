@@ -270,6 +270,16 @@ TEST_F(LootCreateTest, CoinsGrowWithTheLevelAndEveryFullHundredOfGoldBonus) {
              // 200 × 1.1^20 is 1345.5: the cut keeps 1345.
              Case{20, 0, 1345},
              Case{45, 0, 32800},
+             // From level 58 the growth factor needs double precision: in single precision these
+             // come out one to thirty coins higher.
+             Case{57, 0, 130394},
+             Case{58, 0, 145949},
+             Case{58, 100, 291898},
+             Case{60, 0, 182688},
+             Case{64, 0, 285306},
+             Case{70, 0, 552822},
+             Case{80, 0, 1638720},
+             Case{100, 0, 13780612},
          }) {
         SCOPED_TRACE(std::to_string(c.level) + " with bonus " + std::to_string(c.charBGD));
         GlobalData::RefreshItem();

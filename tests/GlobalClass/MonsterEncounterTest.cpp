@@ -138,6 +138,48 @@ TEST_F(MonsterEncounterTest, BossesNeedBossProgressAndThenComeInFourListsOfFive)
     }
 }
 
+TEST_F(MonsterEncounterTest, ASpecialAndABossNeedTheirDrawToReachTheThresholdAndTheBossAKill) {
+    // The list's length, then d1 for the special and d2 for the boss; the rest comes from the seed.
+    // Area 1's special is 12, its boss 11.
+    struct Case {
+        const char* name;
+        int length;
+        float killCount;
+        double d1, d2;
+        bool special, boss;
+    };
+    for (const Case& c : {
+             Case{"both draws on the threshold", 3, 1, 0.2, 0.2, true, true},
+             Case{"the special's draw just short", 3, 1, 0.19999999, 0.2, false, true},
+             Case{"the boss's draw just short", 3, 1, 0.2, 0.19999999, true, false},
+             Case{"both high, progress just short of one kill", 3, 0.99f, 0.99, 0.99, true, false},
+             Case{"both low", 3, 100, 0.0, 0.0, false, false},
+             Case{"a long list, both on the threshold", 12, 1, 0.2, 0.2, true, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        GlobalData::RefreshKillCount();
+        GlobalData::setKillCount(c.killCount);
+        {
+            engine::ScriptedDraws draws{{c.length, c.d1, c.d2}};
+            MakeBlackMarshList();
+            EXPECT_EQ(draws.Remaining(), 0u);
+        }
+        const auto& list = MonsterData::CurrentMonsterList();
+        ASSERT_EQ(list.size(), static_cast<std::size_t>(c.length));
+        const auto& third = *list[list.size() - 3];
+        const auto& second = *list[list.size() - 2];
+        EXPECT_EQ(third.Category == 1 && third.MonsterId == 12, c.special) << third.MonsterName;
+        EXPECT_EQ(second.Category == 0 && second.MonsterId == 11, c.boss) << second.MonsterName;
+        if (!c.special) {
+            EXPECT_TRUE(IsNormalGroup(third));
+        }
+        if (!c.boss) {
+            EXPECT_TRUE(IsNormalGroup(second));
+        }
+        EXPECT_TRUE(IsNormalGroup(*list.back()));
+    }
+}
+
 TEST_F(MonsterEncounterTest, MapsThatAllowNeitherOfferNeither) {
     GlobalData::setKillCount(5);
     const Frequencies none = Count(500, false, false);

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
@@ -99,6 +100,31 @@ TEST_F(MonsterInfoTest, APurpleGroupNeverFieldsAPurpleMonster) {
     EXPECT_NEAR(seen["灰色"] / static_cast<double>(kDraws), 0.5, sd);
     EXPECT_NEAR(seen["白色"] / static_cast<double>(kDraws), 0.25, sd);
     EXPECT_NEAR(seen["蓝色"] / static_cast<double>(kDraws), 0.25, sd);
+}
+
+TEST_F(MonsterInfoTest, TheDrawnPrefixFollowsTheDrawAtItsBoundaries) {
+    // A blue group draws position 1 or 2; a purple one first draws in [0, 1) and only below 0.5
+    // goes on to 1 or 2, else takes position 0. Positions 0, 1, 2 are grey, white and blue.
+    struct Case {
+        const char* name;
+        int prefixId;
+        std::vector<engine::ScriptedDraws::Draw> script;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"blue, the lower position", 3, {1}, "白色"},
+        {"blue, the upper position", 3, {2}, "蓝色"},
+        {"purple, a low draw", 4, {0.0, 1}, "白色"},
+        {"purple, just below the half", 4, {0.49999999, 2}, "蓝色"},
+        {"purple, the half itself", 4, {0.5}, "灰色"},
+        {"purple, a high draw", 4, {0.99}, "灰色"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ScriptedDraws draws(c.script);
+        EXPECT_EQ(Make(111, c.prefixId, 2).MonPrefixName, c.prefix);
+        EXPECT_EQ(draws.Remaining(), 0u);
+    }
 }
 
 TEST_F(MonsterInfoTest, EveryCallMakesANewMonster) {

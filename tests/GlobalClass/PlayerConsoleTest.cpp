@@ -47,7 +47,15 @@ TEST_F(PlayerConsoleTest, APlayThroughByName) {
     EXPECT_EQ(view["Level"], 2);
     EXPECT_EQ(view["EquippedItems"]["0"]["itemName"], "短剑");
     EXPECT_EQ(view["EquippedItems"]["0"]["$type"], "Sword, Gloomhold");
-    EXPECT_EQ(view["PlayerDetails"]["LeftMinAttack"], PlayerData::PlayerDetails().LeftMinAttack);
+    // The view carries the hero's numbers after the level-up's recalculation: the sword's 2–7 with
+    // 30 strength, and two more life and mana than at level 1.
+    EXPECT_FLOAT_EQ(view["PlayerDetails"]["LeftMinAttack"].get<float>(), 2.6f);
+    EXPECT_FLOAT_EQ(view["PlayerDetails"]["LeftMaxAttack"].get<float>(), 9.1f);
+    EXPECT_EQ(view["PlayerDetails"]["RightMinAttack"].get<float>(), 0.f);
+    EXPECT_EQ(view["Life"].get<float>(), 59.f);
+    EXPECT_EQ(view["Mana"].get<float>(), 14.f);
+    EXPECT_EQ(view["RequiredExp"], 800);
+    EXPECT_EQ(view["RemainingSkillPoints"], 2);
     EXPECT_EQ(view["SlotList"]["8"]["SoltName"], "戒指");
     EXPECT_EQ(view["SkillList"].size(), 12u);
     EXPECT_EQ(view["levelUpExpRequirements"].size(), 50u);

@@ -17,6 +17,16 @@ using herotest::HeroWorld;
 
 class PlayerStateTest : public HeroWorld {};
 
+// The experience table as the game prints it: entry k is the total experience at which a hero of
+// level k + 1 reaches level k + 2.
+const std::vector<int> kExperienceTable = {
+    200,     800,     2000,    3700,    5900,    8700,    12000,   15800,   20300,   29400,
+    38700,   49100,   60600,   73200,   87400,   102400,  118900,  136200,  155100,  187300,
+    216000,  246500,  278900,  313000,  358000,  397300,  438600,  482900,  528100,  697400,
+    764500,  835600,  907900,  984400,  1062000, 1143900, 1228500, 1315900, 1406000, 1581700,
+    1696800, 1815200, 1937200, 2062500, 2191200, 2326000, 2459100, 2595300, 2734700, 3127000,
+};
+
 // Raises the hero to `level` through experience, one threshold at a time.
 void RaiseTo(int level) {
     while (PlayerData::Level() < level)
@@ -26,8 +36,7 @@ void RaiseTo(int level) {
 TEST_F(PlayerStateTest, StaticSetUpGivesAnEmptyHeroWithItsTablesAndDerivedNumbers) {
     EXPECT_EQ(PlayerData::Level(), 0);
     EXPECT_EQ(PlayerData::levelUpExpRequirements().size(), 50u);
-    EXPECT_EQ(PlayerData::levelUpExpRequirements().front(), 200);
-    EXPECT_EQ(PlayerData::levelUpExpRequirements().back(), 3127000);
+    EXPECT_EQ(PlayerData::levelUpExpRequirements(), kExperienceTable);
     std::vector<std::string> slots;
     for (const auto& e : PlayerData::SlotList()) {
         EXPECT_EQ(e.key, e.value.SoltId);
@@ -155,6 +164,23 @@ TEST_F(PlayerStateTest, ExperienceRaisesAtMostOneLevelPerCall) {
 
     PlayerData::GainExperience(0);
     EXPECT_EQ(PlayerData::Level(), 3);
+}
+
+TEST_F(PlayerStateTest, EveryLevelIsReachedExactlyAtItsTableEntry) {
+    // One experience point short of each threshold keeps the level; the point itself raises it.
+    NewHero(1);
+    for (int level = 1; level < 49; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const int threshold = kExperienceTable[static_cast<std::size_t>(level - 1)];
+        ASSERT_EQ(PlayerData::Level(), level);
+        ASSERT_EQ(PlayerData::RequiredExp(), threshold);
+        PlayerData::GainExperience(threshold - 1 - PlayerData::CurrentExp());
+        EXPECT_EQ(PlayerData::Level(), level);
+        PlayerData::GainExperience(1);
+        EXPECT_EQ(PlayerData::Level(), level + 1);
+        EXPECT_EQ(PlayerData::CurrentExp(), threshold) << "experience is never reduced on a level-up";
+    }
+    EXPECT_EQ(PlayerData::RequiredExp(), kExperienceTable[48]);
 }
 
 TEST_F(PlayerStateTest, TheLastLevelIsFortyNine) {

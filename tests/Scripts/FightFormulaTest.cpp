@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
@@ -104,6 +105,45 @@ TEST_F(FightFormulaTest, CriticalChanceIsTheRateAboveTheResistanceInPercentPlusO
             criticals += Fightformula(100, 0, 0, 0, c.critRate, 150, 5, 1, 1, nullptr) == 150;
         const double sd = std::sqrt(kDraws * c.expected * (1 - c.expected));
         EXPECT_NEAR(criticals, kDraws * c.expected, 5 * sd + 1);
+    }
+}
+
+TEST_F(FightFormulaTest, ABlowIsCriticalExactlyWhenTheRateAboveTheResistanceReachesTheDrawnInteger) {
+    struct Case {
+        float rate, resistance;
+        int drawn;
+        bool critical;
+    };
+    for (const Case& c :
+         {Case{5, 5, 0, true}, Case{5, 5, 1, false}, Case{10, 5, 5, true}, Case{10, 5, 6, false},
+          Case{10.5f, 5, 5, true}, Case{10.5f, 5, 6, false}, Case{4.9f, 5, 0, false}, Case{104, 5, 99, true},
+          Case{103.9f, 5, 99, false}, Case{0, 5, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " against " + std::to_string(c.resistance) + ", drawn " +
+                     std::to_string(c.drawn));
+        engine::ScriptedDraws draws{{c.drawn}};
+        EXPECT_EQ(Fightformula(100, 0, 0, 0, c.rate, 150, c.resistance, 1, 1, nullptr),
+                  c.critical ? 150 : 100);
+        EXPECT_EQ(draws.Remaining(), 0u) << "one integer draw per blow";
+    }
+}
+
+TEST_F(FightFormulaTest, HitAndBlockTestsCompareTheirChanceWithTheDrawStrictly) {
+    // Equal levels hit with 0.95: a draw of 0.95 itself misses. A block rate of 50 lets a blow
+    // through only above 0.5. The draw is compared in single precision.
+    struct Case {
+        const char* name;
+        double draw;
+        bool hits, through;
+    };
+    for (const Case& c :
+         {Case{"low", 0.0, true, false}, Case{"just below the half", 0.49999, true, false},
+          Case{"the half", 0.5, true, false}, Case{"just above the half", 0.50001, true, true},
+          Case{"just below 0.95", 0.94999, true, true}, Case{"0.95", 0.95, false, true},
+          Case{"rounds up to 0.95", 0.95000000001, false, true}}) {
+        SCOPED_TRACE(c.name);
+        engine::ScriptedDraws draws{{c.draw, c.draw}};
+        EXPECT_EQ(AttackHitFightformula(0, 7, 0, 7), c.hits);
+        EXPECT_EQ(Blokformula(50), c.through);
     }
 }
 

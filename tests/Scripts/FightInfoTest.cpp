@@ -388,8 +388,15 @@ TEST_F(FightInfoTest, TowerMonstersKeepTheirCatalogNumbers) {
 // ---- what the screen shows -----------------------------------------------------------------
 
 TEST_F(FightInfoTest, TheHeroPanelShowsLifeAndManaAndThePetsOrLogsTheirAbsence) {
+    // The layout shows the pet picture and the monster skill icons, so only the screen's set-up can
+    // hide them.
+    layouts_[3] = WithShown(ShippedLayout("fight.json"), {"PetImage", "MonsterSkillIcon{i}"});
     PickNormalGroup(3);
-    StartFight();
+    Enter(3);
+    ASSERT_TRUE(Fight().PetImage->IsShown());
+    for (engine::Image* icon : Fight().monsterSkillIconList)
+        ASSERT_TRUE(icon->IsShown());
+    Frames(1);
     EXPECT_EQ(Fight().PlayerName->Text(), "玩家");
     EXPECT_EQ(Fight().PlayerLife->Text(), "57/57");
     EXPECT_EQ(Fight().PlayerMana->Text(), "12/12");

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,31 @@ protected:
             GlobalData::SetTowerLevel("0");
         GlobalData::MonsterIndex() = 0;
         MonsterData::GetCurrentmonster(floor - 1);
+    }
+
+    // ---- layouts -----------------------------------------------------------------------------
+
+    static Json ShippedLayout(const std::string& file) {
+        std::ifstream in(std::string(kAssets) + "/scenes/" + file);
+        if (!in) throw std::logic_error("no layout " + file);
+        return Json::parse(in);
+    }
+    // The layout with the named controls shown from the start, wherever they sit in the tree.
+    static Json WithShown(Json layout, const std::set<std::string>& names) {
+        std::function<void(Json&)> walk = [&](Json& node) {
+            if (node.is_object()) {
+                if (auto name = node.find("name");
+                    name != node.end() && name->is_string() && names.contains(name->get<std::string>()))
+                    node["shown"] = true;
+                for (auto& [key, child] : node.items())
+                    walk(child);
+            } else if (node.is_array()) {
+                for (Json& child : node)
+                    walk(child);
+            }
+        };
+        walk(layout["controls"]);
+        return layout;
     }
 
     // ---- looking at the fight ----------------------------------------------------------------

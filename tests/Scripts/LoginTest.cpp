@@ -125,12 +125,25 @@ TEST_F(LoginTest, ASaveThatCannotBeReadKeepsTheScreenSaysWhyAndIsLeftAsItWas) {
         EXPECT_EQ(Scene(), 0);
         const engine::Label& why = Control<engine::Label>("LoginError");
         EXPECT_TRUE(why.IsShown());
-        EXPECT_NE(why.Text().find("存档1"), std::string::npos) << why.Text();
+        EXPECT_NE(why.Text().find("存档 1 无法读取"), std::string::npos) << why.Text();
         EXPECT_EQ(platform::ReadFileBytes(SlotFile(1)), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(SlotFile(1)), writtenAt);
         EXPECT_FALSE(std::filesystem::exists(SlotFile(1) + ".bak"));
         EXPECT_TRUE(log_->Contains(SlotFile(1))) << "the log names the file";
     }
+}
+
+TEST_F(LoginTest, ASlotThatCannotBeCreatedKeepsTheScreenAndSaysSo) {
+    // The data folder is a plain file: nothing can be written below it.
+    const std::string notAFolder = folder_.Path() + "/not-a-folder";
+    std::ofstream(notAFolder) << "x";
+    engine::Folders::SetData(notAFolder);
+    Open();
+    EXPECT_EQ(SlotTexts(), (std::vector<std::string>{kNoSave, kNoSave, kNoSave}));
+    Choose(3);
+    EXPECT_EQ(Scene(), 0);
+    EXPECT_EQ(Control<engine::Label>("LoginError").Text(), "存档 3 无法创建：数据文件夹无法写入。");
+    EXPECT_TRUE(Control<engine::Label>("LoginError").IsShown());
 }
 
 }  // namespace

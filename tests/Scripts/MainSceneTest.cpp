@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "Engine/Errors.h"
 #include "FightWorld.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/GlobalClass/MapData.h"
@@ -237,12 +238,8 @@ TEST_F(MainSceneTest, ButtonsBeyondTheMapsAndGroupsAreHidden) {
     std::stringstream text;
     text << file.rdbuf();
     Json layout = Json::parse(text.str());
-    Json extra = layout["controls"][6 + 8];
-    extra["name"] = "MapButton9";
-    extra["children"][0]["name"] = "MapText9";
-    layout["controls"].push_back(extra);
-    layout["behaviours"][0]["fields"]["mapButtons"].push_back("MapButton9");
-    layout["behaviours"][0]["fields"]["mapTexts"].push_back("MapText9");
+    for (Json& control : layout["controls"])
+        if (control["name"] == "MapButton{i}") control["repeat"]["count"] = 10;
     layouts_[1] = layout;
     Open();
     EXPECT_FALSE(Screen().mapButtons[9]->IsShown());
@@ -254,6 +251,26 @@ TEST_F(MainSceneTest, ButtonsBeyondTheMapsAndGroupsAreHidden) {
     for (std::size_t i = 0; i < Screen().monsterButtons.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Screen().monsterButtons[i]->IsShown(), i < groups);
+    }
+}
+
+TEST_F(MainSceneTest, APositionNoButtonOffersIsRefusedAndTheSelectionStays) {
+    Frames(1);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    for (const Case& c : {Case{"map 9", [this] { Screen().MapIndexChange(9); }},
+                          Case{"map -1", [this] { Screen().MapIndexChange(-1); }},
+                          Case{"character 4", [this] { Screen().NpcIndexChange(4); }}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.call(), engine::DataError);
+        EXPECT_EQ(GlobalData::MapIndex(), 0);
+        EXPECT_EQ(GlobalData::NpcIndex(), 0);
+        const std::uint64_t errors = engine::CallbackErrorCount();
+        Frames(1);
+        EXPECT_EQ(engine::CallbackErrorCount(), errors) << "the next frame draws the selection as it was";
+        EXPECT_EQ(Screen().MonsterDescrip->Text(), "目标：阿尔德林");
     }
 }
 

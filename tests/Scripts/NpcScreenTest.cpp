@@ -55,9 +55,12 @@ TEST_F(NpcScreenTest, EachCharacterShowsThePanelOfItsFunction) {
         const char* panel;
     };
     const Case cases[] = {
-        {1, 0, "阿尔德林", "TeleportPanel"},    {1, 1, "格雷西亚", "ShopPanel"},
-        {1, 2, "莎拉琳", "WarehousePanel"},     {4, 1, "艾薇娜", "ShopPanel"},
+        {1, 0, "阿尔德林", "TeleportPanel"},
+        {1, 1, "格雷西亚", "ShopPanel"},
+        {1, 2, "莎拉琳", "WarehousePanel"},
+        {4, 1, "艾薇娜", "ShopPanel"},
         {6, 2, "亚历山德拉", "WarehousePanel"},
+        {1, 3, "无尽之塔", "none: the tower is entered from the main screen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +78,16 @@ TEST_F(NpcScreenTest, TheMerchantListsTheStockAndTellsWhenItIsReplaced) {
     EXPECT_EQ(TextOf("ShopRefreshTime"), "距下次进货：30分00秒");
     LaterBy(12);
     EXPECT_EQ(TextOf("ShopRefreshTime"), "距下次进货：18分00秒");
+}
+
+TEST_F(NpcScreenTest, AVisitWithoutACharacterFailsAndShowsNoPanel) {
+    FunctionalNpcData::FilteredNpccreate(2);
+    GlobalData::NpcIndex() = 3;
+    Enter(8);
+    Frames(1);
+    EXPECT_TRUE(log_->Contains("NpcInfo: no character at position 3 of the area's list (it holds 3)"));
+    for (const char* panel : {"TeleportPanel", "ShopPanel", "WarehousePanel"})
+        EXPECT_FALSE(Shown(panel)) << panel;
 }
 
 // ---- the shop ------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 // The character screen as a player uses it: the hero's texts, spending and handing back attribute
 // points, the three tabs and their details list, taking off an item and moving to another area.
+#include <fstream>
+#include <sstream>
+
 #include "FightWorld.h"
 #include "Scripts/GlobalClass/MapData.h"
 #include "Scripts/PlayerInfo.h"
@@ -105,6 +108,30 @@ TEST_F(PlayerInfoTest, EachPointButtonSpendsOnePointOnItsAttributeAndSavesTheHer
         EXPECT_FLOAT_EQ(c.attribute(), before + 1);
         EXPECT_EQ(PlayerData::RemainingAttributePoints(), 4);
     }
+}
+
+TEST_F(PlayerInfoTest, AnAttributeWhoseButtonTheLayoutLeavesOutSpendsNothing) {
+    // A layout with the first two entries only: the badge (which spends nothing) and strength.
+    std::ifstream file(std::string(kAssets) + "/scenes/character.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    fighttest::Json layout = fighttest::Json::parse(text.str());
+    layout["behaviours"][0]["fields"]["addPointsButton"] = fighttest::Json::array({"PointsBadge", "Addstr"});
+    layouts_[4] = layout;
+    RaiseHeroTo(2);
+    Open();
+    ASSERT_TRUE(Press("ResetButton"));
+    struct Case {
+        const char* type;
+        int pointsLeft;
+    };
+    for (const Case& c : {Case{"dex", 5}, Case{"vit", 5}, Case{"ene", 5}, Case{"str", 4}, Case{"other", 4}}) {
+        SCOPED_TRACE(c.type);
+        Screen().UpdatePlayerPoint(c.type);
+        EXPECT_EQ(PlayerData::RemainingAttributePoints(), c.pointsLeft);
+    }
+    EXPECT_EQ(PlayerData::Dexterity(), 20);
+    EXPECT_EQ(PlayerData::Strength(), 31);
 }
 
 TEST_F(PlayerInfoTest, TheLastPointDisablesEveryPointButton) {

@@ -40,8 +40,8 @@ protected:
     static std::shared_ptr<const engine::Sprite> Icon(int skillId) {
         return SkillManager::SkillIconList().At(std::to_string(skillId)).SkillIcon;
     }
-    const std::shared_ptr<const engine::Sprite>& Picture(const std::string& image) {
-        return Control<engine::Image>(image).Picture();
+    const std::shared_ptr<const engine::Sprite>& Picture(const std::string& button) {
+        return Control<engine::Button>(button).Picture();
     }
     // Position of the first skill of the list of this type.
     static int PositionOfType(const char* type) {
@@ -62,7 +62,7 @@ TEST_F(SkillScreenTest, TheListShowsEverySkillWithItsIconLevelAndThePointsLeft) 
         SCOPED_TRACE(e.value->SkillName);
         EXPECT_EQ(Text("SkillName" + std::to_string(i)), e.value->SkillName);
         EXPECT_EQ(Text("SkillLevel" + std::to_string(i)), e.value->SkillId == 12 ? "4/10" : "0/10");
-        EXPECT_EQ(Picture("SkillIcon" + std::to_string(i)), Icon(e.value->SkillId));
+        EXPECT_EQ(Picture("Skill" + std::to_string(i)), Icon(e.value->SkillId));
         ++i;
     }
     EXPECT_EQ(i, 12);
@@ -94,7 +94,7 @@ TEST_F(SkillScreenTest, TheDetailTellsCostCooldownAndTheEffectsOfThisLevelAndThe
         EXPECT_EQ(Text("DetailSkillCost"), c.cost);
         EXPECT_EQ(Text("DetailSkillDesc"), c.desc);
         EXPECT_EQ(Text("DetailSkillDescription"), Skill(1).SkillDescription);
-        EXPECT_EQ(Picture("DetailIconImage"), Icon(1));
+        EXPECT_EQ(Picture("DetailIcon"), Icon(1));
         EXPECT_EQ(Text("ActText"), "装备");
     }
 }
@@ -171,14 +171,14 @@ TEST_F(SkillScreenTest, UsableSlotsShowTheUsableSkillsInOrderAndTheRestAreEmpty)
         EXPECT_EQ(Text("UsableLevel" + std::to_string(i)), level);
         ++i;
     }
-    EXPECT_EQ(Picture("UsableIcon0"), Icon(2));
-    EXPECT_EQ(Picture("UsableIcon1"), Icon(1));
+    EXPECT_EQ(Picture("Usable0"), Icon(2));
+    EXPECT_EQ(Picture("Usable1"), Icon(1));
     for (int slot : {2, 3}) {
         SCOPED_TRACE(slot);
         EXPECT_FALSE(Control<engine::Button>("Usable" + std::to_string(slot)).IsInteractable());
         EXPECT_EQ(Text("UsableName" + std::to_string(slot)), "");
         EXPECT_EQ(Text("UsableLevel" + std::to_string(slot)), "");
-        EXPECT_EQ(Picture("UsableIcon" + std::to_string(slot)), GlobalData::UnUsableSkillIcon());
+        EXPECT_EQ(Picture("Usable" + std::to_string(slot)), GlobalData::UnUsableSkillIcon());
     }
     PlayerData::LoadPlayerData(1);
     EXPECT_EQ(PlayerData::UsableSkills().Size(), 2u) << "saved";
@@ -196,7 +196,7 @@ TEST_F(SkillScreenTest, ASkillOpenedFromItsSlotIsTakenOffThere) {
     Press("ActButton");
     EXPECT_FALSE(Control<engine::Panel>("SkillDetail").IsShown());
     EXPECT_EQ(Text("UsableName0"), "致命一击") << "the next usable skill moves up";
-    EXPECT_EQ(Picture("UsableIcon1"), GlobalData::UnUsableSkillIcon());
+    EXPECT_EQ(Picture("Usable1"), GlobalData::UnUsableSkillIcon());
     EXPECT_FALSE(Control<engine::Button>("Usable1").IsInteractable());
 
     Press("Usable0");
@@ -208,6 +208,30 @@ TEST_F(SkillScreenTest, TheBackButtonLeadsToTheMainScreen) {
     Press("BackButton");
     loop_->ApplyPendingScene();
     EXPECT_EQ(Scene(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The save-slot screen's icon loaders end with that screen; a player who leaves it at once reaches
+// the skill screen with no icon loaded.
+class SkillIconsTest : public fighttest::FightWorld {};
+
+TEST_F(SkillIconsTest, IconsNotYetLoadedAreLoadedAndShownByTheScreenItself) {
+    ASSERT_FALSE(SkillManager::SkillIconList().At("1").SkillIcon);
+    Enter(6);
+    Frames(1);
+    EXPECT_FALSE(Control<engine::Button>("Skill0").Picture());
+    Frames(20);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const auto& icon = SkillManager::SkillIconList().At(std::to_string(i + 1)).SkillIcon;
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(Control<engine::Button>("Skill" + std::to_string(i)).Picture(), icon);
+    }
+    EXPECT_EQ(Control<engine::Button>("Usable0").Picture(), GlobalData::UnUsableSkillIcon());
+    EXPECT_TRUE(GlobalData::UnUsableSkillIcon());
 }
 
 }  // namespace

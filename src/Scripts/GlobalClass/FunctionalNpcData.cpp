@@ -40,10 +40,6 @@ struct FunctionalNpcData::State {
 
 namespace {
 
-// The world whose FunctionalNpcData has been built on this thread, so the frame-start Tick can tell
-// a world without a stock from one with, without building the record itself.
-thread_local std::uint64_t tBuiltForWorld = 0;
-
 constexpr double kStockMinutes = 30;
 
 }  // namespace
@@ -57,7 +53,6 @@ void FunctionalNpcData::Setup(State& s) {
     s.npcList.clear();
     s.currentNpcList.clear();
     CreateNpcList(s.npcList);
-    tBuiltForWorld = engine::GameWorld::Generation();
     s.availableItems = GenerateAvailableItems();
     const platform::DateTime now = platform::Clock::Now();
     s.nextRefreshTime = now.AddMinutes(kStockMinutes);
@@ -178,7 +173,8 @@ void FunctionalNpcData::RefreshItems() {
 }
 
 bool FunctionalNpcData::Tick() {
-    if (tBuiltForWorld != engine::GameWorld::Generation()) return false;
+    // A world without a stock has nothing to refresh; the check must not build the record itself.
+    if (!engine::IsWorldStateBuilt<State>()) return false;
     StockTimer& timer = S().RefreshTimer;
     const platform::DateTime now = platform::Clock::Now();
     if (now < timer.nextCheck) return false;

@@ -1,0 +1,104 @@
+#!/bin/sh
+# The game in a real SDL window on a virtual X server, played with real mouse clicks: choose slot 1,
+# open the character screen and leave it, then close the window as a user does. Checks the slot's
+# save file and which screen each click reached (by the colours the window shows there).
+# Usage: real_window.sh GLOOMHOLD WORK_FOLDER. Exits 77 (skipped) only when no X server can start.
+set -eu
+exe=$1
+work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work"
+mkdir -p "$work"
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; [ -f "$work/game.txt" ] && sed 's/^/  game: /' "$work/game.txt"; exit 1; }
+
+command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (make deps installs xvfb)"
+for tool in xdotool import convert python3; do
+    command -v $tool >/dev/null 2>&1 || fail "$tool is not installed (make deps installs it)"
+done
+
+display=""
+for n in $(seq 90 140); do
+    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=$n; break; fi
+done
+[ -n "$display" ] || skip "no free X display number between 90 and 140"
+Xvfb :$display -screen 0 800x1100x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+xvfb=$!
+game=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+for i in $(seq 1 50); do
+    [ -e /tmp/.X11-unix/X$display ] && break
+    kill -0 "$xvfb" 2>/dev/null || skip "the X server could not start: $(cat "$work/xvfb.txt")"
+    sleep 0.1
+done
+[ -e /tmp/.X11-unix/X$display ] || skip "the X server did not come up in 5 seconds"
+export DISPLAY=:$display
+
+SDL_VIDEODRIVER=x11 "$exe" play --data-dir "$work/data" --config "$work/settings.toml" --seed 7 \
+    >"$work/game.txt" 2>&1 &
+game=$!
+
+window=""
+for i in $(seq 1 100); do
+    window=$(xdotool search --name '^Gloomhold' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$game" 2>/dev/null || fail "the game ended before its window showed"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no game window after 10 seconds"
+sleep 1
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The 720 x 1280 canvas is fitted into the window, centred.
+point() {
+    awk -v x="$1" -v y="$2" -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+        s = w / 720; if (h / 1280 < s) s = h / 1280;
+        printf "%d %d", (w - 720 * s) / 2 + x * s, (h - 1280 * s) / 2 + y * s }'
+}
+click() {
+    xdotool mousemove --window "$window" $(point "$1" "$2") click 1
+    sleep 0.8
+}
+# Whether the window shows about this colour (each channel within 16) at this canvas point.
+shows() {
+    import -window "$window" "$work/shot.png"
+    set -- $(point "$1" "$2") "$3"
+    got=$(convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}')
+    awk -v a="$got" -v b="$3" 'function h(s, i) { return index("0123456789ABCDEF", toupper(substr(s, i, 1))) - 1 }
+        function c(s, i) { return h(s, i) * 16 + h(s, i + 1) }
+        BEGIN { for (i = 2; i <= 6; i += 2) { d = c(a, i) - c(b, i); if (d < -16 || d > 16) exit 1 } }'
+}
+
+# The save-slot screen: the first slot's panel colour.
+shows 640 480 "#1E2A36" || fail "the window does not show the save-slot screen"
+[ ! -e "$work/data/playerdata_1.sav" ] || fail "slot 1 had a save file before it was chosen"
+
+click 360 415
+[ -s "$work/data/playerdata_1.sav" ] || fail "choosing slot 1 wrote no save file"
+shows 692 1110 "#8B2E2E" || fail "choosing slot 1 did not open the main screen"
+
+click 101 1208
+shows 692 1110 "#1E2A36" || fail "the character button did not open the character screen"
+
+click 360 1231
+shows 692 1110 "#8B2E2E" || fail "the back button did not return to the main screen"
+
+python3 "$here/close_window.py" "$window"
+for i in $(seq 1 100); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the game did not end when its window was closed"
+status=0
+wait "$game" || status=$?
+game=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+"$exe" save check --slot 1 --data-dir "$work/data" --config "$work/settings.toml" >/dev/null ||
+    fail "slot 1's save file does not load"
+echo "PASSED: slot 1 chosen, character screen opened and left, window closed; the save loads"
