@@ -92,11 +92,12 @@ void SimActions::PressEntry(const platform::Guid& item) {
     }
     if (!found || position >= panel->ItemList().size())
         throw ConsoleFailure("the item panel shows no entry for item " + item.ToString());
-    engine::Button& button = *panel->ItemList()[position];
-    trail_.Add(frameCount_,
-               "press " + button.Name() + "[" + std::to_string(position) + "]  # item " + item.ToString());
-    if (!button.IsShownInTree() || !button.IsInteractable() || !loop_.Press(button))
-        throw ConsoleFailure("the entry of item " + item.ToString() + " cannot be pressed");
+    const std::string type = GlobalData::PanelType().value_or("");
+    const engine::Container* list = type == "0"   ? panel->backpackParent
+                                    : type == "1" ? panel->warehouseParent
+                                                  : panel->shopParent;
+    if (!list) throw ConsoleFailure("the item panel shows no list for panel " + type);
+    Run("press @" + list->Name() + "[" + std::to_string(position) + "]");
     if (panel->CurrentItemId() != item)
         throw ConsoleFailure("pressing the entry of item " + item.ToString() + " chose another item");
     frame_();
@@ -144,9 +145,7 @@ void SimActions::SpendAttribute(Attribute attribute) {
 }
 
 void SimActions::OpenSkills() {
-    // No control of the main screen's layout opens the skill screen; the console's switch does.
-    Run("call SceneChange.SenceChange 6");
-    Settle();
+    Press("@Nav6");
 }
 
 void SimActions::RaiseSkill(int position) {
