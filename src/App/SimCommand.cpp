@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -25,6 +26,32 @@ namespace app::sim {
 namespace {
 
 using platform::Json;
+
+// Ctrl-C or a scheduler's SIGTERM stops every hero at its next frame, so their data folders are
+// removed, and the command fails.
+std::atomic<bool> gStop{false};
+
+extern "C" void OnStopSignal(int) {
+    gStop.store(true);
+}
+
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        previousInt_ = std::signal(SIGINT, OnStopSignal);
+        previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopOnSignals() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    void (*previousInt_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
+};
 
 struct Shard {
     int k = 1;
@@ -173,6 +200,7 @@ Report Simulate(const SimOptions& options) {
                 hero.tempBase = options.tempDir.value_or("");
                 hero.loseItemFromHour = options.loseItemFromHour;
                 hero.watch = options.watch;
+                hero.stop = options.stop;
                 try {
                     results[j] = PlayHero(hero);
                 } catch (...) {
@@ -238,6 +266,17 @@ bool SimCommand::Parsed() const {
 }
 
 int SimCommand::Run() {
+    StopOnSignals signals;
+    options_.stop = &gStop;
+    try {
+        return RunParsed();
+    } catch (const SimInterrupted&) {
+        std::cerr << "gloomhold: sim interrupted; the heroes' data folders are removed\n";
+        return 130;
+    }
+}
+
+int SimCommand::RunParsed() {
     if (merge_->parsed()) {
         std::vector<Report> reports;
         for (const std::string& file : options_.mergeFiles)

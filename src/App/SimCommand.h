@@ -2,6 +2,7 @@
 // `gloomhold sim`: the balance simulator. N heroes, each in a world of its own on one of T threads,
 // played by the bot for H hours of game time; a report (JSON and a table), an SVG chart, shards of
 // one simulation for many machines and their exact merge, and the replay of one hero by its seed.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@ struct SimOptions {
     bool window = false;                           // --replay in a window, at the pace of real time
     int loseItemFromHour = 0;                      // tests only: see HeroOptions
     std::function<bool(engine::GameLoop&)> watch;  // see HeroOptions
+    const std::atomic<bool>* stop = nullptr;       // see HeroOptions
 };
 
 // Registers `sim` and `sim merge` on the command line; `Run` acts on what was parsed.
@@ -44,6 +46,7 @@ public:
     int Run();
 
 private:
+    int RunParsed();
     static int ReplayInWindow(SimOptions options);
     CLI::App* command_ = nullptr;
     CLI::App* merge_ = nullptr;

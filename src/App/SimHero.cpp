@@ -109,6 +109,7 @@ HeroResult HeroPlay::Play() {
 
 void HeroPlay::RunOneFrame() {
     if (frame_ >= totalFrames_) throw TimeUp{};
+    if (options_.stop && options_.stop->load(std::memory_order_relaxed)) throw SimInterrupted();
     // Against the scene of the last frame: an action's switch (the action button's) is applied at
     // once, between frames, and is seen here with the frame after it.
     const int before = lastScene_;

@@ -2,10 +2,12 @@
 // One simulated hero: a fresh world on the calling thread, in slot 1 of its own temporary data
 // folder, played by the bot for a number of hours of game time at 60 frames a second of virtual
 // time, with every step checked. The hero's record and its shares of the summed tables come back.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -27,6 +29,14 @@ struct HeroOptions {
     int loseItemFromHour = 0;
     // Called after every frame (a window that shows the replay); false ends the hero's play there.
     std::function<bool(engine::GameLoop&)> watch;
+    // Set from elsewhere (a signal) to stop the hero at its next frame; its folder is removed.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+// A hero stopped by `stop`.
+class SimInterrupted : public std::runtime_error {
+public:
+    SimInterrupted() : std::runtime_error("interrupted") {}
 };
 
 struct HeroResult {

@@ -3,6 +3,8 @@
 // policy with a key it does not know is refused by name.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -116,6 +118,20 @@ TEST(Sim, AWatcherSeesEveryFrameAndMayEndThePlay) {
     EXPECT_EQ(seen, 600u);
     EXPECT_EQ(report.heroes.at(0).frames, 600u);
     EXPECT_FALSE(report.heroes.at(0).breach);
+}
+
+TEST(Sim, AStopEndsEveryHeroAndLeavesNoDataFolderBehind) {
+    platform::testsupport::TempFolder folder;
+    SimOptions options = Small(3, 1, 3);
+    options.tempDir = folder.Path();
+    std::atomic<bool> stop{false};
+    options.stop = &stop;
+    options.watch = [&stop](engine::GameLoop&) {
+        stop = true;
+        return true;
+    };
+    EXPECT_THROW(Simulate(options), app::sim::SimInterrupted);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 TEST(SimPolicy, UnknownKeysAndWrongValuesFailNamingTheKey) {
