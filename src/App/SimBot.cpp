@@ -354,7 +354,8 @@ int HeroPlay::ChooseGroupIndex() const {
     for (std::size_t i = 0; i < shown; ++i) {
         const auto& g = *groups[i];
         // Bosses and specials first when the hero is up to them: they open the next area.
-        if ((g.Category == 0 || g.Category == 1) && level >= g.MonsterLevel + policy.bossLevelMargin) {
+        if ((g.Category == 0 || g.Category == 1) && level >= g.MonsterLevel + policy.bossLevelMargin &&
+            level >= strongAgainAt_) {
             if (chosen < 0 || groups[static_cast<std::size_t>(chosen)]->Category > g.Category)
                 chosen = static_cast<int>(i);
         }

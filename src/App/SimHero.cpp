@@ -14,6 +14,7 @@
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
+#include "Scripts/GlobalClass/MonsterData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/GlobalClass/SaveText.h"
 
@@ -133,6 +134,8 @@ void HeroPlay::Observe(int before, int after) {
     if (after == kBetweenScene && before != kFightScene) {
         runOpen_ = true;
         runTower_ = GlobalData::FightType() == "2";
+        const auto encounter = GlobalClass::MonsterData::CurrentMonster();
+        runStrong_ = !runTower_ && encounter && (encounter->Category == 0 || encounter->Category == 1);
         runFights_ = 0;
         runFloors_ = 0;
         runLoot_.clear();
@@ -190,7 +193,13 @@ void HeroPlay::OnRunEnd() {
         ++now_.runsWon;
     } else {
         ++now_.runsLost;
-        if (!runTower_) ++lossesInRow_;
+        // A lost boss or special says little about the map's other groups: the bot leaves such
+        // groups alone for a few levels instead of stepping down.
+        if (runStrong_) {
+            strongAgainAt_ = PlayerData::Level() + options_.policy.bossRetryLevels;
+        } else if (!runTower_) {
+            ++lossesInRow_;
+        }
     }
     // The bot's memory of its results: step a map down after losses in a row, back up after a
     // number of wins there.
@@ -202,7 +211,7 @@ void HeroPlay::OnRunEnd() {
             --retreat_;
             hold_ = options_.policy.holdAfterRetreat;
         }
-    } else if (!paid && lossesInRow_ >= options_.policy.retreatAfterLosses) {
+    } else if (!paid && !runStrong_ && lossesInRow_ >= options_.policy.retreatAfterLosses) {
         ++retreat_;
         lossesInRow_ = 0;
         hold_ = options_.policy.holdAfterRetreat;

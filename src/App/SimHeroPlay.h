@@ -90,6 +90,7 @@ private:
     // The run being played.
     bool runOpen_ = false;
     bool runTower_ = false;
+    bool runStrong_ = false;  // a boss or special group
     int runFights_ = 0;
     int runLength_ = 0;
     std::string lastResult_;
@@ -103,6 +104,7 @@ private:
 
     // The bot's memory.
     int lossesInRow_ = 0;
+    int strongAgainAt_ = 0;  // the hero level from which bosses and specials are fought again
     int retreat_ = 0;
     int hold_ = 0;
     int lastMapIndex_ = -1;

@@ -87,6 +87,7 @@ const std::vector<Key>& Keys() {
                      },
                      [](const Policy& p) { return Json(p.group); }});
         k.push_back(IntKey("fight", "boss_level_margin", &Policy::bossLevelMargin, -60, 60));
+        k.push_back(IntKey("fight", "boss_retry_levels", &Policy::bossRetryLevels, 0, 60));
         k.push_back(FloatKey("equip", "attack", &Policy::attackWeight));
         k.push_back(FloatKey("equip", "defense", &Policy::defenseWeight));
         k.push_back(FloatKey("equip", "affix", &Policy::affixWeight));

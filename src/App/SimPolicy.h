@@ -17,6 +17,7 @@ struct Policy {
     int holdAfterRetreat = 5;       // won runs on the lower map before it tries the higher one again
     std::string group = "weakest";  // "weakest", "strongest" or "first" among the normal groups
     int bossLevelMargin = 0;        // fight a boss or special group when hero level >= its level + margin
+    int bossRetryLevels = 2;        // after losing to one, levels to gain before trying such groups again
     // [equip]: an item's score; equip when it beats the slot's item
     float attackWeight = 1.0f;
     float defenseWeight = 1.0f;
