@@ -12,6 +12,7 @@ packages=(
     clang-format
     xvfb xdotool imagemagick python3
     clang libclang-rt-14-dev llvm
+    librsvg2-bin  # rsvg-convert: the simulator's SVG chart as a PNG
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "App/Console.h"
 #include "App/GameHost.h"
 #include "App/PlayWindow.h"
+#include "App/SimCommand.h"
 #include "App/ToolCommands.h"
 #include "Engine/Log.h"
 
@@ -177,6 +178,8 @@ int RunCli(int argc, char** argv) {
         ->required()
         ->check(CLI::IsMember({"potions", "equipment", "affixes", "skills", "maps", "monsters", "npcs"}));
 
+    sim::SimCommand simCommand(cli);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -184,6 +187,7 @@ int RunCli(int argc, char** argv) {
     }
 
     try {
+        if (simCommand.Parsed()) return simCommand.Run();
         if (dataCommand->parsed()) {
             SetUpToolWorld(dataCommon);
             return RunDataCommand(catalog);

@@ -1,6 +1,7 @@
 #include "App/GameHost.h"
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -12,6 +13,8 @@
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
 #include "Platform/Clock.h"
+#include "Platform/Files.h"
+#include "Platform/Json.h"
 #include "Scripts/ConfigInfo.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/Registration.h"
@@ -19,6 +22,10 @@
 namespace app {
 
 namespace fs = std::filesystem;
+
+struct GameHost::LayoutCache {
+    std::map<int, engine::Json> layouts;
+};
 
 namespace {
 
@@ -77,7 +84,7 @@ GameHost::GameHost(const HostOptions& options) {
 
     engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
     scripts::ConfigInfo::ApplySavedSettings();
-    engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
+    if (options.logFile) engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
     if (!lock_->UnlockedReason().empty()) {
         engine::Log::Warning("cannot lock " + lock_->Path() + " (" + lock_->UnlockedReason() +
                              "): a second game on this data folder would not be noticed");
@@ -99,13 +106,23 @@ GameHost::GameHost(const HostOptions& options) {
     settings.fixedStep = engine::Settings::Current().FixedStep();
     settings.maxFrameTime = options.maxFrameTime;
     const std::string assets = engine::Folders::Assets();
+    if (options.cacheLayouts) layouts_ = std::make_unique<LayoutCache>();
     loop_ = std::make_unique<engine::GameLoop>(
         [this, assets](int number, const engine::FrameClock& clock) {
             const auto path = catalog_.PathOf(number);
             if (!path) throw engine::DataError("there is no scene " + std::to_string(number));
             engine::LayoutContext context;
             context.assetFolder = assets;
-            return engine::LoadLayout(*path, clock, context);
+            if (!layouts_) return engine::LoadLayout(*path, clock, context);
+            auto cached = layouts_->layouts.find(number);
+            if (cached == layouts_->layouts.end()) {
+                const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(*path);
+                cached = layouts_->layouts
+                             .emplace(number, platform::ParseJson(std::string_view(
+                                                  reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+                             .first;
+            }
+            return engine::BuildLayout(cached->second, *path, clock, context);
         },
         settings);
 

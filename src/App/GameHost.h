@@ -23,6 +23,12 @@ struct HostOptions {
     std::optional<int> scene;          // the scene to start in (default: the start scene 0)
     bool virtualClock = false;         // the local clock follows the loop's virtual time (headless)
     double maxFrameTime = 0;           // see engine::LoopSettings
+    // The log file is one for the whole process; a host of many worlds at once (the simulator)
+    // writes none.
+    bool logFile = true;
+    // Read each layout once and build its scene from the parsed form at every switch (a host that
+    // switches scenes thousands of times: the simulator). Otherwise every switch reads the file.
+    bool cacheLayouts = false;
 };
 
 class GameHost {
@@ -42,7 +48,9 @@ private:
     // thread had.
     engine::WorldScope world_;
     std::unique_ptr<platform::FolderLock> lock_;  // held for the host's whole life
+    struct LayoutCache;
     engine::SceneCatalog catalog_;
+    std::unique_ptr<LayoutCache> layouts_;
     std::unique_ptr<engine::GameLoop> loop_;
 };
 

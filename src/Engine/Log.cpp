@@ -1,6 +1,7 @@
 #include "Engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,9 @@ constexpr std::chrono::seconds kInfoFlushInterval{1};
 constexpr std::size_t kLogFileBytes = 4 * 1024 * 1024;
 
 struct Sinks {
+    // Whether a file is open or lines are echoed: most worlds of a simulation have neither, and the
+    // line a fight writes every frame then costs no lock shared by every thread.
+    std::atomic<bool> active{false};
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> file;
     std::chrono::steady_clock::time_point lastFlush;
@@ -75,6 +79,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : tCaptures)
         capture->Append(LogLine{level, std::string(text)});
     Sinks& sinks = GetSinks();
+    if (!sinks.active.load(std::memory_order_acquire)) return;
     std::shared_ptr<spdlog::logger> file;
     bool echo;
     LogLevel echoMinimum;
@@ -110,6 +115,7 @@ void Log::OpenFile(const std::string& path) {
     Sinks& sinks = GetSinks();
     std::lock_guard lock(sinks.mutex);
     sinks.file = std::move(logger);
+    sinks.active.store(true, std::memory_order_release);
 }
 
 void Log::EchoToStderr(LogLevel minimum) {
@@ -117,12 +123,14 @@ void Log::EchoToStderr(LogLevel minimum) {
     std::lock_guard lock(sinks.mutex);
     sinks.echo = true;
     sinks.echoMinimum = minimum;
+    sinks.active.store(true, std::memory_order_release);
 }
 
 void Log::StopEcho() {
     Sinks& sinks = GetSinks();
     std::lock_guard lock(sinks.mutex);
     sinks.echo = false;
+    sinks.active.store(sinks.file != nullptr, std::memory_order_release);
 }
 
 LogCapture::LogCapture() {
