@@ -18,12 +18,9 @@ for tool in xdotool import convert python3; do
     command -v $tool >/dev/null 2>&1 || fail "$tool is not installed (make deps installs it)"
 done
 
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=$n; break; fi
-done
-[ -n "$display" ] || skip "no free X display number between 90 and 140"
-Xvfb :$display -screen 0 800x1100x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+# The server picks a free display number itself and writes it once it listens, so two runs at once
+# cannot take the same number, and nothing connects before the server is ready.
+Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
 xvfb=$!
 game=""
 cleanup() {
@@ -32,12 +29,14 @@ cleanup() {
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
-for i in $(seq 1 50); do
-    [ -e /tmp/.X11-unix/X$display ] && break
+display=""
+for i in $(seq 1 100); do
+    display=$(tr -dc '0-9' <"$work/display.txt" 2>/dev/null || true)
+    [ -n "$display" ] && break
     kill -0 "$xvfb" 2>/dev/null || skip "the X server could not start: $(cat "$work/xvfb.txt")"
     sleep 0.1
 done
-[ -e /tmp/.X11-unix/X$display ] || skip "the X server did not come up in 5 seconds"
+[ -n "$display" ] || skip "the X server did not come up in 10 seconds"
 export DISPLAY=:$display
 
 SDL_VIDEODRIVER=x11 "$exe" play --data-dir "$work/data" --config "$work/settings.toml" --seed 7 \
