@@ -321,7 +321,7 @@ void HeroPlay::CheckItems(const char* when) {
 
 // The hero in play in its save-file form, read through the record's public state.
 static std::string HeroText() {
-    const GlobalClass::PlayerSaveData::PlayerData record(
+    const GlobalClass::PlayerSaveData::PlayerData record{
         PlayerData::Level(), PlayerData::CurrentExp(), PlayerData::RequiredExp(), PlayerData::Force(),
         PlayerData::Coins(), PlayerData::Diamonds(), PlayerData::PlayerId(), PlayerData::PlayerName(),
         PlayerData::CurrentArea(), PlayerData::AllowArea(), PlayerData::Strength(), PlayerData::Dexterity(),
@@ -329,7 +329,7 @@ static std::string HeroText() {
         PlayerData::CharacterClass(), PlayerData::petDataList(), PlayerData::EquippedItems(),
         PlayerData::BackpackManager(), PlayerData::Warehouses(), PlayerData::SkillList(),
         PlayerData::UsableSkills(), PlayerData::PlayerDetails(), PlayerData::PlayerOtherInfo(),
-        PlayerData::RemainingSkillPoints(), PlayerData::RemainingAttributePoints());
+        PlayerData::RemainingSkillPoints(), PlayerData::RemainingAttributePoints()};
     return GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
 }
 

@@ -19,7 +19,6 @@ using platform::Json;
 namespace {
 
 constexpr const char* kFormat = "gloomhold-sim 1";
-constexpr long long kFramesPerHour = 3600 * 60;
 const char* const kGradeNames[kGradeColumns] = {"potion", "grade0", "grade1", "grade2", "grade3"};
 
 }  // namespace
