@@ -28,18 +28,14 @@ constexpr std::size_t kUsableSlots = 4;
 constexpr std::size_t kWarehouseEntries = 60;
 constexpr int kLastArea = 6;
 
-// The slot an item goes to, as the item screen equips it; nothing for what the bot does not wear.
+// The slot an item goes to, as the item screen equips it; nothing for what the bot does not wear
+// (a plain Armor has no slot of its own).
 std::optional<std::string> SlotOf(const Item& item) {
-    if (dynamic_cast<const Weapon*>(&item)) return "0";
-    if (dynamic_cast<const ArmorShield*>(&item)) return "1";
-    if (dynamic_cast<const Helmet*>(&item)) return "2";
-    if (dynamic_cast<const ArmorClothing*>(&item)) return "3";
-    if (dynamic_cast<const Belt*>(&item)) return "4";
-    if (dynamic_cast<const Shoes*>(&item)) return "5";
-    if (dynamic_cast<const Gloves*>(&item)) return "6";
-    if (dynamic_cast<const Jewelry*>(&item)) return "7";
-    if (dynamic_cast<const Ring*>(&item)) return "8";
-    return std::nullopt;
+    const auto* equipment = dynamic_cast<const Equipment*>(&item);
+    if (!equipment) return std::nullopt;
+    auto slot = PlayerData::EquipmentSlotFor(*equipment, "");
+    if (slot && slot->empty()) return std::nullopt;
+    return slot;
 }
 
 float Score(const Policy& policy, const Item* item) {

@@ -89,6 +89,9 @@ public:
     static void RefreshWarehouses();
     static void UpdateEquipment(const platform::Guid& currentItemId, const std::string& updateType,
                                 const std::string& EqutKey);
+    // The equipment slot UpdateEquipment puts an item into: the first matching class wins, every
+    // weapon goes to the left hand, a plain Armor to `passedKey`; nothing for any other record.
+    static std::optional<std::string> EquipmentSlotFor(const Equipment& item, const std::string& passedKey);
 
     // ---- skills ------------------------------------------------------------------------------
     static void UpdateUserSkill(int skillId, const std::string& actType);

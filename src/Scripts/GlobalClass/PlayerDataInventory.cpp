@@ -41,25 +41,6 @@ std::string FreeKeyAt(engine::OrderedMap<ItemPtr>& items, std::size_t offset, bo
     return key;
 }
 
-// ---- equipment slots -----------------------------------------------------------------------
-
-// The slot an item is equipped into; the first matching class wins. Every weapon goes to the left
-// hand, two-handed or not; only a shield reaches the right hand. A plain Armor goes where the caller
-// says. Nothing for any other record.
-std::optional<std::string> SlotFor(const Equipment& item, const std::string& passedKey) {
-    if (dynamic_cast<const Weapon*>(&item)) return "0";
-    if (dynamic_cast<const ArmorShield*>(&item)) return "1";
-    if (dynamic_cast<const Helmet*>(&item)) return "2";
-    if (dynamic_cast<const ArmorClothing*>(&item)) return "3";
-    if (dynamic_cast<const Belt*>(&item)) return "4";
-    if (dynamic_cast<const Shoes*>(&item)) return "5";
-    if (dynamic_cast<const Gloves*>(&item)) return "6";
-    if (dynamic_cast<const Jewelry*>(&item)) return "7";
-    if (dynamic_cast<const Ring*>(&item)) return "8";
-    if (item.ClassName() == Armor::kClassName) return passedKey;
-    return std::nullopt;
-}
-
 }  // namespace
 
 // ---- backpack ------------------------------------------------------------------------------
@@ -156,7 +137,7 @@ void PlayerData::UpdateEquipment(const platform::Guid& currentItemId, const std:
         // "-1" is the item screen's "no slot of its own". An item the list does not hold, or that
         // fits no slot, changes nothing; nor does a plain Armor sent to a key that is no slot, since
         // the nine slots are always exactly "0" to "8".
-        const std::optional<std::string> key = item ? SlotFor(*item, EqutKey) : std::nullopt;
+        const std::optional<std::string> key = item ? EquipmentSlotFor(*item, EqutKey) : std::nullopt;
         if (!key || *key == "-1" || !s.hero.EquippedItems.Contains(*key)) return;
 
         std::shared_ptr<Equipment> old = std::exchange(s.hero.EquippedItems.At(*key), item);
@@ -178,6 +159,22 @@ void PlayerData::UpdateEquipment(const platform::Guid& currentItemId, const std:
     }
     CalculateAdvancedAttributes();
     SavePlayerData();
+}
+
+// ---- equipment slots -----------------------------------------------------------------------
+
+std::optional<std::string> PlayerData::EquipmentSlotFor(const Equipment& item, const std::string& passedKey) {
+    if (dynamic_cast<const Weapon*>(&item)) return "0";
+    if (dynamic_cast<const ArmorShield*>(&item)) return "1";
+    if (dynamic_cast<const Helmet*>(&item)) return "2";
+    if (dynamic_cast<const ArmorClothing*>(&item)) return "3";
+    if (dynamic_cast<const Belt*>(&item)) return "4";
+    if (dynamic_cast<const Shoes*>(&item)) return "5";
+    if (dynamic_cast<const Gloves*>(&item)) return "6";
+    if (dynamic_cast<const Jewelry*>(&item)) return "7";
+    if (dynamic_cast<const Ring*>(&item)) return "8";
+    if (item.ClassName() == Armor::kClassName) return passedKey;
+    return std::nullopt;
 }
 
 }  // namespace GlobalClass
