@@ -319,26 +319,26 @@ void HeroPlay::CheckItems(const char* when) {
             throw BreachFound{std::string("item ") + id.ToString() + " appeared from nowhere " + when};
 }
 
-// The hero in play in its save-file form, read through the record's public state.
+// The hero in play in its save-file form. The record is the one the game saves, read in place:
+// a copy of every container per check costs as much as writing the text.
 static std::string HeroText() {
-    const GlobalClass::PlayerSaveData::PlayerData record{
-        PlayerData::Level(), PlayerData::CurrentExp(), PlayerData::RequiredExp(), PlayerData::Force(),
-        PlayerData::Coins(), PlayerData::Diamonds(), PlayerData::PlayerId(), PlayerData::PlayerName(),
-        PlayerData::CurrentArea(), PlayerData::AllowArea(), PlayerData::Strength(), PlayerData::Dexterity(),
-        PlayerData::Vitality(), PlayerData::Energy(), PlayerData::Life(), PlayerData::Mana(),
-        PlayerData::CharacterClass(), PlayerData::petDataList(), PlayerData::EquippedItems(),
-        PlayerData::BackpackManager(), PlayerData::Warehouses(), PlayerData::SkillList(),
-        PlayerData::UsableSkills(), PlayerData::PlayerDetails(), PlayerData::PlayerOtherInfo(),
-        PlayerData::RemainingSkillPoints(), PlayerData::RemainingAttributePoints()};
-    return GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
+    return GlobalClass::WriteSaveText(PlayerData::SaveRecord(), engine::Settings::Current().TypeModule());
 }
 
 // The slot is read back as the save-slot screen reads it, and the hero must come back as it was:
-// the same save-file form, field for field.
+// the same save-file form, field for field. The load is called as the console's `call` calls it,
+// without a console and its parsing for each check.
 void HeroPlay::CheckSaveReloads() {
     const std::string before = HeroText();
-    Console console(loop_, kFps);
-    console.Execute("call PlayerData.LoadPlayerData 1");
+    const std::uint64_t errorsBefore = engine::CallbackErrorCount();
+    try {
+        PlayerData::LoadPlayerData(1);
+        loop_.ApplyPendingScene();
+    } catch (const std::exception& e) {
+        throw ConsoleFailure(std::string("error: ") + e.what());
+    }
+    if (engine::CallbackErrorCount() != errorsBefore)
+        throw ConsoleFailure("error: " + engine::LastCallbackError());
     const std::string after = HeroText();
     if (before == after) return;
     std::size_t at = 0;
