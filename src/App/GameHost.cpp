@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 struct GameHost::LayoutCache {
     std::map<int, engine::Json> layouts;
+    // Resolving a picture's file costs a few system calls; a scene switch would pay them again.
+    std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> pictures;
 };
 
 namespace {
@@ -114,6 +116,7 @@ GameHost::GameHost(const HostOptions& options) {
             engine::LayoutContext context;
             context.assetFolder = assets;
             if (!layouts_) return engine::LoadLayout(*path, clock, context);
+            context.pictures = &layouts_->pictures;
             auto cached = layouts_->layouts.find(number);
             if (cached == layouts_->layouts.end()) {
                 const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(*path);

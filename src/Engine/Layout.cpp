@@ -137,14 +137,20 @@ std::shared_ptr<const Sprite> LayoutBuilder::Picture(const Json& v, const std::s
 
 std::shared_ptr<const Sprite> LayoutBuilder::PictureFile(const std::string& name,
                                                          const std::string& entry) const {
+    if (context_.pictures) {
+        if (auto it = context_.pictures->find(name); it != context_.pictures->end()) return it->second;
+    }
+    std::shared_ptr<const Sprite> sprite;
     try {
         auto texture = SharedTexture(PictureFileIn(context_.assetFolder, name));
-        return MakeSprite(texture,
-                          {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)},
-                          0.5f, 0.5f);
+        sprite = MakeSprite(texture,
+                            {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)},
+                            0.5f, 0.5f);
     } catch (const std::exception& e) {
         Fail(entry, e.what());
     }
+    if (context_.pictures) context_.pictures->emplace(name, sprite);
+    return sprite;
 }
 
 void LayoutBuilder::ReadImages(Scene& scene, const Json& images) {

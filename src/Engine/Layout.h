@@ -27,6 +27,10 @@ struct LayoutContext {
     const RecordRegistry* records = &RecordRegistry::Global();
     // Pictures named by a layout are read from here.
     std::string assetFolder;
+    // When given: the pictures earlier builds resolved, by the name the layout gives. A name found
+    // here is not looked up on disk again; one resolved (and checked) is kept. For a host that
+    // keeps its layouts for its whole life, where a scene is built again at every switch.
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>* pictures = nullptr;
 };
 
 std::unique_ptr<Scene> LoadLayout(const std::string& path, const FrameClock& clock,
