@@ -173,8 +173,9 @@ std::unique_ptr<Control> LayoutBuilder::MakeControl(const Json& raw, bool inTemp
     // Inside a repeat every text of the control stands with its copy's {i}; its presses and its
     // children are read as they are built.
     Json substituted;
-    if (!repeatIndex_.empty()) substituted = SubstituteLeaves(raw);
-    const Json& c = repeatIndex_.empty() ? raw : substituted;
+    const bool substitute = !repeatIndex_.empty() && ControlNeedsIndex(raw);
+    if (substitute) substituted = SubstituteLeaves(raw);
+    const Json& c = substitute ? substituted : raw;
     const std::string name = Substitute(pattern);
     const std::string entry = "control \"" + name + "\"";
     if (Member(c, "repeat"))

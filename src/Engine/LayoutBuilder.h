@@ -35,6 +35,9 @@ struct LayoutKind {
 
 inline constexpr const char* kRepeatIndex = "{i}";
 std::string ReplaceIndex(std::string text, int index);
+// Whether a control's texts (beyond its name, its children, template and presses) hold {i}: only
+// then does a copy of a repeat need the control with its index written in.
+bool ControlNeedsIndex(const Json& control);
 
 // The table of the kind named `kind`, or nullptr.
 const LayoutKind* FindLayoutKind(std::string_view kind);

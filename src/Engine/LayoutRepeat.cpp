@@ -24,6 +24,27 @@ std::string LayoutBuilder::Substitute(const std::string& text) const {
     return repeatIndex_.empty() ? text : ReplaceIndex(text, repeatIndex_.back());
 }
 
+namespace {
+// Whether SubstituteLeaves would change a text of `value`; the control's own "name" is read from the
+// layout as it stands, so at the top it does not count.
+bool IndexInLeaves(const Json& value, bool top) {
+    if (value.is_string()) return value.get_ref<const std::string&>().find(kRepeatIndex) != std::string::npos;
+    if (value.is_array())
+        return std::any_of(value.begin(), value.end(), [](const Json& v) { return IndexInLeaves(v, false); });
+    if (!value.is_object()) return false;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const bool later = it.key() == "children" || it.key() == "template" || it.key() == "press";
+        if (later || (top && it.key() == "name")) continue;
+        if (IndexInLeaves(it.value(), false)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool ControlNeedsIndex(const Json& control) {
+    return IndexInLeaves(control, /*top=*/true);
+}
+
 Json LayoutBuilder::SubstituteLeaves(const Json& value) const {
     if (value.is_string()) return Json(Substitute(value.get<std::string>()));
     if (value.is_array()) {
