@@ -188,29 +188,41 @@ std::unique_ptr<Control> LayoutBuilder::MakeControl(const Json& raw, bool inTemp
     const LayoutKind* kind = FindLayoutKind(kindName);
     if (!kind) Fail(entry, "unknown kind \"" + kindName + "\"");
 
+    // One walk over the members finds each key's value and refuses unknown keys; the readers then
+    // run in their table's order.
     static constexpr const char* kShared[] = {"name", "kind", "rect", "shown", "children"};
+    const Json* shared[std::size(kShared)] = {};
+    std::vector<const Json*> values(kind->keys.size(), nullptr);
     for (auto it = c.begin(); it != c.end(); ++it) {
-        const bool known = std::any_of(std::begin(kShared), std::end(kShared),
-                                       [&](const char* k) { return it.key() == k; }) ||
-                           std::any_of(kind->keys.begin(), kind->keys.end(),
-                                       [&](const LayoutKey& k) { return it.key() == k.key; });
-        if (!known) Fail(entry, "unknown key \"" + it.key() + "\"");
+        const std::string& key = it.key();
+        bool known = false;
+        for (std::size_t i = 0; i < std::size(kShared) && !known; ++i)
+            if (key == kShared[i]) {
+                shared[i] = &it.value();
+                known = true;
+            }
+        for (std::size_t i = 0; i < kind->keys.size() && !known; ++i)
+            if (key == kind->keys[i].key) {
+                values[i] = &it.value();
+                known = true;
+            }
+        if (!known) Fail(entry, "unknown key \"" + key + "\"");
     }
     std::unique_ptr<Control> control = kind->make(name);
     if (inTemplate) inTemplates_.insert(control.get());
-    for (const LayoutKey& key : kind->keys)
-        if (const Json* v = Member(c, key.key)) key.read(*this, *control, *v, entry);
+    for (std::size_t i = 0; i < kind->keys.size(); ++i)
+        if (values[i]) kind->keys[i].read(*this, *control, *values[i], entry);
     if (kind->finish) kind->finish(*this, *control, c, entry);
 
-    if (const Json* rect = Member(c, "rect")) {
+    if (const Json* rect = shared[2]) {
         if (!rect->is_array() || rect->size() != 4) Fail(entry, "\"rect\" must be [x, y, width, height]");
         for (const Json& v : *rect)
             if (!v.is_number()) Fail(entry, "\"rect\" must hold four numbers");
         control->SetRect({(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(),
                           (*rect)[3].get<float>()});
     }
-    if (const Json* shown = Member(c, "shown")) control->SetShown(Bool(*shown, "shown", entry));
-    if (const Json* children = Member(c, "children")) {
+    if (const Json* shown = shared[3]) control->SetShown(Bool(*shown, "shown", entry));
+    if (const Json* children = shared[4]) {
         if (!children->is_array()) Fail(entry, "\"children\" must be a list");
         for (const Json& child : *children)
             AddControls(*control, child, inTemplate);
