@@ -2,7 +2,7 @@
 // warehouse of 60, every skill at level 10), split into the in-memory work (serialise + encrypt,
 // decrypt + parse, with the text and the cipher also alone), the same work through JSON trees for
 // comparison, and the durable file write with its fsyncs; and one recalculation of the derived
-// attributes with nine affixed pieces of gear and the passive skills.
+// attributes with nine affixed pieces of gear and the passive skills. Also the text of a new hero.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -57,10 +57,11 @@ ItemPtr Potion(std::size_t n) {
     return item;
 }
 
-// One world on this thread with the stocked hero in slot 1 of a temp data folder.
+// One world on this thread with the stocked hero in slot 1 of a temp data folder; unstocked, the
+// hero as it starts (no items, the catalog's skills), which is most of what a save holds early on.
 class StockedHero {
 public:
-    StockedHero() {
+    explicit StockedHero(bool stocked = true) {
         std::string pattern = (std::filesystem::temp_directory_path() / "gh-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
         folder_ = pattern;
@@ -73,6 +74,10 @@ public:
         engine::Settings::Install(std::move(settings));
         GlobalData::SaveIndex() = 1;
         PlayerData::LoadPlayerData(1);
+        if (!stocked) {
+            PlayerData::SavePlayerData();
+            return;
+        }
 
         for (std::size_t i = 0; i < 200; ++i)
             PlayerData::AddBackpackManager(i % 5 == 4 ? Potion(i) : Loot(i, static_cast<int>(i % 7)));
@@ -156,6 +161,17 @@ void TextWriteOnly(benchmark::State& state) {
         std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
         benchmark::DoNotOptimize(text.size());
     }
+}
+
+void TextWriteNewHero(benchmark::State& state) {
+    StockedHero hero(false);
+    const PlayerSaveData::PlayerData& record = StockedHero::Record();
+    for (auto _ : state) {
+        std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
+        benchmark::DoNotOptimize(text.size());
+    }
+    state.counters["text_bytes"] = static_cast<double>(
+        GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule()).size());
 }
 
 void TextReadOnly(benchmark::State& state) {
@@ -268,6 +284,7 @@ void CalculateAdvancedAttributes(benchmark::State& state) {
 BENCHMARK(SerialiseAndEncrypt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DecryptAndParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextWriteOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TextWriteNewHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(EncryptOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DecryptOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -9,7 +9,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/Errors.h"
@@ -90,6 +92,59 @@ std::size_t ExpectedSize(const PlayerSaveData::PlayerData& r) {
     skills(r.SkillList);
     skills(r.UsableSkills);
     return size;
+}
+
+// A hero's skills carry every level row of the catalog, which play never changes, and those rows are
+// most of a save's text. Their text is kept per thread under a fingerprint of every value it was
+// written from, so rows whose values all match are copied rather than formatted again, and a row that
+// changed in any value makes a new fingerprint and is written anew.
+class RowFingerprint {
+public:
+    explicit RowFingerprint(std::string& out) : out_(out) {}
+
+    template <class T>
+    void operator()(std::string_view, const T& value) {
+        Add(value);
+    }
+    void operator()(std::string_view, int value, const SaveBounds&) { Add(value); }
+    void Null(std::string_view) {}
+
+    void Add(int v) { Raw(&v, sizeof v); }
+    // By bits, so -0.0 and 0.0, which are written differently, differ here as well.
+    void Add(float v) { Raw(&v, sizeof v); }
+    void Add(std::string_view text) {
+        const std::size_t size = text.size();
+        Raw(&size, sizeof size);
+        out_.append(text);
+    }
+
+private:
+    void Raw(const void* bytes, std::size_t size) { out_.append(static_cast<const char*>(bytes), size); }
+    std::string& out_;
+};
+
+void FingerprintRows(const engine::OrderedMap<LevelEffect>& rows, std::string& out) {
+    out.clear();
+    RowFingerprint print(out);
+    for (const auto& e : rows) {
+        print.Add(e.key);
+        auto fields = FieldsOf(e.value);
+        SaveForm(print, fields);
+    }
+}
+
+struct RowTexts {
+    std::string fingerprint;  // scratch for the rows being written
+    std::unordered_map<std::string, std::string> texts;
+};
+
+// A world's catalog has a dozen skills; the bound only matters for a program that writes heroes
+// with ever new rows, which then pays the plain writer's price once per row set.
+constexpr std::size_t kMostRowTexts = 256;
+
+RowTexts& ThreadRowTexts() {
+    thread_local RowTexts cache;
+    return cache;
 }
 
 // The archive that writes text. Every value is followed by a comma, and closing a bracket takes the
@@ -256,6 +311,24 @@ private:
 
     template <class V>
     void Value(std::string_view name, const engine::OrderedMap<V>& map) {
+        Map(name, map);
+    }
+
+    void Value(std::string_view name, const engine::OrderedMap<LevelEffect>& rows) {
+        RowTexts& cache = ThreadRowTexts();
+        FingerprintRows(rows, cache.fingerprint);
+        if (const auto known = cache.texts.find(cache.fingerprint); known != cache.texts.end()) {
+            out_ += known->second;
+            return;
+        }
+        const std::size_t start = out_.size();
+        Map(name, rows);
+        if (cache.texts.size() >= kMostRowTexts) cache.texts.clear();
+        cache.texts.emplace(cache.fingerprint, out_.substr(start));
+    }
+
+    template <class V>
+    void Map(std::string_view name, const engine::OrderedMap<V>& map) {
         const Enter enter(path_, name);
         out_ += '{';
         for (const auto& e : map) {
