@@ -1,5 +1,7 @@
 // The world the screen benches start from: a temp data folder whose settings hold a fixed save key, a
 // headless host on a fixed seed and a virtual clock showing the given scene, and save slot 1 loaded.
+// The log file is one for the whole process and stays open once a world has opened it: a bench of
+// frames as the simulator runs them (no log file) lives in a program of its own.
 #pragma once
 
 #include <cstdlib>
@@ -19,7 +21,7 @@ namespace bench {
 class BenchWorld {
 public:
     // `name` keeps the temp folders of different benches apart.
-    BenchWorld(const std::string& name, int scene) {
+    BenchWorld(const std::string& name, int scene, bool logFile = true) {
         std::string pattern = "/tmp/gloomhold-bench-" + name + "-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
         folder_ = pattern;
@@ -32,6 +34,7 @@ public:
         options.seed = 3;
         options.scene = scene;
         options.virtualClock = true;
+        options.logFile = logFile;
         host_ = std::make_unique<app::GameHost>(options);
 
         GlobalData::SaveIndex() = 1;

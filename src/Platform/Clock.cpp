@@ -1,8 +1,10 @@
 #include "Platform/Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -23,6 +25,38 @@ constexpr int kMaxFractionDigits = 7;
 
 // Each thread is its own world, with its own clock.
 thread_local std::function<DateTime()> threadSource;
+
+// Bumped whenever the zone is read again; every thread's remembered offsets then go.
+std::atomic<std::uint64_t> zoneGeneration{1};
+
+// The zone's offset only changes at its transitions, which fall on whole seconds, so the offset of a
+// whole second is the offset of every instant in it. The game asks for the same few seconds many times
+// a frame (now, the loop's start, a timer's due time), and the C library's conversion is by far the
+// dearest part of those questions: a thread keeps the last few answers it got.
+struct OffsetMemory {
+    static constexpr int kSlots = 4;
+    std::uint64_t generation = 0;
+    int filled = 0;
+    int next = 0;
+    std::int64_t seconds[kSlots] = {};
+    int offsets[kSlots] = {};
+};
+thread_local OffsetMemory offsetMemory;
+
+// This thread's offset for a whole second since 1970, when it has one of the current zone.
+std::optional<int> RememberedOffset(std::int64_t second) {
+    OffsetMemory& memory = offsetMemory;
+    const std::uint64_t generation = zoneGeneration.load(std::memory_order_acquire);
+    if (memory.generation != generation) {
+        memory.generation = generation;
+        memory.filled = 0;
+        memory.next = 0;
+        return std::nullopt;
+    }
+    for (int i = 0; i < memory.filled; ++i)
+        if (memory.seconds[i] == second) return memory.offsets[i];
+    return std::nullopt;
+}
 
 // Rounds toward minus infinity, so instants before 1970 still split into a day and a time of day.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -220,8 +254,12 @@ DateTime Clock::FromLocal(int year, int month, int day, int hour, int minute, in
         throw std::invalid_argument(
             fmt::format("local date-time out of range: {:04d}-{:02d}-{:02d}", year, month, day));
     }
-    return DateTime{static_cast<std::int64_t>(seconds) * kMicrosPerSecond,
-                    static_cast<int>(fields.tm_gmtoff / 60)};
+    const int offset = static_cast<int>(fields.tm_gmtoff / 60);
+    // mktime reads TZ itself: an offset remembered for this second that disagrees with it comes from
+    // a zone that has since changed.
+    if (RememberedOffset(static_cast<std::int64_t>(seconds)).value_or(offset) != offset)
+        zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
+    return DateTime{static_cast<std::int64_t>(seconds) * kMicrosPerSecond, offset};
 }
 
 DateTime Clock::FromUtc(std::int64_t utcMicroseconds) {
@@ -229,13 +267,27 @@ DateTime Clock::FromUtc(std::int64_t utcMicroseconds) {
 }
 
 int Clock::LocalOffsetMinutes(std::int64_t utcMicroseconds) {
-    const auto seconds = static_cast<std::time_t>(FloorDiv(utcMicroseconds, kMicrosPerSecond));
+    const std::int64_t second = FloorDiv(utcMicroseconds, kMicrosPerSecond);
+    if (const std::optional<int> remembered = RememberedOffset(second)) return *remembered;
+
+    OffsetMemory& memory = offsetMemory;
+    const auto seconds = static_cast<std::time_t>(second);
     std::tm fields{};
     if (!localtime_r(&seconds, &fields)) {
         throw std::invalid_argument(
             fmt::format("instant out of range: {} microseconds since 1970", utcMicroseconds));
     }
-    return static_cast<int>(fields.tm_gmtoff / 60);
+    const int offset = static_cast<int>(fields.tm_gmtoff / 60);
+    memory.seconds[memory.next] = second;
+    memory.offsets[memory.next] = offset;
+    memory.next = (memory.next + 1) % OffsetMemory::kSlots;
+    memory.filled = std::min(memory.filled + 1, OffsetMemory::kSlots);
+    return offset;
+}
+
+void Clock::ReloadZone() {
+    ::tzset();
+    zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 }  // namespace platform

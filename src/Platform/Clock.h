@@ -1,7 +1,8 @@
 #pragma once
 // Local dates and times, and the one clock the game reads them from. The clock can be replaced per
 // thread, so a test or the headless host decides what "now" and "today" are and parallel test worlds
-// do not see each other's clocks. Time zones come from the C library (TZ, localtime_r).
+// do not see each other's clocks. Time zones come from the C library (TZ, localtime_r); like
+// localtime_r, the clock reads a changed TZ only when told to (Clock::ReloadZone).
 #include <chrono>
 #include <compare>
 #include <cstdint>
@@ -65,6 +66,9 @@ public:
     static DateTime FromUtc(std::int64_t utcMicroseconds);
     // The local zone's offset at an instant, in minutes.
     static int LocalOffsetMinutes(std::int64_t utcMicroseconds);
+    // Reads the zone again (tzset) after TZ has changed, for every thread: offsets are remembered
+    // per thread, and one remembered from the old zone would be wrong in the new one.
+    static void ReloadZone();
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Clock.h"
+
 namespace platform::testsupport {
 
 class ZoneScope {
@@ -13,7 +15,7 @@ public:
     explicit ZoneScope(const char* zone) {
         if (const char* old = std::getenv("TZ")) previous_ = old;
         ::setenv("TZ", zone, 1);
-        ::tzset();
+        Clock::ReloadZone();
     }
     ZoneScope(const ZoneScope&) = delete;
     ZoneScope& operator=(const ZoneScope&) = delete;
@@ -23,7 +25,7 @@ public:
         } else {
             ::unsetenv("TZ");
         }
-        ::tzset();
+        Clock::ReloadZone();
     }
 
 private:

@@ -1,0 +1,63 @@
+// A four-monster boss fight with four usable skills in which nobody falls: the monsters and the hero
+// are given lives no bench can use up, so every routine keeps striking and the combat log keeps
+// growing, as in a long fight.
+#pragma once
+
+#include <string>
+
+#include "BenchWorld.h"
+#include "Engine/GameLoop.h"
+#include "Scripts/FightInfo.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/MonsterData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
+
+namespace bench {
+
+class FightBench {
+public:
+    explicit FightBench(bool logFile = true) : world_("fight", 1, logFile) {
+        using GlobalClass::MonsterData;
+        using GlobalClass::PlayerData;
+        for (int id : {1, 2, 4, 5}) {
+            SkillPtr skill = *PlayerData::SkillList().Find(std::to_string(id));
+            skill->CurrentSkillLevel = 1;
+            PlayerData::UsableSkills().Set(std::to_string(id), skill);
+        }
+        GlobalData::setKillCount(1);
+        for (bool found = false; !found;) {
+            MonsterData::FilteredMonstercreate(1, 9, false, true, 9);
+            const auto& list = MonsterData::CurrentMonsterList();
+            for (std::size_t i = 0; i < list.size() && !found; ++i) {
+                if (list[i]->Category != 0) continue;
+                MonsterData::GetCurrentmonster(static_cast<int>(i));
+                found = true;
+            }
+        }
+    }
+
+    // A new fight, past its first frame, in which nobody can fall.
+    void NewFight() {
+        GlobalData::readinessIndex() = 5;  // the sixth fight: three escorts and the boss
+        engine::Scenes::Load(3);
+        Loop().ApplyPendingScene();
+        Frame();
+        scripts::FightInfo& fight = Fight();
+        for (const auto& m : fight.monsterList) {
+            m->MonsterLife = 1000000000;
+            m->MonsterCurrentLife = 1e9f;
+        }
+        fight.PlayerCurrentLife = 1e9f;
+    }
+    void Frame() { world_.Frame(); }
+    engine::GameLoop& Loop() { return world_.Loop(); }
+    scripts::FightInfo& Fight() {
+        return *static_cast<scripts::FightInfo*>(Loop().CurrentScene()->FindBehaviour("FightInfo"));
+    }
+    std::size_t LogSize() { return Fight().FigthInfo->Text().size(); }
+
+private:
+    BenchWorld world_;
+};
+
+}  // namespace bench

@@ -1,0 +1,75 @@
+// Frames as the balance simulator runs them: headless, on the virtual clock, with no log file open (a
+// program of its own, since a log file once open stays open for the process). A fight frame, a frame
+// of the countdown between two fights, a frame of the main screen, and the clock the game reads
+// several times a frame. The simulator plays 216,000 frames per hero-hour, so every 100 ns of a frame
+// is 21.6 ms per hero-hour.
+#include <benchmark/benchmark.h>
+
+#include "Engine/GameLoop.h"
+#include "FightBench.h"
+#include "Platform/Clock.h"
+#include "Scripts/FightReadiness.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+
+namespace {
+
+using bench::FightBench;
+
+// One fight frame per iteration; after ten simulated minutes the fight starts afresh, so the log stays
+// a fight's length.
+void BM_SimFightFrame(benchmark::State& state) {
+    FightBench bench(false);
+    bench.NewFight();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        bench.Frame();
+        if (++frames % 36000 == 0) {
+            state.PauseTiming();
+            bench.NewFight();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_SimFightFrame)->Unit(benchmark::kNanosecond);
+
+// The screen between the first and second fight of a six-fight run, the automatic countdown running;
+// it is wound back before it ends, so the screen never switches.
+void BM_SimBetweenFightsFrame(benchmark::State& state) {
+    FightBench bench(false);
+    GlobalData::readinessIndex() = 1;
+    GlobalData::FightStatusChange("1");
+    GlobalData::SetCurrentAutoSwitch(true);
+    engine::Scenes::Load(2);
+    bench.Loop().ApplyPendingScene();
+    bench.Frame();
+    auto* readiness =
+        static_cast<scripts::FightReadiness*>(bench.Loop().CurrentScene()->FindBehaviour("FightReadiness"));
+    for (auto _ : state) {
+        bench.Frame();
+        if (readiness->elapsedTime > readiness->totalTime - 1) readiness->elapsedTime = 0;
+    }
+    if (engine::Scenes::Current() != 2) state.SkipWithError("the countdown ended the screen");
+}
+BENCHMARK(BM_SimBetweenFightsFrame)->Unit(benchmark::kNanosecond);
+
+// The main screen with nothing pressed: the simulator's bot looks at it for a second when it has
+// nothing to start.
+void BM_SimMainScreenFrame(benchmark::State& state) {
+    bench::BenchWorld world("main", 1, false);
+    world.Frame();
+    for (auto _ : state)
+        world.Frame();
+}
+BENCHMARK(BM_SimMainScreenFrame)->Unit(benchmark::kNanosecond);
+
+// "Now" on the virtual clock, which a frame reads at least once (the merchants' stock timer).
+void BM_SimClockNow(benchmark::State& state) {
+    bench::BenchWorld world("clock", 1, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::Clock::Now());
+}
+BENCHMARK(BM_SimClockNow)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,139 @@
+// The clock remembers the zone's offsets second by second; what it answers must stay exactly what the C
+// library answers, at daylight-saving changes, after the zone changes, and on other threads.
+#include <ctime>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "Platform/Clock.h"
+#include "Platform/ZoneScope.h"
+
+namespace platform {
+namespace {
+
+using testsupport::ZoneScope;
+
+constexpr std::int64_t kSecond = 1'000'000;
+constexpr std::int64_t kHour = 3600 * kSecond;
+// 2026-01-15T00:00:00Z
+constexpr std::int64_t kJan15Utc = 1'768'435'200 * kSecond;
+
+// What the C library says of an instant: its local wall clock ("yyyy-MM-dd HH:mm:ss") and offset.
+struct Local {
+    std::string wall;
+    int offsetMinutes;
+};
+
+Local FromCLibrary(std::int64_t utcMicroseconds) {
+    std::int64_t second = utcMicroseconds / kSecond;
+    if (utcMicroseconds % kSecond < 0) --second;
+    const auto seconds = static_cast<std::time_t>(second);
+    std::tm fields{};
+    EXPECT_NE(localtime_r(&seconds, &fields), nullptr);
+    return Local{fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}", fields.tm_year + 1900,
+                             fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec),
+                 static_cast<int>(fields.tm_gmtoff / 60)};
+}
+
+// Instants around a change at `change` (UTC microseconds), in an order that goes back and forth across
+// it, each asked twice: the second answer comes from what the clock remembered.
+std::vector<std::int64_t> AroundChange(std::int64_t change) {
+    std::vector<std::int64_t> instants;
+    for (std::int64_t delta :
+         {-kHour, -kSecond, std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, kSecond - 1, kSecond,
+          -kSecond - 1, -kSecond / 2, kHour, -2 * kHour, kSecond / 2, std::int64_t{-1}})
+        instants.push_back(change + delta);
+    return instants;
+}
+
+TEST(ClockZoneTest, OffsetsAroundDaylightSavingChangesAreTheCLibrarys) {
+    struct Case {
+        const char* zone;
+        std::int64_t change;  // the change, UTC
+        int before, after;    // offsets in minutes
+    };
+    // 2026-03-08T07:00Z (02:00 EST) and 2026-11-01T06:00Z (02:00 EDT); 2026-03-29T01:00Z and
+    // 2026-10-25T01:00Z in Berlin's rule.
+    const std::int64_t newYorkSpring = 1'772'953'200 * kSecond;
+    const std::int64_t newYorkAutumn = 1'793'512'800 * kSecond;
+    const std::int64_t berlinSpring = 1'774'746'000 * kSecond;
+    const std::int64_t berlinAutumn = 1'792'890'000 * kSecond;
+    const char* berlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+    // A change half a minute past the hour: nothing coarser than a second may be taken as one offset.
+    const char* oddSecond = "EST5EDT,M3.2.0/2:00:30,M11.1.0";
+    for (const Case& c :
+         {Case{testsupport::kNewYork, newYorkSpring, -300, -240},
+          Case{testsupport::kNewYork, newYorkAutumn, -240, -300}, Case{berlin, berlinSpring, 60, 120},
+          Case{berlin, berlinAutumn, 120, 60}, Case{oddSecond, newYorkSpring + 30 * kSecond, -300, -240}}) {
+        SCOPED_TRACE(c.zone);
+        ZoneScope zone(c.zone);
+        // The table's own numbers, so the comparison below cannot pass on a zone that has no change.
+        EXPECT_EQ(FromCLibrary(c.change - 1).offsetMinutes, c.before);
+        EXPECT_EQ(FromCLibrary(c.change).offsetMinutes, c.after);
+        for (std::int64_t instant : AroundChange(c.change)) {
+            SCOPED_TRACE(instant - c.change);
+            const Local expected = FromCLibrary(instant);
+            for (int ask = 0; ask < 2; ++ask) {
+                EXPECT_EQ(Clock::LocalOffsetMinutes(instant), expected.offsetMinutes);
+                const DateTime time = Clock::FromUtc(instant);
+                EXPECT_EQ(time.offsetMinutes, expected.offsetMinutes);
+                EXPECT_EQ(time.ToDisplayText(), expected.wall);
+            }
+        }
+        // Time added across the change follows it, in both directions.
+        const DateTime before = Clock::FromUtc(c.change - 30 * 60 * kSecond);
+        EXPECT_EQ(before.AddMinutes(60).offsetMinutes, c.after);
+        EXPECT_EQ(before.AddMinutes(60).AddMinutes(-60).offsetMinutes, c.before);
+    }
+}
+
+TEST(ClockZoneTest, AnOffsetRememberedInTheOldZoneIsNotGivenInTheNewOne) {
+    std::int64_t asked[] = {kJan15Utc, kJan15Utc + kSecond / 2, kJan15Utc + 7 * kHour};
+    {
+        ZoneScope zone(testsupport::kBeijing);
+        for (std::int64_t instant : asked)
+            EXPECT_EQ(Clock::LocalOffsetMinutes(instant), 480);
+    }
+    ZoneScope zone(testsupport::kNewfoundlandStandard);
+    for (std::int64_t instant : asked) {
+        EXPECT_EQ(Clock::LocalOffsetMinutes(instant), -210);
+        EXPECT_EQ(Clock::FromUtc(instant).ToIso8601().substr(19),
+                  instant == asked[1] ? ".5-03:30" : "-03:30");
+    }
+}
+
+TEST(ClockZoneTest, AZoneThatMktimeReadsAfreshDropsWhatTheOldOneLeft) {
+    ZoneScope zone(testsupport::kUtc);
+    ASSERT_EQ(Clock::LocalOffsetMinutes(kJan15Utc), 0);
+    ASSERT_EQ(Clock::LocalOffsetMinutes(kJan15Utc + kHour), 0);
+    // TZ changed without telling the clock; the local date-time reader (mktime) reads it anyway.
+    ::setenv("TZ", testsupport::kBeijing, 1);
+    const DateTime eight = Clock::FromLocal(2026, 1, 15, 8, 0, 0);
+    EXPECT_EQ(eight.utcMicroseconds, kJan15Utc);
+    EXPECT_EQ(eight.offsetMinutes, 480);
+    EXPECT_EQ(Clock::LocalOffsetMinutes(kJan15Utc), 480);
+    EXPECT_EQ(Clock::LocalOffsetMinutes(kJan15Utc + kHour), 480);
+}
+
+TEST(ClockZoneTest, AnotherThreadReadsTheNewZoneToo) {
+    ZoneScope utc(testsupport::kUtc);
+    std::promise<void> asked, changed;
+    std::future<int> second = std::async(std::launch::async, [&] {
+        const int first = Clock::LocalOffsetMinutes(kJan15Utc);
+        asked.set_value();
+        changed.get_future().wait();
+        return first * 10000 + Clock::LocalOffsetMinutes(kJan15Utc);
+    });
+    asked.get_future().wait();
+    {
+        ZoneScope beijing(testsupport::kBeijing);
+        changed.set_value();
+        EXPECT_EQ(second.get(), 0 * 10000 + 480);
+    }
+}
+
+}  // namespace
+}  // namespace platform
