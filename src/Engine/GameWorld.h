@@ -7,10 +7,15 @@
 
 namespace engine {
 
+namespace detail {
+// The current world of this thread; a record built for an older one is stale.
+inline thread_local std::uint64_t tWorldGeneration = 1;
+}  // namespace detail
+
 class GameWorld {
 public:
-    static void Reset();
-    static std::uint64_t Generation();
+    static void Reset() { ++detail::tWorldGeneration; }
+    static std::uint64_t Generation() { return detail::tWorldGeneration; }
 };
 
 namespace detail {
@@ -25,6 +30,25 @@ WorldSlot<State>& SlotOf() {
     thread_local WorldSlot<State> slot;
     return slot;
 }
+
+// The slow path of WorldState, out of line: a record is read far more often than it is built.
+template <class State>
+[[gnu::noinline]] State& BuildWorldState(WorldSlot<State>& slot, void (*setup)(State&)) {
+    if (slot.building) return *slot.state;
+    slot.state = std::make_unique<State>();
+    slot.builtFor = 0;
+    slot.building = true;
+    try {
+        setup(*slot.state);
+    } catch (...) {
+        slot.state.reset();
+        slot.building = false;
+        throw;
+    }
+    slot.building = false;
+    slot.builtFor = GameWorld::Generation();
+    return *slot.state;
+}
 }  // namespace detail
 
 // The state of one static record in the current world, built by `setup` on first use. A set-up that
@@ -34,22 +58,10 @@ WorldSlot<State>& SlotOf() {
 template <class State>
 State& WorldState(void (*setup)(State&)) {
     detail::WorldSlot<State>& slot = detail::SlotOf<State>();
-    if (slot.building) return *slot.state;
-    if (!slot.state || slot.builtFor != GameWorld::Generation()) {
-        slot.state = std::make_unique<State>();
-        slot.builtFor = 0;
-        slot.building = true;
-        try {
-            setup(*slot.state);
-        } catch (...) {
-            slot.state.reset();
-            slot.building = false;
-            throw;
-        }
-        slot.building = false;
-        slot.builtFor = GameWorld::Generation();
-    }
-    return *slot.state;
+    // Built for this world (never 0, the mark of a set-up still running): the record as it stands.
+    if (slot.builtFor == GameWorld::Generation()) [[likely]]
+        return *slot.state;
+    return detail::BuildWorldState(slot, setup);
 }
 
 // Whether the record of this state has been built, whole, in the current world; never builds it.
