@@ -4,6 +4,7 @@
 #include "App/SimHero.h"
 
 #include <stdlib.h>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -288,6 +289,12 @@ void HeroPlay::CheckCounters() {
         {"fights of the run", GlobalData::readinessIndex()},
         {"kill count", static_cast<long long>(GlobalData::KillCountSlider())},
     };
+    // One test for all of them every frame; the name is looked for only when one went negative.
+    long long lowest = 0;
+    for (const Counter& c : counters)
+        lowest = std::min(lowest, c.value);
+    if (lowest >= 0) [[likely]]
+        return;
     for (const Counter& c : counters)
         if (c.value < 0)
             throw BreachFound{std::string(c.name) + " went negative: " + std::to_string(c.value)};

@@ -28,6 +28,7 @@ void Destroy(detail::RoutineState& state) {
     if (state.coro) {
         state.coro.destroy();
         state.coro = {};
+        if (state.scheduler) state.scheduler->NoteEnded();
     }
 }
 
@@ -51,9 +52,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     auto state = std::make_shared<detail::RoutineState>();
     state->coro = routine.Release();
     state->owner = owner;
-    routines_.push_back(state);
-    Resume(*state);
-    return RoutineHandle(state);
+    state->scheduler = this;
+    RoutineHandle handle(state);
+    detail::RoutineState& started = *state;
+    // Moved, not copied: a copy of the pointer is an atomic update of its count, at every start.
+    routines_.push_back(std::move(state));
+    Resume(started);
+    return handle;
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
@@ -143,7 +148,8 @@ void RoutineScheduler::Resume(detail::RoutineState& state) {
 }
 
 void RoutineScheduler::Compact() {
-    if (passDepth_ > 0) return;  // a pass walks the list by position; it compacts when it ends
+    if (passDepth_ > 0 || !ended_) return;  // a pass walks the list by position; it compacts when it ends
+    ended_ = false;
     std::erase_if(routines_, [](const auto& s) { return !s->coro && !s->running; });
 }
 

@@ -124,9 +124,12 @@ struct FrameClock {
     FramePhase phase = FramePhase::Idle;
 };
 
+class RoutineScheduler;
+
 namespace detail {
 struct RoutineState {
     RoutineCoro coro;
+    RoutineScheduler* scheduler = nullptr;  // told when the routine ends, so it drops it
     const void* owner = nullptr;
     bool running = false;
     bool stopped = false;
@@ -168,6 +171,9 @@ public:
 
     std::size_t Count() const;
 
+    // A routine of this scheduler has ended (its coroutine is gone): the next compaction drops it.
+    void NoteEnded() { ended_ = true; }
+
 private:
     void Resume(detail::RoutineState& state);
     void Compact();
@@ -175,6 +181,8 @@ private:
     const FrameClock& clock_;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     int passDepth_ = 0;
+    // Whether a routine may have ended since the last compaction; most passes end none.
+    bool ended_ = false;
 };
 
 }  // namespace engine

@@ -38,13 +38,13 @@ struct OffsetMemory {
     std::uint64_t generation = 0;
     int filled = 0;
     int next = 0;
-    std::int64_t seconds[kSlots] = {};
+    std::int64_t starts[kSlots] = {};  // each a whole second, in microseconds since 1970
     int offsets[kSlots] = {};
 };
 thread_local OffsetMemory offsetMemory;
 
-// This thread's offset for a whole second since 1970, when it has one of the current zone.
-std::optional<int> RememberedOffset(std::int64_t second) {
+// This thread's offset for the whole second holding an instant, when it has one of the current zone.
+std::optional<int> RememberedOffset(std::int64_t utcMicroseconds) {
     OffsetMemory& memory = offsetMemory;
     const std::uint64_t generation = zoneGeneration.load(std::memory_order_acquire);
     if (memory.generation != generation) {
@@ -53,8 +53,11 @@ std::optional<int> RememberedOffset(std::int64_t second) {
         memory.next = 0;
         return std::nullopt;
     }
+    // Within [start, start + 1 s): no division on the way to an answer.
     for (int i = 0; i < memory.filled; ++i)
-        if (memory.seconds[i] == second) return memory.offsets[i];
+        if (static_cast<std::uint64_t>(utcMicroseconds) - static_cast<std::uint64_t>(memory.starts[i]) <
+            static_cast<std::uint64_t>(kMicrosPerSecond))
+            return memory.offsets[i];
     return std::nullopt;
 }
 
@@ -257,7 +260,7 @@ DateTime Clock::FromLocal(int year, int month, int day, int hour, int minute, in
     const int offset = static_cast<int>(fields.tm_gmtoff / 60);
     // mktime reads TZ itself: an offset remembered for this second that disagrees with it comes from
     // a zone that has since changed.
-    if (RememberedOffset(static_cast<std::int64_t>(seconds)).value_or(offset) != offset)
+    if (RememberedOffset(static_cast<std::int64_t>(seconds) * kMicrosPerSecond).value_or(offset) != offset)
         zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
     return DateTime{static_cast<std::int64_t>(seconds) * kMicrosPerSecond, offset};
 }
@@ -267,10 +270,10 @@ DateTime Clock::FromUtc(std::int64_t utcMicroseconds) {
 }
 
 int Clock::LocalOffsetMinutes(std::int64_t utcMicroseconds) {
-    const std::int64_t second = FloorDiv(utcMicroseconds, kMicrosPerSecond);
-    if (const std::optional<int> remembered = RememberedOffset(second)) return *remembered;
+    if (const std::optional<int> remembered = RememberedOffset(utcMicroseconds)) return *remembered;
 
     OffsetMemory& memory = offsetMemory;
+    const std::int64_t second = FloorDiv(utcMicroseconds, kMicrosPerSecond);
     const auto seconds = static_cast<std::time_t>(second);
     std::tm fields{};
     if (!localtime_r(&seconds, &fields)) {
@@ -278,7 +281,7 @@ int Clock::LocalOffsetMinutes(std::int64_t utcMicroseconds) {
             fmt::format("instant out of range: {} microseconds since 1970", utcMicroseconds));
     }
     const int offset = static_cast<int>(fields.tm_gmtoff / 60);
-    memory.seconds[memory.next] = second;
+    memory.starts[memory.next] = second * kMicrosPerSecond;
     memory.offsets[memory.next] = offset;
     memory.next = (memory.next + 1) % OffsetMemory::kSlots;
     memory.filled = std::min(memory.filled + 1, OffsetMemory::kSlots);

@@ -152,7 +152,9 @@ void FightInfo::BuildFightMonsters() {
 
 void FightInfo::Update() {
     for (std::size_t i = 0; i < monsterList.size();) {
-        const CurrentMonsterPtr monster = monsterList[i];
+        // A reference, not a copy: every frame looks at every monster, and a copy of the pointer is
+        // two atomic updates of its count. The monster is no longer used once it leaves the list.
+        const CurrentMonsterPtr& monster = monsterList[i];
         // Not above 0 also catches a life that is not a number.
         if (monster->MonsterCurrentLife > 0) {
             ++i;

@@ -1,6 +1,8 @@
 #include "Scripts/FightReadiness.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "Engine/GameLoop.h"
 #include "Engine/Log.h"
@@ -9,6 +11,7 @@
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MonsterData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/ScreenWrites.h"
 
 namespace scripts {
 
@@ -66,7 +69,7 @@ void FightReadiness::FixedUpdate() {
     itemText_.assign("累计获取掉落：\n");
     if (const auto& list = GlobalData::TotalItemList()) itemText_.append(*list);
     if (ItemListTexts->Text() != itemText_) ItemListTexts->SetText(itemText_);
-    if (FightLog) FightLog->SetText("\n");
+    SetTextIfChanged(FightLog, "\n");
 
     // A fight that ended the run and was lost still completes it: the run end closes the result
     // first, so the lost-run branch only sees a fight lost before the last one.
@@ -130,7 +133,12 @@ void FightReadiness::AutoButtonTextRefresh() {
     if (elapsedTime < totalTime) {
         elapsedTime += engine::Time::DeltaTime();
         const int seconds = TruncateToInt(std::max(totalTime - elapsedTime, 0.f));
-        autoTexts->SetText("(" + std::to_string(seconds) + ")");
+        // The countdown shows whole seconds: most steps find the text it already shows.
+        char text[16];
+        text[0] = '(';
+        const auto end = std::to_chars(text + 1, text + sizeof text - 1, seconds).ptr;
+        *end = ')';
+        SetTextIfChanged(autoTexts, std::string_view(text, static_cast<std::size_t>(end + 1 - text)));
         autoTexts->Show();
     } else {
         elapsedTime = 0;
