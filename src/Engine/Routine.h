@@ -7,6 +7,7 @@
 // first frame (after the one it waited in) whose time has reached the wait's end, so at 60 frames/s
 // a 0.04 s wait resumes on the third frame. Routines resume in the order they were started.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -24,6 +25,11 @@ namespace detail {
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Until };
 
 struct RoutinePromise {
+    // Coroutine frames come from a per-thread store of reused blocks (Routine.cpp): a fight starts
+    // a short routine every frame.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     WaitKind wait = WaitKind::None;
     double seconds = 0;
     const Completion* until = nullptr;

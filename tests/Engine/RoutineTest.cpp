@@ -1,6 +1,8 @@
 // Timed routines: start-up, order within a frame, minimum waits, stopping and the end of the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,19 @@ public:
         co_await engine::Until(*request);
         *outcome = request->Succeeded() ? "loaded " + std::to_string(request->Result()->width)
                                         : "failed: " + request->Error();
+    }
+    // Holds `N` bytes of its own across its waits (in its coroutine frame) and counts a byte that
+    // another routine wrote over.
+    template <std::size_t N>
+    Routine Keeper(unsigned char mark, int frames, int* overwritten, int* finished) {
+        std::array<unsigned char, N> bytes;
+        bytes.fill(mark);
+        for (int i = 0; i < frames; ++i) {
+            co_await engine::NextFrame();
+            if (std::count(bytes.begin(), bytes.end(), mark) != static_cast<std::ptrdiff_t>(N))
+                ++*overwritten;
+        }
+        ++*finished;
     }
     Routine Counter(int* count) {
         for (;;) {
@@ -169,6 +184,38 @@ TEST_F(RoutineTest, EndOfFrameRoutinesRunAfterRenderingInStartOrder) {
     fixture.Frames(2);
     // Started between frames, they wait for the end of the next frame.
     EXPECT_EQ(gTrace, (std::vector<std::string>{"update", "render", "first", "second", "update", "render"}));
+}
+
+TEST_F(RoutineTest, RoutinesOfManySizesStartingAndEndingEveryFrameKeepTheirOwnState) {
+    // Frames of routines are reused once freed; lives of one to four frames overlap, so a block
+    // handed to two routines at once, or one too small for its routine, shows as overwritten bytes.
+    int overwritten = 0, finished = 0, started = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int k = 0; k < 4; ++k) {
+            const auto mark = static_cast<unsigned char>(1 + (frame * 4 + k) % 250);
+            const int life = 1 + (frame + k) % 4;
+            switch (k) {
+                case 0:
+                    host().StartRoutine(host().Keeper<8>(mark, life, &overwritten, &finished));
+                    break;
+                case 1:
+                    host().StartRoutine(host().Keeper<120>(mark, life, &overwritten, &finished));
+                    break;
+                case 2:
+                    host().StartRoutine(host().Keeper<700>(mark, life, &overwritten, &finished));
+                    break;
+                default:
+                    host().StartRoutine(host().Keeper<3000>(mark, life, &overwritten, &finished));
+                    break;
+            }
+            ++started;
+        }
+        fixture.Frames(1);
+    }
+    fixture.Frames(5);
+    EXPECT_EQ(overwritten, 0);
+    EXPECT_EQ(finished, started);
+    EXPECT_EQ(fixture.loop->CurrentScene()->Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, UnloadingTheSceneEndsItsRoutines) {
