@@ -216,12 +216,21 @@ void RoutineScheduler::ResumeTimed() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    // Most frames no routine waits for their end (a fight's skills start so, once): no walk then.
+    if (!endOfFrameWaits_) {
+        Compact();
+        return;
+    }
+    endOfFrameWaits_ = false;  // set again below by every routine still waiting after this pass
     ++passDepth_;
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::RoutineState& state = *routines_[i];
         if (state.stopped || !state.coro || state.wait != detail::WaitKind::EndOfFrame) continue;
-        if (state.endOfFrame != clock_.frame) continue;
+        if (state.endOfFrame != clock_.frame) {
+            endOfFrameWaits_ = true;
+            continue;
+        }
         Resume(state);
     }
     --passDepth_;
@@ -245,6 +254,7 @@ void RoutineScheduler::Resume(detail::RoutineState& state) {
         return;
     }
     state.wait = promise.wait;
+    if (state.wait == detail::WaitKind::EndOfFrame) endOfFrameWaits_ = true;
     state.suspendFrame = clock_.frame;
     state.readyTime = clock_.time + promise.seconds;
     state.until = promise.until;

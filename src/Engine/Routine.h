@@ -189,6 +189,8 @@ private:
     int passDepth_ = 0;
     // Whether a routine may have ended since the last compaction; most passes end none.
     bool ended_ = false;
+    // Whether a routine may be waiting for the end of a frame.
+    bool endOfFrameWaits_ = false;
 };
 
 }  // namespace engine

@@ -46,6 +46,16 @@ public:
         co_await engine::EndOfFrame();
         gTrace.push_back(name);
     }
+    Routine EveryFrameEnd(int* count) {
+        for (;;) {
+            co_await engine::EndOfFrame();
+            ++*count;
+        }
+    }
+    Routine StartsAnEndOfFrameRoutine(std::string name) {
+        co_await engine::NextFrame();
+        StartRoutine(AtEndOfFrame(std::move(name)));
+    }
     Routine Thrower() {
         co_await engine::NextFrame();
         throw engine::DataError("broken routine");
@@ -184,6 +194,20 @@ TEST_F(RoutineTest, EndOfFrameRoutinesRunAfterRenderingInStartOrder) {
     fixture.Frames(2);
     // Started between frames, they wait for the end of the next frame.
     EXPECT_EQ(gTrace, (std::vector<std::string>{"update", "render", "first", "second", "update", "render"}));
+}
+
+TEST_F(RoutineTest, EndOfFrameWaitsFromInsideAndBeforeThePassEachFindTheirPass) {
+    // Waiting again from inside the end-of-frame pass: the end of the next frame, every frame.
+    int ends = 0;
+    host().StartRoutine(host().EveryFrameEnd(&ends));
+    fixture.Frames(5);
+    EXPECT_EQ(ends, 5);
+    // Started in the routine pass, before the end of its frame: the end of that same frame.
+    gTrace.clear();
+    host().StartRoutine(host().StartsAnEndOfFrameRoutine("late"));
+    fixture.Frames(1);
+    EXPECT_EQ(Resumes(gTrace), std::vector<std::string>{"late"});
+    EXPECT_EQ(ends, 6);
 }
 
 TEST_F(RoutineTest, RoutinesOfManySizesStartingAndEndingEveryFrameKeepTheirOwnState) {
