@@ -10,6 +10,7 @@
 #include "Platform/Clock.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/MonsterData.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ BENCHMARK(BM_SimFightFrame)->Unit(benchmark::kNanosecond);
 // it is wound back before it ends, so the screen never switches.
 void BM_SimBetweenFightsFrame(benchmark::State& state) {
     FightBench bench(false);
+    // The run's encounter is the list's entry the main screen chose; the run's length comes from it.
+    const auto& encounters = GlobalClass::MonsterData::CurrentMonsterList();
+    for (std::size_t i = 0; i < encounters.size(); ++i)
+        if (encounters[i] == GlobalClass::MonsterData::CurrentMonster())
+            GlobalData::MonsterIndex() = static_cast<int>(i);
     GlobalData::readinessIndex() = 1;
     GlobalData::FightStatusChange("1");
     GlobalData::SetCurrentAutoSwitch(true);
@@ -48,7 +54,8 @@ void BM_SimBetweenFightsFrame(benchmark::State& state) {
         bench.Frame();
         if (readiness->elapsedTime > readiness->totalTime - 1) readiness->elapsedTime = 0;
     }
-    if (engine::Scenes::Current() != 2) state.SkipWithError("the countdown ended the screen");
+    if (engine::Scenes::Current() != 2 || GlobalData::readinessIndex() != 1 || readiness->length != 6)
+        state.SkipWithError("the screen ended the run or switched");
 }
 BENCHMARK(BM_SimBetweenFightsFrame)->Unit(benchmark::kNanosecond);
 
