@@ -4,7 +4,6 @@
 #include "App/SimHero.h"
 
 #include <stdlib.h>
-#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -273,6 +272,14 @@ void HeroPlay::CheckErrors() {
 }
 
 void HeroPlay::CheckCounters() {
+    // Every frame one test for all of them (a negative int sets the sign bit of their or), with no
+    // table; the table below is made only when one went negative.
+    const int signs = PlayerData::Coins() | PlayerData::CurrentExp() | (PlayerData::Level() - 1) |
+                      PlayerData::RemainingAttributePoints() | PlayerData::RemainingSkillPoints() |
+                      PlayerData::PlayerOtherInfo().TrialTowerTimes | GlobalData::TotalExperience() |
+                      GlobalData::CurrentCoins() | GlobalData::readinessIndex();
+    if (signs >= 0 && static_cast<long long>(GlobalData::KillCountSlider()) >= 0) [[likely]]
+        return;
     struct Counter {
         const char* name;
         long long value;
@@ -289,12 +296,6 @@ void HeroPlay::CheckCounters() {
         {"fights of the run", GlobalData::readinessIndex()},
         {"kill count", static_cast<long long>(GlobalData::KillCountSlider())},
     };
-    // One test for all of them every frame; the name is looked for only when one went negative.
-    long long lowest = 0;
-    for (const Counter& c : counters)
-        lowest = std::min(lowest, c.value);
-    if (lowest >= 0) [[likely]]
-        return;
     for (const Counter& c : counters)
         if (c.value < 0)
             throw BreachFound{std::string(c.name) + " went negative: " + std::to_string(c.value)};

@@ -1,11 +1,13 @@
 // The balance simulator: a small simulation passes its checks, its report does not depend on the
-// threads or on shards merged, a planted loss of an item is caught and replays from its seed, and a
-// policy with a key it does not know is refused by name.
+// threads or on shards merged, a planted loss of an item is caught and replays from its seed, a
+// counter planted below zero is caught on the next frame, and a policy with a key it does not know is
+// refused by name.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +16,8 @@
 #include "App/SimPolicy.h"
 #include "App/SimReport.h"
 #include "Platform/TempFolder.h"
+#include "Scripts/GlobalClass/GlobalData.h"
+#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ using app::sim::ReportFromJson;
 using app::sim::ReportToJson;
 using app::sim::SimOptions;
 using app::sim::Simulate;
+using GlobalClass::PlayerData;
 
 SimOptions Small(int heroes, double hours, int threads) {
     SimOptions options;
@@ -118,6 +123,36 @@ TEST(Sim, AWatcherSeesEveryFrameAndMayEndThePlay) {
     EXPECT_EQ(seen, 600u);
     EXPECT_EQ(report.heroes.at(0).frames, 600u);
     EXPECT_FALSE(report.heroes.at(0).breach);
+}
+
+TEST(Sim, ACounterGoneNegativeIsCaughtOnTheNextFrameByName) {
+    // Planted by the watcher after a frame, once the hero has long been loaded; the frame after it
+    // finds it, whatever the bot did in between.
+    constexpr std::uint64_t kPlanted = 300;
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"tower tries", [] { PlayerData::PlayerOtherInfo().TrialTowerTimes = -1; }},
+        {"fights of the run", [] { GlobalData::readinessIndex() = -3; }},
+        {"kill count", [] { GlobalData::setKillCount(-1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimOptions options = Small(1, 1, 1);
+        options.replay = 7;
+        options.watch = [&c](engine::GameLoop& loop) {
+            if (loop.Clock().frame == kPlanted) c.plant();
+            return true;
+        };
+        const Report report = Simulate(options);
+        const auto& hero = report.heroes.at(0);
+        ASSERT_TRUE(hero.breach);
+        EXPECT_EQ(hero.breach->what.rfind(std::string(c.name) + " went negative: -", 0), 0u)
+            << hero.breach->what;
+        EXPECT_EQ(hero.breach->frame, kPlanted + 1);
+    }
 }
 
 TEST(Sim, AStopEndsEveryHeroAndLeavesNoDataFolderBehind) {
