@@ -133,20 +133,9 @@ struct FrameClock {
 class RoutineScheduler;
 
 namespace detail {
-struct RoutineLink;
-
-// The scheduler's record of one started routine; the scheduler owns it alone.
 struct RoutineState {
-    RoutineState() = default;
-    RoutineState(const RoutineState&) = delete;
-    RoutineState& operator=(const RoutineState&) = delete;
-    ~RoutineState();
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
-
     RoutineCoro coro;
     RoutineScheduler* scheduler = nullptr;  // told when the routine ends, so it drops it
-    RoutineLink* link = nullptr;            // what its handles share, while one names it
     const void* owner = nullptr;
     bool running = false;
     bool stopped = false;
@@ -156,38 +145,19 @@ struct RoutineState {
     double readyTime = 0;
     const Completion* until = nullptr;
 };
-
-// What the handles of one routine share: it outlives the routine's record for as long as a handle
-// names it, and then names nothing. Routines and their handles belong to their world's thread, so
-// the count is a plain one (a fight starts and drops a routine every frame).
-struct RoutineLink {
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
-
-    RoutineState* state = nullptr;
-    int handles = 0;
-};
 }  // namespace detail
 
 // Names one started routine; stopping through a handle of a finished routine does nothing.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(detail::RoutineState& state);
-    RoutineHandle(const RoutineHandle& other);
-    RoutineHandle(RoutineHandle&& other) noexcept : link_(std::exchange(other.link_, nullptr)) {}
-    RoutineHandle& operator=(const RoutineHandle& other);
-    RoutineHandle& operator=(RoutineHandle&& other) noexcept;
-    ~RoutineHandle() { Release(); }
-
+    explicit RoutineHandle(std::weak_ptr<detail::RoutineState> state) : state_(std::move(state)) {}
     bool IsRunning() const;
     void Stop();
     explicit operator bool() const { return IsRunning(); }
 
 private:
-    void Release() noexcept;
-
-    detail::RoutineLink* link_ = nullptr;
+    std::weak_ptr<detail::RoutineState> state_;
 };
 
 class RoutineScheduler {
@@ -215,7 +185,7 @@ private:
     void Compact();
 
     const FrameClock& clock_;
-    std::vector<std::unique_ptr<detail::RoutineState>> routines_;
+    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     int passDepth_ = 0;
     // Whether a routine may have ended since the last compaction; most passes end none.
     bool ended_ = false;
