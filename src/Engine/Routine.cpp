@@ -1,116 +1,18 @@
 #include "Engine/Routine.h"
 
 #include <algorithm>
-#include <new>
 
+#include "Engine/BlockStore.h"
 #include "Engine/Errors.h"
 
 namespace engine {
 
-namespace {
-
-// Under the address sanitizer every block goes back to the heap, where a use after free is seen.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepBlocks = false;
-#else
-constexpr bool kKeepBlocks = true;
-#endif
-#else
-constexpr bool kKeepBlocks = true;
-#endif
-
-// Blocks of the sizes routines need (coroutine frames, the scheduler's record of each), kept per
-// thread once freed and handed out again: the fight starts a routine every frame, and malloc and
-// free were a fair part of its frame. The store itself has no destructor, so a block freed after the
-// thread's store was emptied (by a thread-local destroyed late) can still find it, closed.
-class BlockStore {
-public:
-    static constexpr std::size_t kGrain = 64;
-    static constexpr std::size_t kClasses = 16;  // blocks of up to 1 KiB are kept
-
-    void* Take(std::size_t size) {
-        const std::size_t kind = KindOf(size);
-        if (kind >= kClasses || !kKeepBlocks) return ::operator new(size);
-        if (Free* block = heads_[kind]) {
-            heads_[kind] = block->next;
-            return block;
-        }
-        OpenOnce();
-        return ::operator new((kind + 1) * kGrain);
-    }
-
-    void Give(void* block, std::size_t size) noexcept {
-        const std::size_t kind = KindOf(size);
-        if (kind >= kClasses || closed_ || !kKeepBlocks) {
-            ::operator delete(block);
-            return;
-        }
-        OpenOnce();  // a block from another thread's store may be this thread's first
-        heads_[kind] = new (block) Free{heads_[kind]};
-    }
-
-    // At the thread's end: every kept block back to the heap, and later frees go straight there.
-    void Close() noexcept {
-        closed_ = true;
-        for (Free*& head : heads_)
-            while (Free* block = head) {
-                head = block->next;
-                ::operator delete(block);
-            }
-    }
-
-private:
-    struct Free {
-        Free* next;
-    };
-    static std::size_t KindOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
-    void OpenOnce();
-
-    Free* heads_[kClasses] = {};
-    bool closed_ = false;
-    bool open_ = false;
-};
-
-thread_local BlockStore tBlocks;
-
-struct BlockStoreCloser {
-    ~BlockStoreCloser() { tBlocks.Close(); }
-};
-
-// The closer is made with the first block a thread takes from the heap, so its destructor runs
-// after those of the thread-locals made later (which may free routines into the store).
-void BlockStore::OpenOnce() {
-    if (open_) return;
-    open_ = true;
-    thread_local BlockStoreCloser closer;
-    (void)closer;
-}
-
-template <class T>
-struct StoreAllocator {
-    using value_type = T;
-    StoreAllocator() = default;
-    template <class U>
-    StoreAllocator(const StoreAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(tBlocks.Take(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { tBlocks.Give(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const StoreAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-
-}  // namespace
-
 void* detail::RoutinePromise::operator new(std::size_t size) {
-    return tBlocks.Take(size);
+    return TakeBlock(size);
 }
 
 void detail::RoutinePromise::operator delete(void* block, std::size_t size) noexcept {
-    tBlocks.Give(block, size);
+    GiveBlock(block, size);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -156,7 +58,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
-    auto state = std::allocate_shared<detail::RoutineState>(StoreAllocator<detail::RoutineState>{});
+    auto state = std::allocate_shared<detail::RoutineState>(BlockAllocator<detail::RoutineState>{});
     state->coro = routine.Release();
     state->owner = owner;
     state->scheduler = this;

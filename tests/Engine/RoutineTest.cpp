@@ -176,6 +176,36 @@ TEST_F(RoutineTest, ARoutineStoppedLaterInTheFrameHasRunThatFrameOnly) {
     EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"victim@4", "stopper"}));
 }
 
+TEST_F(RoutineTest, HandlesAndTheirCopiesNameTheRoutineUntilItEndsAndOutliveItsScene) {
+    int count = 0;
+    engine::RoutineHandle first = host().StartRoutine(host().Counter(&count));
+    engine::RoutineHandle copy = first;
+    engine::RoutineHandle moved = std::move(copy);
+    engine::RoutineHandle assigned;
+    assigned = moved;
+    EXPECT_TRUE(first && moved && assigned);
+    EXPECT_FALSE(copy);
+    // A handle let go of takes nothing from the others.
+    { engine::RoutineHandle passing = first; }
+    first = engine::RoutineHandle();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(moved && assigned);
+    assigned.Stop();
+    EXPECT_FALSE(moved || assigned);
+    moved.Stop();  // stopping a finished routine does nothing
+    fixture.Frames(3);
+    EXPECT_EQ(count, 1);
+
+    // A handle kept after its scene has gone names nothing, and stopping through it does nothing.
+    engine::RoutineHandle kept = host().StartRoutine(host().Counter(&count));
+    engine::Scenes::Load(2);
+    fixture.Frames(2);
+    EXPECT_FALSE(kept);
+    kept.Stop();
+    engine::RoutineHandle keptCopy = kept;
+    EXPECT_FALSE(keptCopy);
+}
+
 TEST_F(RoutineTest, StopAllEndsOnlyTheBehavioursOwnRoutines) {
     int count = 0;
     host().StartRoutine(host().Counter(&count));
