@@ -42,10 +42,6 @@ void Control::SetRect(const Rect& rect) {
     rect_ = rect;
 }
 
-void Control::SetShown(bool shown) {
-    shown_ = shown;
-}
-
 bool Control::IsShownInTree() const {
     for (const Control* c = this; c; c = c->parent_)
         if (!c->shown_) return false;
@@ -192,10 +188,6 @@ std::unique_ptr<Control> Button::CloneSelf() const {
 
 // ---- Slider --------------------------------------------------------------------------------
 
-void Slider::SetValue(float value) {
-    value_ = std::isnan(value) ? value : std::clamp(value, minValue, maxValue);
-}
-
 std::string Slider::StateText() const {
     return FormatNumber(value_);
 }
@@ -211,11 +203,6 @@ std::unique_ptr<Control> Slider::CloneSelf() const {
 }
 
 // ---- Scrollbar -----------------------------------------------------------------------------
-
-void Scrollbar::SetValue(float value) {
-    if (std::isnan(value)) return;
-    value_ = std::clamp(value, 0.f, 1.f);
-}
 
 std::string Scrollbar::StateText() const {
     return FormatNumber(value_);
@@ -235,10 +222,6 @@ void Image::SetPicture(std::shared_ptr<const Sprite> picture) {
 
 void Image::SetColor(const Color& color) {
     color_ = color;
-}
-
-void Image::SetFillAmount(float fill) {
-    fill_ = std::isnan(fill) ? fill : std::clamp(fill, 0.f, 1.f);
 }
 
 std::string Image::StateText() const {

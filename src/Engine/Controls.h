@@ -5,6 +5,8 @@
 // drawn (and can be pressed) only when it and all its ancestors are shown.
 //
 // Sections: Control (base) · Panel · Label · Button · Slider · Scrollbar · Image · Container · ScrollView
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +35,8 @@ public:
     void SetRect(const Rect& rect);
 
     bool IsShown() const { return shown_; }
-    void SetShown(bool shown);
+    // The setters a screen calls every frame are inline.
+    void SetShown(bool shown) { shown_ = shown; }
     void Show() { SetShown(true); }
     void Hide() { SetShown(false); }
     // Shown itself and every ancestor shown.
@@ -185,7 +188,7 @@ public:
     // A value outside [min, max] is clamped; a value that is not a number is kept as it is, and the
     // renderer draws it as empty.
     float Value() const { return value_; }
-    void SetValue(float value);
+    void SetValue(float value) { value_ = std::isnan(value) ? value : std::clamp(value, minValue, maxValue); }
     float minValue = 0;
     float maxValue = 1;
     Color fillColor{0.8f, 0.2f, 0.2f, 1};
@@ -206,7 +209,9 @@ class Scrollbar : public Control {
 public:
     explicit Scrollbar(std::string name) : Control(ControlKind::Scrollbar, std::move(name)) {}
     float Value() const { return value_; }
-    void SetValue(float value);
+    void SetValue(float value) {
+        if (!std::isnan(value)) value_ = std::clamp(value, 0.f, 1.f);
+    }
     std::string StateText() const override;
 
 protected:
@@ -230,7 +235,7 @@ public:
     void SetColor(const Color& color);
     // The drawn part, 0 to 1; kept as given (a cooldown overlay may pass NaN).
     float FillAmount() const { return fill_; }
-    void SetFillAmount(float fill);
+    void SetFillAmount(float fill) { fill_ = std::isnan(fill) ? fill : std::clamp(fill, 0.f, 1.f); }
     FillMethod fillMethod = FillMethod::Vertical;
     // As for a panel: an image takes the input on it unless it is click-through.
     bool clickThrough = false;
