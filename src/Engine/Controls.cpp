@@ -124,14 +124,6 @@ void Label::SetText(std::string text) {
     text_ = std::move(text);
 }
 
-void Label::AppendText(std::string_view more) {
-    text_.append(more);
-}
-
-void Label::SetColor(const Color& color) {
-    color_ = color;
-}
-
 std::unique_ptr<Control> Label::CloneSelf() const {
     auto copy = std::make_unique<Label>(Name());
     copy->text_ = text_;
@@ -149,14 +141,6 @@ void Button::SetText(std::string text) {
     text_ = std::move(text);
 }
 
-void Button::SetColor(const Color& color) {
-    color_ = color;
-}
-
-void Button::SetTextColor(const Color& color) {
-    textColor_ = color;
-}
-
 void Button::SetPressHandler(std::function<void()> handler) {
     handlers_.clear();
     handlers_.push_back(std::move(handler));
@@ -164,10 +148,6 @@ void Button::SetPressHandler(std::function<void()> handler) {
 
 void Button::SetPicture(std::shared_ptr<const Sprite> picture) {
     picture_ = std::move(picture);
-}
-
-void Button::SetInteractable(bool interactable) {
-    interactable_ = interactable;
 }
 
 std::string Button::StateText() const {
@@ -218,10 +198,6 @@ std::unique_ptr<Control> Scrollbar::CloneSelf() const {
 
 void Image::SetPicture(std::shared_ptr<const Sprite> picture) {
     picture_ = std::move(picture);
-}
-
-void Image::SetColor(const Color& color) {
-    color_ = color;
 }
 
 std::string Image::StateText() const {

@@ -116,10 +116,10 @@ public:
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
     // The combat log grows by appending; appending keeps the cost per message constant.
-    void AppendText(std::string_view more);
+    void AppendText(std::string_view more) { text_.append(more); }
 
     const Color& GetColor() const { return color_; }
-    void SetColor(const Color& color);
+    void SetColor(const Color& color) { color_ = color; }
 
     float fontSize = 28;
     TextAlign align = TextAlign::Left;
@@ -145,12 +145,12 @@ public:
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
     const Color& GetColor() const { return color_; }
-    void SetColor(const Color& color);
+    void SetColor(const Color& color) { color_ = color; }
     const Color& GetTextColor() const { return textColor_; }
-    void SetTextColor(const Color& color);
+    void SetTextColor(const Color& color) { textColor_ = color; }
 
     bool IsInteractable() const { return interactable_; }
-    void SetInteractable(bool interactable);
+    void SetInteractable(bool interactable) { interactable_ = interactable; }
 
     // Drawn under the caption, filling the button, tinted as the button is hovered or disabled.
     const std::shared_ptr<const Sprite>& Picture() const { return picture_; }
@@ -232,7 +232,7 @@ public:
     const std::shared_ptr<const Sprite>& Picture() const { return picture_; }
     void SetPicture(std::shared_ptr<const Sprite> picture);
     const Color& GetColor() const { return color_; }
-    void SetColor(const Color& color);
+    void SetColor(const Color& color) { color_ = color; }
     // The drawn part, 0 to 1; kept as given (a cooldown overlay may pass NaN).
     float FillAmount() const { return fill_; }
     void SetFillAmount(float fill) { fill_ = std::isnan(fill) ? fill : std::clamp(fill, 0.f, 1.f); }
