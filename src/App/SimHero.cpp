@@ -321,15 +321,21 @@ void HeroPlay::CheckItems(const char* when) {
 
 // The hero in play in its save-file form. The record is the one the game saves, read in place:
 // a copy of every container per check costs as much as writing the text.
-static std::string HeroText() {
-    return GlobalClass::WriteSaveText(PlayerData::SaveRecord(), engine::Settings::Current().TypeModule());
+static std::string HeroText(GlobalClass::SaveTextReuse reuse) {
+    return GlobalClass::WriteSaveText(PlayerData::SaveRecord(), engine::Settings::Current().TypeModule(),
+                                      reuse);
 }
 
 // The slot is read back as the save-slot screen reads it, and the hero must come back as it was:
 // the same save-file form, field for field. The load is called as the console's `call` calls it,
 // without a console and its parsing for each check.
+//
+// The hero in play is written with every value formatted anew: the saves copy the texts the writer
+// kept of unchanged skills and items, and a kept text that had gone stale would be in the file and
+// in a text written the same way alike. Written fresh, such a hero differs from the one read back
+// from the file. The hero read back is new records throughout, written as a save writes them.
 void HeroPlay::CheckSaveReloads() {
-    const std::string before = HeroText();
+    const std::string before = HeroText(GlobalClass::SaveTextReuse::Fresh);
     const std::uint64_t errorsBefore = engine::CallbackErrorCount();
     try {
         PlayerData::LoadPlayerData(1);
@@ -339,7 +345,7 @@ void HeroPlay::CheckSaveReloads() {
     }
     if (engine::CallbackErrorCount() != errorsBefore)
         throw ConsoleFailure("error: " + engine::LastCallbackError());
-    const std::string after = HeroText();
+    const std::string after = HeroText(GlobalClass::SaveTextReuse::Kept);
     if (before == after) return;
     std::size_t at = 0;
     while (at < before.size() && at < after.size() && before[at] == after[at])

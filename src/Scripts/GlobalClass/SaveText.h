@@ -11,10 +11,16 @@
 
 namespace GlobalClass {
 
+// Kept: a skill or item whose every value is what this thread wrote before copies the text it wrote
+// then (exactly the text it would write again). Fresh: every value is formatted anew and nothing is
+// kept, for a check that must not take the writer's memory on trust.
+enum class SaveTextReuse { Kept, Fresh };
+
 // The compact document: members in list order, "$type" tags carrying `module`. Throws DataError
 // naming the member's path for a value JSON cannot hold: a NaN or an infinity, a text that is not
 // UTF-8.
-std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module);
+std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module,
+                          SaveTextReuse reuse = SaveTextReuse::Kept);
 
 // Text that is not one JSON value (or nests deeper than a save document can, or is larger than a
 // save file): what a wrong key or a damaged file decrypts to.
