@@ -319,23 +319,27 @@ void HeroPlay::CheckItems(const char* when) {
             throw BreachFound{std::string("item ") + id.ToString() + " appeared from nowhere " + when};
 }
 
-// The hero in play in its save-file form. The record is the one the game saves, read in place:
-// a copy of every container per check costs as much as writing the text.
-static std::string HeroText(GlobalClass::SaveTextReuse reuse) {
-    return GlobalClass::WriteSaveText(PlayerData::SaveRecord(), engine::Settings::Current().TypeModule(),
-                                      reuse);
+// A hero in its save-file form, every value formatted anew: nothing the writer kept for the saves
+// can stand in for a value.
+static std::string HeroText(const GlobalClass::PlayerSaveData::PlayerData& hero) {
+    return GlobalClass::WriteSaveText(hero, engine::Settings::Current().TypeModule(),
+                                      GlobalClass::SaveTextReuse::Fresh);
 }
 
 // The slot is read back as the save-slot screen reads it, and the hero must come back as it was:
 // the same save-file form, field for field. The load is called as the console's `call` calls it,
 // without a console and its parsing for each check.
 //
-// The hero in play is written with every value formatted anew: the saves copy the texts the writer
-// kept of unchanged skills and items, and a kept text that had gone stale would be in the file and
-// in a text written the same way alike. Written fresh, such a hero differs from the one read back
-// from the file. The hero read back is new records throughout, written as a save writes them.
+// The two heroes are compared by their save prints, which hold every value their save texts are
+// written from, exactly: equal prints, equal texts, and the other way round. Neither side goes
+// through the text the writer keeps for the saves, so a kept text gone stale in the file reads back
+// as a hero unlike the one in play. A hero the writer would refuse is written to say why, as before.
+// The texts are only written for the message of a hero that does not come back.
 void HeroPlay::CheckSaveReloads() {
-    const std::string before = HeroText(GlobalClass::SaveTextReuse::Fresh);
+    // The records themselves stay alive in the copy while the load replaces the hero in play.
+    const GlobalClass::PlayerSaveData::PlayerData before = PlayerData::SaveRecord();
+    const std::optional<std::string> print = GlobalClass::SavePrint(before);
+    const std::string beforeText = print ? std::string() : HeroText(before);
     const std::uint64_t errorsBefore = engine::CallbackErrorCount();
     try {
         PlayerData::LoadPlayerData(1);
@@ -345,14 +349,17 @@ void HeroPlay::CheckSaveReloads() {
     }
     if (engine::CallbackErrorCount() != errorsBefore)
         throw ConsoleFailure("error: " + engine::LastCallbackError());
-    const std::string after = HeroText(GlobalClass::SaveTextReuse::Kept);
-    if (before == after) return;
+    if (print ? GlobalClass::HasSavePrint(PlayerData::SaveRecord(), *print)
+              : beforeText == HeroText(PlayerData::SaveRecord()))
+        return;
+    const std::string was = print ? HeroText(before) : beforeText;
+    const std::string after = HeroText(PlayerData::SaveRecord());
     std::size_t at = 0;
-    while (at < before.size() && at < after.size() && before[at] == after[at])
+    while (at < was.size() && at < after.size() && was[at] == after[at])
         ++at;
     const std::size_t from = at > 80 ? at - 80 : 0;
     throw BreachFound{"the save does not reload to an equal hero: at byte " + std::to_string(at) +
-                      ", was \"" + before.substr(from, 160) + "\", reads back \"" + after.substr(from, 160) +
+                      ", was \"" + was.substr(from, 160) + "\", reads back \"" + after.substr(from, 160) +
                       "\""};
 }
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -19,7 +20,9 @@
 
 namespace {
 
+using GlobalClass::HasSavePrint;
 using GlobalClass::PlayerData;
+using GlobalClass::SavePrint;
 using GlobalClass::SaveTextReuse;
 using GlobalClass::WriteSaveText;
 using herotest::Affix;
@@ -94,6 +97,8 @@ TEST_P(SaveTextKeptTest, AChangedHeroIsWrittenAsAFreshWriterWritesIt) {
     const std::string before = Kept();
     ASSERT_EQ(before, Fresh());
     ASSERT_EQ(Kept(), before);
+    const std::optional<std::string> printBefore = SavePrint(PlayerData::SaveRecord());
+    ASSERT_TRUE(printBefore);
 
     GetParam().change();
     const std::string after = Kept();
@@ -101,12 +106,18 @@ TEST_P(SaveTextKeptTest, AChangedHeroIsWrittenAsAFreshWriterWritesIt) {
     EXPECT_EQ(after, Fresh());
     EXPECT_EQ(after, OnNewThread());
     EXPECT_EQ(Kept(), after) << "written again from what was kept";
+    // The print tells the two heroes apart as their texts do.
+    EXPECT_FALSE(HasSavePrint(PlayerData::SaveRecord(), *printBefore));
+    const std::optional<std::string> printAfter = SavePrint(PlayerData::SaveRecord());
+    ASSERT_TRUE(printAfter);
+    EXPECT_NE(*printAfter, *printBefore);
 
     // Read back from the file, the hero is new records with the same values.
     PlayerData::SavePlayerData();
     PlayerData::LoadPlayerData(1);
     EXPECT_EQ(Kept(), after);
     EXPECT_EQ(Fresh(), after);
+    EXPECT_TRUE(HasSavePrint(PlayerData::SaveRecord(), *printAfter));
 }
 
 const Case kChanges[] = {
@@ -179,6 +190,47 @@ INSTANTIATE_TEST_SUITE_P(Changes, SaveTextKeptTest, ::testing::ValuesIn(kChanges
                          });
 
 class SaveTextKeptModuleTest : public HeroWorld {};
+
+// What the simulator's reload check rests on: a hero changed after its save does not have the print
+// of the hero its file reads back as, and one the writer refuses has none.
+TEST_F(SaveTextKeptModuleTest, AHeroChangedWithoutASaveHasAnotherPrintThanItsFile) {
+    NewHero(1);
+    PlayerData::AddBackpackManager(herotest::Potions(13, 4));
+    PlayerData::SavePlayerData();
+    struct Change {
+        const char* what;
+        std::function<void(GlobalClass::PlayerSaveData::PlayerData&)> change;
+    };
+    const std::vector<Change> changes = {
+        {"an item lost", [](auto& r) { r.backpackManager.Remove("0"); }},
+        {"coins", [](auto& r) { r.coins += 1; }},
+        {"a derived number", [](auto& r) { r.playerDetail.CriticalHitRate = 0.5f; }},
+        {"the day of the tower's tries", [](auto& r) { r.playerOtherInfo.LastdateTime.offsetMinutes += 60; }},
+        {"a pet",
+         [](auto& r) {
+             r.petDataList.push_back({1, std::nullopt, "wolf", 2});
+         }},
+        {"an empty slot", [](auto& r) { r.EquippedItems.At("3") = nullptr; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        PlayerData::LoadPlayerData(1);
+        GlobalClass::PlayerSaveData::PlayerData changed = PlayerData::SaveRecord();
+        c.change(changed);
+        const std::optional<std::string> print = SavePrint(changed);
+        ASSERT_TRUE(print);
+        EXPECT_NE(WriteSaveText(changed, kModule, SaveTextReuse::Fresh), Fresh());
+        EXPECT_FALSE(HasSavePrint(PlayerData::SaveRecord(), *print));
+        EXPECT_TRUE(HasSavePrint(changed, *print));
+    }
+
+    GlobalClass::PlayerSaveData::PlayerData unwritable = PlayerData::SaveRecord();
+    unwritable.life = std::nanf("");
+    EXPECT_FALSE(SavePrint(unwritable));
+    unwritable = PlayerData::SaveRecord();
+    unwritable.backpackManager.At("0")->itemName = "\xff";
+    EXPECT_FALSE(SavePrint(unwritable));
+}
 
 TEST_F(SaveTextKeptModuleTest, AnotherTypeModuleWritesItsOwnTags) {
     NewHero(1);

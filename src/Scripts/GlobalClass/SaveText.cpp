@@ -482,6 +482,24 @@ void AppendJsonFloat(std::string& out, float value) {
     out.append(digits, FloatText(digits, value));
 }
 
+std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record) {
+    std::string print;
+    print.reserve(ThreadKeptTexts().lastPrintSize);
+    kept::PrintBuilder builder{print};
+    kept::Print<kept::PrintBuilder> archive(builder, true);
+    SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(record));
+    if (!archive.Writable()) return std::nullopt;
+    ThreadKeptTexts().lastPrintSize = print.size();
+    return print;
+}
+
+bool HasSavePrint(const PlayerSaveData::PlayerData& record, std::string_view print) {
+    kept::PrintMatcher matcher{print.data(), print.data() + print.size()};
+    kept::Print<kept::PrintMatcher> archive(matcher);
+    SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(record));
+    return matcher.Matched();
+}
+
 std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module,
                           SaveTextReuse reuse) {
     std::string text;

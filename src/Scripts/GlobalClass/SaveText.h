@@ -3,6 +3,7 @@
 // compact JSON of the root record straight into one string, and a reader that builds the record from
 // the text with simdjson (SaveReader.cpp). Both follow the member lists of SaveForm.h, so the text is
 // the one the JSON trees of SaveJson.h dump to. Encryption and files belong to PlayerSaveData.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ enum class SaveTextReuse { Kept, Fresh };
 // UTF-8.
 std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module,
                           SaveTextReuse reuse = SaveTextReuse::Kept);
+
+// Every value a save of `record` writes, in an exact binary form that only lives in memory (floats
+// by their bits, texts whole, absent values, counts, keys and item classes marked): two records
+// write the same text exactly when their prints are equal. Nothing when the writer would refuse
+// the record (WriteSaveText says why).
+std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record);
+// Whether `record` has exactly this print.
+bool HasSavePrint(const PlayerSaveData::PlayerData& record, std::string_view print);
 
 // Text that is not one JSON value (or nests deeper than a save document can, or is larger than a
 // save file): what a wrong key or a damaged file decrypts to.

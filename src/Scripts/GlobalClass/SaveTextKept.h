@@ -12,7 +12,11 @@
 // with one print write one text. The print and its check are one encoding over the same member
 // lists (Print below, with a builder or a matcher behind it), and a value of a kind without its own
 // encoding does not compile.
+#include <simdjson.h>
+
 #include <bit>
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "Engine/OrderedMap.h"
+#include "Platform/Clock.h"
 #include "Platform/Guid.h"
 #include "Scripts/GlobalClass/SaveForm.h"
 
@@ -51,11 +56,14 @@ struct PrintMatcher {
     bool Matched() const { return same && at == end; }
 };
 
-// The archive that encodes every member's value for a sink.
+// The archive that encodes every member's value for a sink. `check` also notes whether the writer
+// would take every value (finite floats, UTF-8 texts and keys).
 template <class Sink>
 class Print {
 public:
-    explicit Print(Sink& sink) : sink_(sink) {}
+    explicit Print(Sink& sink, bool check = false) : sink_(sink), check_(check) {}
+
+    bool Writable() const { return writable_; }
 
     template <class T>
     void operator()(std::string_view, const T& value) {
@@ -67,9 +75,13 @@ public:
 
     void Add(int v) { Raw(v); }
     // By bits: -0.0 and 0.0 are written differently.
-    void Add(float v) { Raw(std::bit_cast<std::uint32_t>(v)); }
+    void Add(float v) {
+        if (check_ && !std::isfinite(v)) writable_ = false;
+        Raw(std::bit_cast<std::uint32_t>(v));
+    }
     void Add(bool v) { Raw(static_cast<unsigned char>(v ? 1 : 0)); }
     void Add(std::string_view text) {
+        if (check_ && !IsAscii(text) && !simdjson::validate_utf8(text.data(), text.size())) writable_ = false;
         Raw(static_cast<std::uint64_t>(text.size()));
         sink_.Bytes(text.data(), text.size());
     }
@@ -102,32 +114,74 @@ public:
             SaveForm(*this, fields);
         }
     }
+    void Add(const platform::DateTime& when) {
+        Raw(when.utcMicroseconds);
+        Raw(when.offsetMinutes);
+    }
+    void Add(const std::vector<PlayerSaveData::PetData>& pets) {
+        Raw(static_cast<std::uint64_t>(pets.size()));
+        for (const PlayerSaveData::PetData& pet : pets)
+            SaveForm(*this, const_cast<PlayerSaveData::PetData&>(pet));
+    }
+    void Add(const PlayerDetail& detail) { SaveForm(*this, const_cast<PlayerDetail&>(detail)); }
+    void Add(const PlayerOtherInfo& info) { SaveForm(*this, const_cast<PlayerOtherInfo&>(info)); }
+    // The container's declared class is the member's, so the "$type" tag follows from the class.
+    template <class D>
+    requires std::derived_from<D, Item>
+    void Add(const engine::OrderedMap<std::shared_ptr<D>>& items) {
+        Raw(static_cast<std::uint64_t>(items.Size()));
+        for (const auto& e : items) {
+            Add(std::string_view(e.key));
+            Raw(static_cast<unsigned char>(e.value ? 1 : 0));
+            if (e.value) AddItem(*e.value);
+        }
+    }
+    void Add(const engine::OrderedMap<SkillPtr>& skills) {
+        Raw(static_cast<std::uint64_t>(skills.Size()));
+        for (const auto& e : skills) {
+            Add(std::string_view(e.key));
+            Raw(static_cast<unsigned char>(e.value ? 1 : 0));
+            if (e.value) AddSkill(*e.value);
+        }
+    }
     // A member of another kind needs its own encoding above before it can be kept.
     template <class T>
     void Add(const T&) = delete;
 
+    // An item: its class, then its members in its class's list.
+    void AddItem(const Item& item) {
+        Add(item.ClassName());
+        VisitItemClass(item, [this](const auto& concrete) {
+            SaveForm(*this, const_cast<std::remove_cvref_t<decltype(concrete)>&>(concrete));
+        });
+    }
+    void AddSkill(const SkillData& skill) { SaveForm(*this, const_cast<SkillData&>(skill)); }
+
 private:
+    static bool IsAscii(std::string_view text) {
+        unsigned char seen = 0;
+        for (const char c : text)
+            seen |= static_cast<unsigned char>(c);
+        return (seen & 0x80) == 0;
+    }
+
     template <class T>
     void Raw(T v) {
         sink_.Bytes(&v, sizeof v);
     }
     Sink& sink_;
+    bool check_;
+    bool writable_ = true;
 };
 
-// An item's print: its class, then its members in its class's list.
 template <class Sink>
 void PrintItem(Sink& sink, const Item& item) {
-    Print<Sink> print(sink);
-    print.Add(item.ClassName());
-    VisitItemClass(item, [&print](const auto& concrete) {
-        SaveForm(print, const_cast<std::remove_cvref_t<decltype(concrete)>&>(concrete));
-    });
+    Print<Sink>(sink).AddItem(item);
 }
 
 template <class Sink>
 void PrintSkill(Sink& sink, const SkillData& skill) {
-    Print<Sink> print(sink);
-    SaveForm(print, const_cast<SkillData&>(skill));
+    Print<Sink>(sink).AddSkill(skill);
 }
 
 // One record's kept text.
@@ -180,6 +234,7 @@ struct KeptTexts {
     std::string module;
     std::uint64_t write = 0;
     std::size_t met = 0;
+    std::size_t lastPrintSize = 0;  // of a whole hero, for the room the next one takes
     std::unordered_map<ItemPlace, KeptText, ItemPlaceHash> items;
     std::unordered_map<std::string, KeptText> skills;
 
