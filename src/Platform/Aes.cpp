@@ -1,5 +1,6 @@
 #include "Platform/Aes.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -40,27 +41,57 @@ int CheckedLength(std::size_t size) {
 }  // namespace
 
 std::vector<std::uint8_t> EncryptAes128Cbc(std::string_view plain, const AesBlock& key, const AesBlock& iv) {
-    CipherContext context = NewContext();
-    if (EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1) {
-        Fail("AES: cannot start encryption");
-    }
-    const int plainLength = CheckedLength(plain.size());
-    // PKCS#7 always adds 1 to 16 bytes, so a whole block more is enough.
-    std::vector<std::uint8_t> cipher(plain.size() + kBlockSize);
-    int written = 0;
-    if (EVP_EncryptUpdate(context.get(), cipher.data(), &written,
-                          reinterpret_cast<const unsigned char*>(plain.data()), plainLength) != 1) {
-        Fail("AES: encryption failed");
-    }
-    int finalWritten = 0;
-    if (EVP_EncryptFinal_ex(context.get(), cipher.data() + written, &finalWritten) != 1) {
-        Fail("AES: encryption failed");
-    }
-    cipher.resize(static_cast<std::size_t>(written + finalWritten));
+    std::vector<std::uint8_t> cipher;
+    EncryptAes128CbcAfter(plain, key, iv, std::string_view(), cipher);
     return cipher;
 }
 
+void EncryptAes128CbcAfter(std::string_view plain, const AesBlock& key, const AesBlock& iv,
+                           std::string_view previous, std::vector<std::uint8_t>& cipher) {
+    // A previous text without its whole cipher text is none at all.
+    if (cipher.size() != (previous.size() / kBlockSize + 1) * kBlockSize) previous = std::string_view();
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(plain.begin(), plain.end(), previous.begin(), previous.end()).first - plain.begin());
+    const std::size_t kept = common / kBlockSize;
+    const std::size_t from = kept * kBlockSize;
+    // The block before the first one encrypted stands in for the vector.
+    AesBlock chain = iv;
+    if (kept > 0)
+        std::copy_n(cipher.begin() + static_cast<std::ptrdiff_t>(from - kBlockSize), kBlockSize,
+                    chain.begin());
+
+    CipherContext context = NewContext();
+    if (EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), chain.data()) != 1) {
+        Fail("AES: cannot start encryption");
+    }
+    const std::string_view rest = plain.substr(from);
+    const int restLength = CheckedLength(rest.size());
+    // PKCS#7 always adds 1 to 16 bytes, so a whole block more is enough; the padding of the rest is
+    // the whole text's, since the two lengths differ by whole blocks.
+    cipher.resize(from + rest.size() + kBlockSize);
+    int written = 0;
+    if (EVP_EncryptUpdate(context.get(), cipher.data() + from, &written,
+                          reinterpret_cast<const unsigned char*>(rest.data()), restLength) != 1) {
+        cipher.clear();
+        Fail("AES: encryption failed");
+    }
+    int finalWritten = 0;
+    if (EVP_EncryptFinal_ex(context.get(), cipher.data() + from + written, &finalWritten) != 1) {
+        cipher.clear();
+        Fail("AES: encryption failed");
+    }
+    cipher.resize(from + static_cast<std::size_t>(written + finalWritten));
+}
+
 std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv) {
+    std::string plain;
+    DecryptAes128CbcInto(cipher, key, iv, plain);
+    return plain;
+}
+
+void DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv,
+                          std::string& plain) {
+    plain.clear();
     if (cipher.empty()) Fail("cannot decrypt: empty");
     if (cipher.size() % kBlockSize != 0) {
         Fail(fmt::format("cannot decrypt: length {} is not a multiple of 16", cipher.size()));
@@ -69,18 +100,19 @@ std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBloc
     if (EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1) {
         Fail("AES: cannot start decryption");
     }
-    std::string plain(cipher.size() + kBlockSize, '\0');
+    plain.resize(cipher.size() + kBlockSize);
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     int written = 0;
     if (EVP_DecryptUpdate(context.get(), out, &written, cipher.data(), CheckedLength(cipher.size())) != 1) {
+        plain.clear();
         Fail("cannot decrypt: AES decryption failed");
     }
     int finalWritten = 0;
     if (EVP_DecryptFinal_ex(context.get(), out + written, &finalWritten) != 1) {
+        plain.clear();
         Fail("cannot decrypt: bad padding (wrong key or damaged file)");
     }
     plain.resize(static_cast<std::size_t>(written + finalWritten));
-    return plain;
 }
 
 std::vector<std::uint8_t> SecureRandomBytes(std::size_t count) {

@@ -20,6 +20,10 @@ namespace GlobalClass {
 struct DataEncryption::State {
     std::vector<std::uint8_t> encryptedBytes;
     std::string decryptedJson;
+    // The text encryptedBytes is the encryption of, with its key and vector; empty when unknown.
+    std::string encryptedText;
+    platform::AesBlock encryptedKey{};
+    platform::AesBlock encryptedIv{};
 };
 
 DataEncryption::State& DataEncryption::S() {
@@ -29,6 +33,7 @@ DataEncryption::State& DataEncryption::S() {
 void DataEncryption::Setup(State& s) {
     s.encryptedBytes.clear();
     s.decryptedJson.clear();
+    s.encryptedText.clear();
 }
 
 const std::vector<std::uint8_t>& DataEncryption::encryptedBytes() {
@@ -109,9 +114,22 @@ std::string DataEncryption::DecryptStringFromBytes(std::span<const std::uint8_t>
 }
 
 void DataEncryption::GetencryptedBytes(const std::string& json) {
+    EncryptKeeping(std::string(json));
+}
+
+void DataEncryption::EncryptKeeping(std::string&& json) {
     const platform::AesBlock key = Key(true);
     const platform::AesBlock iv = IV(true);
-    S().encryptedBytes = EncryptStringToBytes(json, key, iv);
+    State& s = S();
+    // Blocks of the last text only stand for this one under the same key and vector.
+    const bool sameCipher = s.encryptedKey == key && s.encryptedIv == iv;
+    const std::string previous = std::move(s.encryptedText);
+    s.encryptedText.clear();
+    platform::EncryptAes128CbcAfter(
+        json, key, iv, sameCipher ? std::string_view(previous) : std::string_view(), s.encryptedBytes);
+    s.encryptedText = std::move(json);
+    s.encryptedKey = key;
+    s.encryptedIv = iv;
 }
 
 void DataEncryption::GetDecryptedJson(const std::string& savePath) {
@@ -145,7 +163,7 @@ void DataEncryption::DecryptBytes(std::span<const std::uint8_t> bytes, const std
         throw engine::DataError(savePath + ": cannot decrypt: " + e.what());
     }
     try {
-        S().decryptedJson = DecryptStringFromBytes(bytes, key, iv);
+        platform::DecryptAes128CbcInto(bytes, key, iv, S().decryptedJson);
     } catch (const platform::CryptoError& e) {
         throw engine::DataError(savePath + ": " + e.what());
     }

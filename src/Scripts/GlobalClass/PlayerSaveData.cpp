@@ -65,7 +65,7 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
     } catch (const engine::DataError& e) {
         throw engine::DataError(path + ": cannot write the save document: " + e.what());
     }
-    WriteEncrypted(path, text);
+    WriteEncrypted(path, std::move(text));
 }
 
 std::optional<PlayerSaveData::PlayerData> PlayerSaveData::LoadDataFromStorage() {
@@ -124,13 +124,13 @@ void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view jso
     WriteEncrypted(path, std::string(json));
 }
 
-void PlayerSaveData::WriteEncrypted(const std::string& path, const std::string& json) {
+void PlayerSaveData::WriteEncrypted(const std::string& path, std::string&& json) {
     // A file the reader would refuse must not take the place of one it reads.
     if (json.size() + 16 > kMaxFileBytes)
         throw engine::DataError(engine::Format(
             "{0}: the save document is {1} bytes, more than a save file may hold ({2}); nothing was written",
             path, json.size(), kMaxFileBytes));
-    DataEncryption::GetencryptedBytes(json);
+    DataEncryption::EncryptKeeping(std::move(json));
     platform::WriteOptions options;
     options.backupPath = path + ".bak";
     options.mode = 0600;

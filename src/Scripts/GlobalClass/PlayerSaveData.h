@@ -140,7 +140,8 @@ public:
 
 private:
     static std::string GetSavePath(int saveIndex);
-    static void WriteEncrypted(const std::string& path, const std::string& json);
+    // Takes the text over: the encryption keeps it for the next save's (DataEncryption).
+    static void WriteEncrypted(const std::string& path, std::string&& json);
     // The text DataEncryption decrypted last, as a record; `source` names the file.
     static PlayerData ParseDecrypted(const std::string& source);
 };
