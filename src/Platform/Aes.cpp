@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include <fmt/format.h>
@@ -38,6 +39,19 @@ int CheckedLength(std::size_t size) {
     return static_cast<int>(size);
 }
 
+// The length of the two texts' common start, compared a stretch at a time with memcmp, which is
+// many times faster than a byte loop over texts that are mostly alike.
+std::size_t CommonStart(std::string_view a, std::string_view b) {
+    constexpr std::size_t kStretch = 1024;
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    while (at + kStretch <= size && std::memcmp(a.data() + at, b.data() + at, kStretch) == 0)
+        at += kStretch;
+    while (at < size && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncryptAes128Cbc(std::string_view plain, const AesBlock& key, const AesBlock& iv) {
@@ -50,8 +64,7 @@ void EncryptAes128CbcAfter(std::string_view plain, const AesBlock& key, const Ae
                            std::string_view previous, std::vector<std::uint8_t>& cipher) {
     // A previous text without its whole cipher text is none at all.
     if (cipher.size() != (previous.size() / kBlockSize + 1) * kBlockSize) previous = std::string_view();
-    const std::size_t common = static_cast<std::size_t>(
-        std::mismatch(plain.begin(), plain.end(), previous.begin(), previous.end()).first - plain.begin());
+    const std::size_t common = CommonStart(plain, previous);
     const std::size_t kept = common / kBlockSize;
     const std::size_t from = kept * kBlockSize;
     // The block before the first one encrypted stands in for the vector.

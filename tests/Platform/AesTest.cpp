@@ -79,7 +79,8 @@ TEST(AesTest, RoundTripsTextsOfEveryPaddingShape) {
 TEST(AesTest, EncryptingAfterAnEarlierTextGivesTheTextsOwnCipherText) {
     const std::string base = [] {
         std::string text;
-        for (int i = 0; text.size() < 200; ++i)
+        // Longer than the stretches the common start is compared in.
+        for (int i = 0; text.size() < 2600; ++i)
             text += "{\"row\":" + std::to_string(i) + ",\"名\":\"剑\"}";
         return text;
     }();
@@ -99,6 +100,8 @@ TEST(AesTest, EncryptingAfterAnEarlierTextGivesTheTextsOwnCipherText) {
         {"changed in the first byte", base, changedAt(0)},
         {"changed in the middle", base, changedAt(100)},
         {"changed on a block's first byte", base, changedAt(96)},
+        {"changed after the first stretch", base, changedAt(1500)},
+        {"changed on a stretch's first byte", base, changedAt(2048)},
         {"changed in the last byte", base, changedAt(base.size() - 1)},
         {"cut short inside a block", base, base.substr(0, 150)},
         {"cut at a block's end", base, base.substr(0, 144)},
