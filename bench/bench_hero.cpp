@@ -135,11 +135,13 @@ private:
     std::string folder_;
 };
 
-// The game's path: the streaming writer, then AES.
+// The game's path: the streaming writer, then AES. Each save follows a sale (a coin more), so the
+// cipher starts over near the text's start, as it does in play.
 void SerialiseAndEncrypt(benchmark::State& state) {
     StockedHero hero;
     std::size_t bytes = 0;
     for (auto _ : state) {
+        PlayerData::GainCoins(1);
         const std::string text =
             GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
         GlobalClass::DataEncryption::GetencryptedBytes(text);
@@ -228,6 +230,7 @@ void TextReadMidHero(benchmark::State& state) {
 void SerialiseAndEncryptMidHero(benchmark::State& state) {
     StockedHero hero(Stock::Mid);
     for (auto _ : state) {
+        PlayerData::GainCoins(1);
         const std::string text =
             GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
         GlobalClass::DataEncryption::GetencryptedBytes(text);
@@ -267,8 +270,22 @@ void TreeDecryptAndParse(benchmark::State& state) {
     }
 }
 
-// The cipher alone, both ways: the floor under the two paths of the game.
+// The cipher alone, both ways: the floor under the two paths of the game. Two texts apart in their
+// first block take turns, so every block is encrypted.
 void EncryptOnly(benchmark::State& state) {
+    StockedHero hero;
+    std::string texts[2] = {PlayerSaveData::DecryptSaveFile(hero.SlotFile()), {}};
+    texts[1] = texts[0];
+    texts[1][1] = ' ';
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        GlobalClass::DataEncryption::GetencryptedBytes(texts[turn ^= 1]);
+        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+    }
+}
+
+// A save written again unchanged: the blocks of the last one are kept.
+void EncryptUnchanged(benchmark::State& state) {
     StockedHero hero;
     const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
     for (auto _ : state) {
@@ -355,6 +372,7 @@ BENCHMARK(SerialiseAndEncryptMidHero)
 BENCHMARK(LoadPlayerDataMidHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(EncryptOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EncryptUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DecryptOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TreeSerialiseAndEncrypt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TreeDecryptAndParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

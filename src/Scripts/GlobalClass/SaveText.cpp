@@ -101,7 +101,7 @@ public:
         at_ += size;
     }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
-    // Room for `size` bytes at Cursor(); Advance moves past what was written there.
+    // Where `size` bytes may be written next; Advance moves past those written there.
     char* Room(std::size_t size) {
         if (static_cast<std::size_t>(end_ - at_) < size) Grow(size);
         return at_;

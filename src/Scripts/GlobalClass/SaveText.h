@@ -14,7 +14,7 @@ namespace GlobalClass {
 
 // Kept: a skill or item whose every value is what this thread wrote before copies the text it wrote
 // then (exactly the text it would write again). Fresh: every value is formatted anew and nothing is
-// kept, for a check that must not take the writer's memory on trust.
+// kept, for a check or a message that must not take the writer's memory on trust.
 enum class SaveTextReuse { Kept, Fresh };
 
 // The compact document: members in list order, "$type" tags carrying `module`. Throws DataError
@@ -24,9 +24,9 @@ std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_
                           SaveTextReuse reuse = SaveTextReuse::Kept);
 
 // Every value a save of `record` writes, in an exact binary form that only lives in memory (floats
-// by their bits, texts whole, absent values, counts, keys and item classes marked): two records
-// write the same text exactly when their prints are equal. Nothing when the writer would refuse
-// the record (WriteSaveText says why).
+// by their bits, texts whole, absent values, counts, keys and item classes marked): under one type
+// module, two records write the same text exactly when their prints are equal. Nothing when the writer would
+// refuse the record (WriteSaveText says why).
 std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record);
 // Whether `record` has exactly this print.
 bool HasSavePrint(const PlayerSaveData::PlayerData& record, std::string_view print);
