@@ -124,8 +124,14 @@ std::int64_t MemoryFolder::NowMicros() const {
 ssize_t MemoryFolder::WriteContent(Content& content, const void* data, std::size_t size, off_t offset) {
     if (offset < 0) return Fail(EINVAL);
     const std::size_t at = static_cast<std::size_t>(offset);
-    if (content.bytes.size() < at + size) content.bytes.resize(at + size);
-    if (size > 0) std::memcpy(content.bytes.data() + at, data, size);
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    if (at == content.bytes.size()) {
+        // The common case, a file written from start to end: no zeros written first.
+        content.bytes.insert(content.bytes.end(), from, from + size);
+    } else {
+        if (content.bytes.size() < at + size) content.bytes.resize(at + size);
+        if (size > 0) std::memcpy(content.bytes.data() + at, from, size);
+    }
     content.writtenAt = NowMicros();
     return static_cast<ssize_t>(size);
 }
