@@ -231,11 +231,6 @@ void RemoveLeftTemps(FileLayer& files, const std::string& folder, const std::vec
             if (IsTempNameOf(name, prefix)) files.Remove(folder + "/" + name);
 }
 
-// The file's status through the layer; false when there is none.
-bool StatusOf(FileLayer& files, const std::string& path, struct stat& info) {
-    return files.Status(path, info) == 0;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
@@ -245,12 +240,12 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 
 bool FileExists(const std::string& path) {
     struct stat info {};
-    return StatusOf(FileLayer::Current(), path, info) && S_ISREG(info.st_mode);
+    return FileLayer::Current().Status(path, info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::optional<std::uintmax_t> FileSize(const std::string& path) {
     struct stat info {};
-    if (!StatusOf(FileLayer::Current(), path, info) || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (FileLayer::Current().Status(path, info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     return static_cast<std::uintmax_t>(info.st_size);
 }
 
@@ -260,7 +255,7 @@ bool FolderExists(const std::string& path) {
 
 DateTime LastWriteTime(const std::string& path) {
     struct stat info {};
-    if (!StatusOf(FileLayer::Current(), path, info)) ThrowFileError("read the time of", path, errno);
+    if (FileLayer::Current().Status(path, info) != 0) ThrowFileError("read the time of", path, errno);
     return Clock::FromUtc(static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000 +
                           info.st_mtim.tv_nsec / 1'000);
 }
@@ -284,7 +279,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     // once the new content is safely in place, so a failed write leaves the old backup too. Where no
     // link can be made (another file system) the backup is a copy, made first.
     struct stat targetInfo {};
-    const bool hadTarget = StatusOf(files, path, targetInfo) && S_ISREG(targetInfo.st_mode);
+    const bool hadTarget = files.Status(path, targetInfo) == 0 && S_ISREG(targetInfo.st_mode);
     const bool keepBackup = options.backupPath && hadTarget;
     std::optional<std::string> oldContent;
     if (keepBackup) {
@@ -341,7 +336,7 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
     if (files.ListFolder(folder, names) != 0) return {};
     std::erase_if(names, [&](const std::string& name) {
         struct stat info {};
-        return !StatusOf(files, folder + "/" + name, info) || !S_ISREG(info.st_mode);
+        return files.Status(folder + "/" + name, info) != 0 || !S_ISREG(info.st_mode);
     });
     std::sort(names.begin(), names.end());
     return names;
