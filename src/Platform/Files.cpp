@@ -260,9 +260,30 @@ DateTime LastWriteTime(const std::string& path) {
                           info.st_mtim.tv_nsec / 1'000);
 }
 
+namespace {
+
+// A pipe or a terminal (`--out /dev/stdout`) cannot be replaced by a rename: that would put a plain
+// file where the device was (as root, even /dev/stdout itself). Such a target takes the bytes as a
+// stream does; there is no old content to keep.
+void WriteToStream(FileLayer& files, const std::string& path, std::span<const std::uint8_t> bytes) {
+    const int fd = files.Open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError("open", path, errno);
+    Descriptor stream(fd, files);
+    if (const int error = WriteAll(files, stream.Get(), bytes)) ThrowFileError("write", path, error);
+    if (const int error = stream.Close()) ThrowFileError("close", path, error);
+}
+
+}  // namespace
+
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const WriteOptions& options) {
     FileLayer& files = FileLayer::Current();
+    struct stat existing {};
+    if (files.Status(path, existing) == 0) {
+        if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) return WriteToStream(files, path, bytes);
+        if (!S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+            throw FileError(fmt::format("cannot write {}: not a regular file", path));
+    }
     const std::string folder = ParentFolder(path);
     EnsureFolder(files, folder, path);
     if (options.removeLeftTemps) {
