@@ -3,13 +3,17 @@
 #include "Platform/Files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -415,6 +419,47 @@ TEST_F(FilesTest, LastWriteTimeIsTheFilesModificationInstant) {
     const DateTime written = LastWriteTime(save_);
     EXPECT_EQ(written.utcMicroseconds, 1'768'465'800'250'000);
     EXPECT_EQ(written.offsetMinutes, Clock::LocalOffsetMinutes(written.utcMicroseconds));
+}
+
+// `--out /dev/stdout` names a pipe or a terminal: a rename over it would leave a plain file where
+// the device was, so such a target is written as a stream and stays what it was.
+TEST_F(FilesTest, APipeTargetIsWrittenThroughAndStaysAPipe) {
+    const std::string pipe = folder_ / "report.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(pipe, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    WriteFileAtomically(pipe, std::string_view("{\"heroes\":8}\n"),
+                        WriteOptions{.backupPath = pipe + ".bak"});
+    reader.join();
+    EXPECT_EQ(received, "{\"heroes\":8}\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(NamesIn(folder_.Path()), (std::set<std::string>{"report.pipe"}));
+}
+
+TEST_F(FilesTest, ASocketTargetIsRefusedAndLeftInPlace) {
+    const std::string socketPath = folder_ / "game.sock";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    try {
+        WriteFileAtomically(socketPath, std::string_view("x"));
+        ADD_FAILURE() << "a socket was written over";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot write " + socketPath + ": not a regular file");
+    }
+    ::close(fd);
+    struct stat info {};
+    ASSERT_EQ(::lstat(socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(NamesIn(folder_.Path()), (std::set<std::string>{"game.sock"}));
 }
 
 }  // namespace
