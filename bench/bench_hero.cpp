@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -218,6 +219,17 @@ void TextWriteMidHeroFresh(benchmark::State& state) {
     }
 }
 
+// What the simulator's reload check does in place of two texts: the print of the hero, and the
+// match of a hero against it.
+void SavePrintMidHero(benchmark::State& state) {
+    StockedHero hero(Stock::Mid);
+    const PlayerSaveData::PlayerData& record = StockedHero::Record();
+    for (auto _ : state) {
+        const std::optional<std::string> print = GlobalClass::SavePrint(record);
+        benchmark::DoNotOptimize(GlobalClass::HasSavePrint(record, *print));
+    }
+}
+
 void TextReadMidHero(benchmark::State& state) {
     StockedHero hero(Stock::Mid);
     const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
@@ -364,6 +376,7 @@ BENCHMARK(TextWriteOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 BENCHMARK(TextWriteNewHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextWriteMidHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextWriteMidHeroFresh)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SavePrintMidHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextReadMidHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SerialiseAndEncryptMidHero)
     ->Unit(benchmark::kMicrosecond)

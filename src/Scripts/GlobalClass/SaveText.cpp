@@ -485,8 +485,10 @@ void AppendJsonFloat(std::string& out, float value) {
 std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record) {
     std::string print;
     print.reserve(ThreadKeptTexts().lastPrintSize);
+    thread_local std::string texts;
+    texts.clear();
     kept::PrintBuilder builder{print};
-    kept::Print<kept::PrintBuilder> archive(builder, true);
+    kept::Print<kept::PrintBuilder> archive(builder, &texts);
     SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(record));
     if (!archive.Writable()) return std::nullopt;
     ThreadKeptTexts().lastPrintSize = print.size();

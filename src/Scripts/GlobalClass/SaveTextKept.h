@@ -56,14 +56,19 @@ struct PrintMatcher {
     bool Matched() const { return same && at == end; }
 };
 
-// The archive that encodes every member's value for a sink. `check` also notes whether the writer
-// would take every value (finite floats, UTF-8 texts and keys).
+// The archive that encodes every member's value for a sink. Given `texts`, it also notes whether
+// the writer would take every value: finite floats, and texts and keys in UTF-8, which Writable()
+// checks at once over the texts gathered there, each followed by a newline. UTF-8 is decided
+// character by character and a newline is a whole character, so the gathered texts are UTF-8
+// exactly when each of them is.
 template <class Sink>
 class Print {
 public:
-    explicit Print(Sink& sink, bool check = false) : sink_(sink), check_(check) {}
+    explicit Print(Sink& sink, std::string* texts = nullptr) : sink_(sink), texts_(texts) {}
 
-    bool Writable() const { return writable_; }
+    bool Writable() const {
+        return finite_ && (!texts_ || simdjson::validate_utf8(texts_->data(), texts_->size()));
+    }
 
     template <class T>
     void operator()(std::string_view, const T& value) {
@@ -76,12 +81,15 @@ public:
     void Add(int v) { Raw(v); }
     // By bits: -0.0 and 0.0 are written differently.
     void Add(float v) {
-        if (check_ && !std::isfinite(v)) writable_ = false;
+        if (texts_ && !std::isfinite(v)) finite_ = false;
         Raw(std::bit_cast<std::uint32_t>(v));
     }
     void Add(bool v) { Raw(static_cast<unsigned char>(v ? 1 : 0)); }
     void Add(std::string_view text) {
-        if (check_ && !IsAscii(text) && !simdjson::validate_utf8(text.data(), text.size())) writable_ = false;
+        if (texts_ && !IsAscii(text)) {
+            texts_->append(text);
+            *texts_ += '\n';
+        }
         Raw(static_cast<std::uint64_t>(text.size()));
         sink_.Bytes(text.data(), text.size());
     }
@@ -170,8 +178,8 @@ private:
         sink_.Bytes(&v, sizeof v);
     }
     Sink& sink_;
-    bool check_;
-    bool writable_ = true;
+    std::string* texts_;
+    bool finite_ = true;
 };
 
 template <class Sink>
