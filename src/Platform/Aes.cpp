@@ -103,7 +103,7 @@ std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBloc
 }
 
 void DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv,
-                          std::string& plain) {
+                          std::string& plain, std::size_t roomAfter) {
     plain.clear();
     if (cipher.empty()) Fail("cannot decrypt: empty");
     if (cipher.size() % kBlockSize != 0) {
@@ -113,6 +113,8 @@ void DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& 
     if (EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1) {
         Fail("AES: cannot start decryption");
     }
+    // The text is shorter than the cipher text, which the room is reserved beyond.
+    plain.reserve(cipher.size() + kBlockSize + roomAfter);
     plain.resize(cipher.size() + kBlockSize);
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     int written = 0;

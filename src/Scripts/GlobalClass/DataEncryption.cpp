@@ -44,6 +44,10 @@ const std::string& DataEncryption::decryptedJson() {
 
 namespace {
 
+// The save reader's parser reads up to this far past a text (never writing there); with the room in
+// the text's own buffer it parses the text in place instead of copying it first.
+constexpr std::size_t kRoomForTheParser = 64;
+
 std::string SettingsName(const engine::Settings& settings) {
     return settings.Path().empty() ? std::string("the settings in use") : settings.Path();
 }
@@ -159,7 +163,7 @@ void DataEncryption::DecryptBytes(std::span<const std::uint8_t> bytes, const std
         throw engine::DataError(savePath + ": cannot decrypt: " + e.what());
     }
     try {
-        platform::DecryptAes128CbcInto(bytes, key, iv, S().decryptedJson);
+        platform::DecryptAes128CbcInto(bytes, key, iv, S().decryptedJson, kRoomForTheParser);
     } catch (const platform::CryptoError& e) {
         throw engine::DataError(savePath + ": " + e.what());
     }

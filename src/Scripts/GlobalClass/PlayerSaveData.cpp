@@ -80,10 +80,10 @@ std::string PlayerSaveData::DecryptSaveFile(const std::string& path) {
     return DataEncryption::decryptedJson();
 }
 
-PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view text,
-                                                             const std::string& source) {
+PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view text, const std::string& source,
+                                                             std::size_t readableAfter) {
     try {
-        return ReadSaveText(text);
+        return ReadSaveText(text, readableAfter);
     } catch (const NotASaveDocument& e) {
         throw NotASaveDocument(source + ": " + e.what());
     } catch (const engine::DataError& e) {
@@ -105,7 +105,9 @@ PlayerSaveData::PlayerData PlayerSaveData::ReadSaveBytes(std::span<const std::ui
 
 PlayerSaveData::PlayerData PlayerSaveData::ParseDecrypted(const std::string& source) {
     try {
-        return ParseSaveDocument(DataEncryption::decryptedJson(), source);
+        // The decryption leaves room behind the text, which the parser may read as its padding.
+        const std::string& text = DataEncryption::decryptedJson();
+        return ParseSaveDocument(text, source, text.capacity() - text.size());
     } catch (const NotASaveDocument& e) {
         // The padding came out right, but the text is no document: one key in a few hundred does
         // that, and so does a damaged block.

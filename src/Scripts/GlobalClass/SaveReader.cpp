@@ -208,9 +208,10 @@ dom::parser NewParser() {
     return parser;
 }
 
-PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text) {
+PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text, std::size_t readableAfter) {
     dom::element root;
-    if (const simdjson::error_code error = parser.parse(text.data(), text.size()).get(root)) {
+    const bool copy = readableAfter < simdjson::SIMDJSON_PADDING;
+    if (const simdjson::error_code error = parser.parse(text.data(), text.size(), copy).get(root)) {
         if (error == simdjson::CAPACITY)
             throw NotASaveDocument("not a save document: more than a save file can hold");
         throw NotASaveDocument(std::string("not a save document: ") + simdjson::error_message(error));
@@ -226,18 +227,18 @@ void CheckSaveRecord(const PlayerSaveData::PlayerData& record) {
     CheckHeroItems(record);
 }
 
-PlayerSaveData::PlayerData ReadSaveText(std::string_view text) {
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text, std::size_t readableAfter) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (text.size() > kReusedParserBytes) {
         dom::parser parser = NewParser();
-        return ReadWith(parser, text);
+        return ReadWith(parser, text, readableAfter);
     }
     // One parser per thread keeps its buffers (a few times the document's size) from one load to the
     // next, which saves their page faults on every load. The elements read point into it, and
     // nothing parses again on this thread before they are done with.
     thread_local dom::parser parser = NewParser();
-    return ReadWith(parser, text);
+    return ReadWith(parser, text, readableAfter);
 }
 
 }  // namespace GlobalClass

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -308,7 +309,7 @@ private:
         N::Members(object, [&](std::string_view key, Value value) {
             ++position;
             std::size_t index;
-            if (expected < schema.Size() && key == schema.Name(expected)) {
+            if (expected < schema.Size() && SameName(key, schema.Name(expected))) {
                 index = expected;
             } else {
                 const int found = schema.Find(key);
@@ -337,6 +338,11 @@ private:
         Members members(slots, path);
         SaveForm(members, record);
         members.ThrowIfMissing();
+    }
+
+    // Most members are the one the list expects next; spelt out, this is a few instructions per member.
+    static bool SameName(std::string_view key, std::string_view name) {
+        return key.size() == name.size() && std::memcmp(key.data(), name.data(), key.size()) == 0;
     }
 
     // A key as a message quotes it: cut short, and never in the middle of a UTF-8 character.

@@ -39,8 +39,10 @@ public:
 };
 
 // The record a document describes; a byte-order mark before it is skipped. Throws NotASaveDocument
-// ("not a save document: …"), else DataError naming the member's path.
-PlayerSaveData::PlayerData ReadSaveText(std::string_view text);
+// ("not a save document: …"), else DataError naming the member's path. `readableAfter`: how many
+// bytes after the text's end belong to its buffer and may be read (never written); with the
+// parser's padding there, the text is parsed where it is instead of being copied first.
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text, std::size_t readableAfter = 0);
 
 // What the reader holds a whole hero to beyond each value's own form (a level of the experience
 // table, identifiers held once, warehouse stacks within their cap), for a writer that must not
