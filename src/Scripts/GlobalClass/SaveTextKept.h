@@ -114,12 +114,35 @@ public:
             SaveForm(*this, const_cast<EquipmentAffix&>(e.value));
         }
     }
+    // Rows are most of a hero's values, so a row's numbers go as one block: its three whole numbers,
+    // then its fourteen floats by their bits, in list order; then its two texts.
     void Add(const engine::OrderedMap<LevelEffect>& rows) {
         Raw(static_cast<std::uint64_t>(rows.Size()));
         for (const auto& e : rows) {
             Add(std::string_view(e.key));
-            auto fields = FieldsOf(e.value);
-            SaveForm(*this, fields);
+            const LevelEffect& r = e.value;
+            const float floats[] = {r.SkillCooldownTime(),
+                                    r.SkillCost(),
+                                    r.AttackRange(),
+                                    r.DamageRatio(),
+                                    r.StunRate(),
+                                    r.ArmorIncrease(),
+                                    r.CriticalStrikeRate(),
+                                    r.ArmorReduction(),
+                                    r.ResistanceIncreaseRate(),
+                                    r.HitRate(),
+                                    r.LifeStealRate(),
+                                    r.AttackIncrease(),
+                                    r.CriticalDamageRate(),
+                                    r.Duration()};
+            RowNumbers numbers{{r.SkillId, r.RequiredLevel, r.CharacterLevel()}, {}};
+            for (std::size_t i = 0; i < std::size(floats); ++i) {
+                if (texts_ && !std::isfinite(floats[i])) finite_ = false;
+                numbers.floats[i] = std::bit_cast<std::uint32_t>(floats[i]);
+            }
+            sink_.Bytes(&numbers, sizeof numbers);
+            Add(std::string_view(r.SkillDescription()));
+            Add(std::string_view(r.DamageType()));
         }
     }
     void Add(const platform::DateTime& when) {
@@ -166,6 +189,20 @@ public:
     void AddSkill(const SkillData& skill) { SaveForm(*this, const_cast<SkillData&>(skill)); }
 
 private:
+    struct RowNumbers {
+        int whole[3];
+        std::uint32_t floats[14];
+    };
+    static_assert(sizeof(RowNumbers) == 17 * 4, "a row's numbers are one block without gaps");
+    // A member added to a row's list needs its place in the block above.
+    static constexpr int RowMembers() {
+        LevelEffectFields<std::string_view> row;
+        detail::MemberCount count;
+        SaveForm(count, row);
+        return count.members;
+    }
+    static_assert(RowMembers() == 3 + 14 + 2, "every member of a level row is in its print");
+
     static bool IsAscii(std::string_view text) {
         unsigned char seen = 0;
         for (const char c : text)
