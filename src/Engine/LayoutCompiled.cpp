@@ -29,9 +29,11 @@ struct LayoutLibrary {
     std::map<std::pair<std::string, std::string>, Entry> entries;
 };
 
+// Never destroyed: a control's destructor asks for the thread's game loop, which is gone when the
+// process ends.
 LayoutLibrary& Library() {
-    static LayoutLibrary library;
-    return library;
+    static LayoutLibrary* const library = new LayoutLibrary;
+    return *library;
 }
 
 bool UsesGlobalRegistries(const LayoutContext& context) {
