@@ -13,8 +13,6 @@
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
 #include "Platform/Clock.h"
-#include "Platform/Files.h"
-#include "Platform/Json.h"
 #include "Scripts/ConfigInfo.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/Registration.h"
