@@ -174,7 +174,14 @@ TEST_F(LayoutCompiledTest, WorldsOnManyThreadsShareOneCompiledLayout) {
     const auto layout = engine::CompileLayout(Json::parse(kLayout), "keys.json", context);
     const std::string expected =
         enginetest::SceneText(*engine::BuildScene(*layout, clock, context), {"Tile"});
+    // A file every thread loads with the global registries, compiled by whichever comes first.
+    engine::LayoutContext game;
+    game.assetFolder = folder.string();
+    const std::string file = (folder / "shared.json").string();
+    std::ofstream(file) << R"({"scene": 5, "controls": [{"name": "Title", "kind": "label", "text": "同"}]})";
+
     std::vector<std::string> texts(4);
+    std::vector<std::string> loaded(texts.size());
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < texts.size(); ++t) {
         threads.emplace_back([&, t] {
@@ -185,13 +192,17 @@ TEST_F(LayoutCompiledTest, WorldsOnManyThreadsShareOneCompiledLayout) {
                     handler();
                 if (CounterOf(*scene).pressed != std::vector<int>{1}) return;
                 texts[t] = enginetest::SceneText(*scene, {"Tile"});
+                loaded[t] =
+                    engine::LoadLayout(file, own, game)->Root().FindAs<engine::Label>("Title")->Text();
             }
         });
     }
     for (auto& thread : threads)
         thread.join();
-    for (const std::string& text : texts)
-        EXPECT_EQ(text, expected);
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        EXPECT_EQ(texts[t], expected);
+        EXPECT_EQ(loaded[t], "同");
+    }
 }
 
 }  // namespace
