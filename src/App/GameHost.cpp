@@ -39,11 +39,13 @@ platform::DateTime ParseToday(const std::string& text) {
     return platform::Clock::FromLocal(year, month, day);
 }
 
+// Through the platform, so a data folder kept in memory is made there.
 void MakeFolder(const std::string& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error("cannot create the folder " + folder + ": " + ec.message());
-    if (!fs::is_directory(folder)) throw std::runtime_error(folder + " is not a folder");
+    try {
+        platform::MakeFolders(folder, 0777);
+    } catch (const platform::FileError& e) {
+        throw std::runtime_error(e.what());
+    }
 }
 
 // The world's folders, each from its option or else its default.

@@ -5,12 +5,15 @@
 
 #include <stdlib.h>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "App/GameHost.h"
 #include "App/SimHeroPlay.h"
 #include "Engine/Errors.h"
 #include "Engine/Settings.h"
+#include "Platform/FileLayer.h"
+#include "Platform/MemoryFolder.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
@@ -25,17 +28,26 @@ using GlobalClass::PlayerData;
 
 namespace {
 
-// A hero lives in a folder of its own, removed with everything in it when the hero is done.
+// A hero lives in a data folder of its own. By default it is held in memory: the hundreds of synced
+// saves per game hour then cost no system calls and no kernel locks shared between threads. With a
+// folder on disk to make it in (--temp), it is a fresh folder there, for a developer to look at.
+// Either is gone, with everything in it, when the hero is done.
 class HeroFolder {
 public:
-    explicit HeroFolder(const std::string& base) {
-        fs::path root = base.empty() ? DefaultBase() : fs::path(base);
-        std::string pattern = (root / "gloomhold-sim-XXXXXX").string();
+    HeroFolder(const std::string& base, int index) {
+        if (base.empty()) {
+            memory_.emplace(MemoryRoot(index));
+            layer_.emplace(*memory_);
+            path_ = memory_->Root();
+            return;
+        }
+        std::string pattern = (fs::path(base) / "gloomhold-sim-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a hero's data folder in " + root.string());
+            throw std::runtime_error("cannot make a hero's data folder in " + base);
         path_ = pattern;
     }
     ~HeroFolder() {
+        if (memory_) return;
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -44,13 +56,15 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    // Every run ends with saves, each synced to disk; in memory a sync costs nothing.
-    static fs::path DefaultBase() {
-        std::error_code ec;
-        if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
-        return fs::temp_directory_path();
-    }
+    // Below /dev/null, where no file system can hold anything: a file call that went past the memory
+    // layer by mistake fails loudly instead of writing to the disk.
+    static std::string MemoryRoot(int index) { return "/dev/null/gloomhold-sim-" + std::to_string(index); }
+
     std::string path_;
+    std::optional<platform::MemoryFolder> memory_;
+    // This thread's files go to the memory folder while the hero plays; declared after it, so it is
+    // taken away first.
+    std::optional<platform::ScopedFileLayer> layer_;
 };
 
 constexpr int kMainScene = 1;
@@ -353,7 +367,7 @@ void HeroPlay::CheckSaveReloads() {
 }  // namespace detail
 
 HeroResult PlayHero(const HeroOptions& options) {
-    HeroFolder folder(options.tempBase);
+    HeroFolder folder(options.tempBase, options.index);
     HostOptions host;
     host.dataDir = folder.Path();
     host.configFile = folder.Path() + "/settings.toml";

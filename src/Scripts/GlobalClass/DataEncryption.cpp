@@ -1,7 +1,5 @@
 #include "Scripts/GlobalClass/DataEncryption.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "Engine/Errors.h"
@@ -117,11 +115,9 @@ void DataEncryption::GetencryptedBytes(const std::string& json) {
 void DataEncryption::GetDecryptedJson(const std::string& savePath) {
     // Checked before reading: a file far beyond any hero's would otherwise be taken into memory
     // several times over (its bytes, its text, the parser's buffers).
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(savePath, error);
-    if (!error && size > PlayerSaveData::kMaxFileBytes) {
+    if (const auto size = platform::FileSize(savePath); size && *size > PlayerSaveData::kMaxFileBytes) {
         throw engine::DataError(
-            engine::Format("{0}: {1} bytes, more than a save file may hold ({2}); not read", savePath, size,
+            engine::Format("{0}: {1} bytes, more than a save file may hold ({2}); not read", savePath, *size,
                            PlayerSaveData::kMaxFileBytes));
     }
     std::vector<std::uint8_t> bytes;

@@ -1,13 +1,6 @@
 #include "Scripts/GlobalClass/PlayerSaveData.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "Engine/Errors.h"
@@ -164,14 +157,8 @@ bool IsSaveFileName(std::string_view name) {
 }  // namespace
 
 std::vector<std::string> PlayerSaveData::SaveFilesInDataFolder() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(engine::Folders::Data(), error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (IsSaveFileName(name) && it->is_regular_file(error)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = platform::FileNamesIn(engine::Folders::Data());
+    std::erase_if(names, [](const std::string& name) { return !IsSaveFileName(name); });
     return names;
 }
 
@@ -190,13 +177,16 @@ std::vector<std::pair<std::string, std::string>> PlayerSaveData::PutSavesAsideFo
             const std::string aside = name + ".lost-key" + (n == 1 ? std::string() : "-" + std::to_string(n));
             const std::string to = folder + "/" + aside;
             // Never over a file: a second lost key must not bury the first one's saves.
-            if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            bool taken = true;
+            try {
+                taken = !platform::MoveUnlessTaken(from, to);
+            } catch (const platform::FileError& e) {
+                throw engine::DataError(e.what());
+            }
+            if (!taken) {
                 moved.emplace_back(name, aside);
                 break;
             }
-            if (errno == EEXIST) continue;
-            throw engine::DataError(from + ": cannot move it aside to " + aside + ": " +
-                                    std::strerror(errno));
         }
     }
     DataEncryption::MakeMissingKeys();
