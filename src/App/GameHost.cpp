@@ -13,6 +13,7 @@
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
 #include "Platform/Clock.h"
+#include "Platform/Files.h"
 #include "Scripts/ConfigInfo.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/Registration.h"
