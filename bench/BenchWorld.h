@@ -18,8 +18,9 @@ namespace bench {
 
 class BenchWorld {
 public:
-    // `name` keeps the temp folders of different benches apart.
-    BenchWorld(const std::string& name, int scene) {
+    // `name` keeps the temp folders of different benches apart; `cacheLayouts` as the simulator's
+    // host keeps its layouts.
+    BenchWorld(const std::string& name, int scene, bool cacheLayouts = false) {
         std::string pattern = "/tmp/gloomhold-bench-" + name + "-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
         folder_ = pattern;
@@ -32,6 +33,7 @@ public:
         options.seed = 3;
         options.scene = scene;
         options.virtualClock = true;
+        options.cacheLayouts = cacheLayouts;
         host_ = std::make_unique<app::GameHost>(options);
 
         GlobalData::SaveIndex() = 1;

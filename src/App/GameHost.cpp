@@ -14,7 +14,6 @@
 #include "Engine/Settings.h"
 #include "Platform/Clock.h"
 #include "Platform/Files.h"
-#include "Platform/Json.h"
 #include "Scripts/ConfigInfo.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/Registration.h"
@@ -24,7 +23,7 @@ namespace app {
 namespace fs = std::filesystem;
 
 struct GameHost::LayoutCache {
-    std::map<int, engine::Json> layouts;
+    std::map<int, std::shared_ptr<const engine::CompiledLayout>> layouts;
     // Resolving a picture's file costs a few system calls; a scene switch would pay them again.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> pictures;
 };
@@ -119,15 +118,9 @@ GameHost::GameHost(const HostOptions& options) {
             context.assetFolder = assets;
             if (!layouts_) return engine::LoadLayout(*path, clock, context);
             context.pictures = &layouts_->pictures;
-            auto cached = layouts_->layouts.find(number);
-            if (cached == layouts_->layouts.end()) {
-                const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(*path);
-                cached = layouts_->layouts
-                             .emplace(number, platform::ParseJson(std::string_view(
-                                                  reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-                             .first;
-            }
-            return engine::BuildLayout(cached->second, *path, clock, context);
+            std::shared_ptr<const engine::CompiledLayout>& layout = layouts_->layouts[number];
+            if (!layout) layout = engine::CompileLayoutFile(*path, context);
+            return engine::BuildScene(*layout, clock, context);
         },
         settings);
 

@@ -1,6 +1,7 @@
 #include "Platform/FileLayer.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -83,6 +84,22 @@ int FileLayer::Status(const std::string& path, struct stat& info) {
 
 int FileLayer::StatusOf(int fd, struct stat& info) {
     return ::fstat(fd, &info);
+}
+
+int FileLayer::LinkStatus(const std::string& path, struct stat& info) {
+    return ::lstat(path.c_str(), &info);
+}
+
+int FileLayer::ReadLink(const std::string& path, std::string& target) {
+    char buffer[PATH_MAX];
+    const ssize_t size = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (size < 0) return -1;
+    if (static_cast<std::size_t>(size) == sizeof buffer) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    target.assign(buffer, static_cast<std::size_t>(size));
+    return 0;
 }
 
 int FileLayer::ListFolder(const std::string& path, std::vector<std::string>& names) {

@@ -35,9 +35,12 @@ public:
     virtual ssize_t ReadAt(int fd, void* data, std::size_t size, off_t offset);         // pread
     virtual ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset);  // pwrite
     virtual int Truncate(int fd, off_t size);                                           // ftruncate
-    virtual int Lock(int fd);                                        // flock(fd, LOCK_EX | LOCK_NB)
-    virtual int Status(const std::string& path, struct stat& info);  // stat
-    virtual int StatusOf(int fd, struct stat& info);                 // fstat
+    virtual int Lock(int fd);                                            // flock(fd, LOCK_EX | LOCK_NB)
+    virtual int Status(const std::string& path, struct stat& info);      // stat
+    virtual int StatusOf(int fd, struct stat& info);                     // fstat
+    virtual int LinkStatus(const std::string& path, struct stat& info);  // lstat
+    // readlink: the link's text in `target`; 0, or -1 with errno set.
+    virtual int ReadLink(const std::string& path, std::string& target);
     // opendir/readdir/closedir: every name in the folder but "." and "..", in no particular order.
     virtual int ListFolder(const std::string& path, std::vector<std::string>& names);
     virtual int RenameNoReplace(const std::string& from, const std::string& to);  // renameat2

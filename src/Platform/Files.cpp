@@ -262,28 +262,43 @@ DateTime LastWriteTime(const std::string& path) {
 
 namespace {
 
-// A pipe or a terminal (`--out /dev/stdout`) cannot be replaced by a rename: that would put a plain
-// file where the device was (as root, even /dev/stdout itself). Such a target takes the bytes as a
-// stream does; there is no old content to keep.
+constexpr int kMaxLinkHops = 40;
+
+// A pipe, a terminal or an open descriptor (`--out /dev/stdout`) cannot be replaced by a rename:
+// that would put a plain file where the device or the link was (as root, even /dev/stdout itself).
+// Such a target takes the bytes as a stream does, after what its holder wrote; there is no old
+// content to keep.
 void WriteToStream(FileLayer& files, const std::string& path, std::span<const std::uint8_t> bytes) {
-    const int fd = files.Open(path, O_WRONLY | O_CLOEXEC);
+    const int fd = files.Open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) ThrowFileError("open", path, errno);
     Descriptor stream(fd, files);
     if (const int error = WriteAll(files, stream.Get(), bytes)) ThrowFileError("write", path, error);
     if (const int error = stream.Close()) ThrowFileError("close", path, error);
 }
 
-}  // namespace
+// Where a write to `path` goes: a link is followed, so the link stays and what it leads to is
+// replaced. A link into /proc names an open descriptor rather than a file.
+struct WriteTarget {
+    std::string path;
+    bool descriptor = false;
+};
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         const WriteOptions& options) {
-    FileLayer& files = FileLayer::Current();
-    struct stat existing {};
-    if (files.Status(path, existing) == 0) {
-        if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) return WriteToStream(files, path, bytes);
-        if (!S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
-            throw FileError(fmt::format("cannot write {}: not a regular file", path));
+WriteTarget ResolveLinks(FileLayer& files, const std::string& path) {
+    WriteTarget target{path};
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (files.LinkStatus(target.path, info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        std::string next;
+        if (files.ReadLink(target.path, next) != 0) ThrowFileError("read the link", target.path, errno);
+        if (next.empty() || next.front() != '/') next = ParentFolder(target.path) + "/" + next;
+        if (next.starts_with("/proc/")) return WriteTarget{path, true};
+        target.path = std::move(next);
     }
+    ThrowFileError("follow the links of", path, ELOOP);
+}
+
+void WriteReplacing(FileLayer& files, const std::string& path, std::span<const std::uint8_t> bytes,
+                    const WriteOptions& options) {
     const std::string folder = ParentFolder(path);
     EnsureFolder(files, folder, path);
     if (options.removeLeftTemps) {
@@ -345,6 +360,28 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
 }
 
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         const WriteOptions& options) {
+    FileLayer& files = FileLayer::Current();
+    const WriteTarget target = ResolveLinks(files, path);
+    if (target.descriptor) return WriteToStream(files, path, bytes);
+    struct stat existing {};
+    if (files.Status(target.path, existing) == 0) {
+        if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))
+            return WriteToStream(files, target.path, bytes);
+        if (!S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+            throw FileError(fmt::format("cannot write {}: not a regular file", path));
+    }
+    WriteReplacing(files, target.path, bytes, options);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view text, const WriteOptions& options) {
+    WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                        options);
+}
+
 void MakeFolders(const std::string& folder, int mode) {
     std::string failed;
     if (const int error = MakeMissingFolders(FileLayer::Current(), folder, static_cast<mode_t>(mode), failed))
@@ -367,11 +404,6 @@ bool MoveUnlessTaken(const std::string& from, const std::string& to) {
     if (FileLayer::Current().RenameNoReplace(from, to) == 0) return true;
     if (errno == EEXIST) return false;
     ThrowFileError("move " + from + " to", to, errno);
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view text, const WriteOptions& options) {
-    WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                        options);
 }
 
 namespace testing {

@@ -441,6 +441,41 @@ TEST_F(FilesTest, APipeTargetIsWrittenThroughAndStaysAPipe) {
     EXPECT_EQ(NamesIn(folder_.Path()), (std::set<std::string>{"report.pipe"}));
 }
 
+// A link stays a link: what it leads to is replaced (and backed up) instead.
+TEST_F(FilesTest, ALinkedTargetIsReplacedWhereItLeadsAndTheLinkStays) {
+    const std::string real = folder_ / "real.json";
+    const std::string link = folder_ / "report.json";
+    WriteFileAtomically(real, std::string_view("old"));
+    ASSERT_EQ(::symlink("real.json", link.c_str()), 0);
+    WriteFileAtomically(link, std::string_view("new"), WriteOptions{.backupPath = real + ".bak"});
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadText(real), "new");
+    EXPECT_EQ(ReadText(real + ".bak"), "old");
+}
+
+// `--out /dev/stdout` while stdout is a file: the link leads through /proc to a descriptor, which
+// takes the bytes after what its holder wrote; neither the link nor the file is replaced.
+TEST_F(FilesTest, ALinkToAnOpenDescriptorIsWrittenThroughAndStays) {
+    const std::string file = folder_ / "out.txt";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "table\n", 6), 6);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const std::string link = folder_ / "stdout";
+    ASSERT_EQ(::symlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link.c_str()), 0);
+    WriteFileAtomically(link, std::string_view("{}\n"));
+    ::close(fd);
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, before.st_ino);
+    EXPECT_EQ(ReadText(file), "table\n{}\n");
+}
+
 TEST_F(FilesTest, ASocketTargetIsRefusedAndLeftInPlace) {
     const std::string socketPath = folder_ / "game.sock";
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
