@@ -217,11 +217,19 @@ public:
     }
 
     // nullptr for a null.
+    // An adapter may offer KeptSkill(v, key, read): the record `read` makes, or an equal one it kept.
     static SkillPtr ReadSkill(Value v, const SavePath& path) {
         if (N::Kind(v) == NodeKind::Null) return nullptr;
-        auto skill = std::make_shared<SkillData>();
-        ReadRecord(v, path, *skill);
-        return skill;
+        const auto read = [&v, &path] {
+            auto skill = std::make_shared<SkillData>();
+            ReadRecord(v, path, *skill);
+            return skill;
+        };
+        if constexpr (requires { N::KeptSkill(v, path.segment, read); }) {
+            return N::KeptSkill(v, path.segment, read);
+        } else {
+            return read();
+        }
     }
 
     static LevelEffect ReadRow(Value v, const SavePath& path) {
