@@ -20,8 +20,9 @@ namespace bench {
 
 class BenchWorld {
 public:
-    // `name` keeps the temp folders of different benches apart.
-    BenchWorld(const std::string& name, int scene, bool logFile = true) {
+    // `name` keeps the temp folders of different benches apart; `cacheLayouts` as the simulator's
+    // host keeps its layouts; `logFile` false as the simulator's host writes none.
+    BenchWorld(const std::string& name, int scene, bool cacheLayouts = false, bool logFile = true) {
         std::string pattern = "/tmp/gloomhold-bench-" + name + "-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
         folder_ = pattern;
@@ -34,6 +35,7 @@ public:
         options.seed = 3;
         options.scene = scene;
         options.virtualClock = true;
+        options.cacheLayouts = cacheLayouts;
         options.logFile = logFile;
         host_ = std::make_unique<app::GameHost>(options);
 

@@ -16,7 +16,9 @@ namespace bench {
 
 class FightBench {
 public:
-    explicit FightBench(bool logFile = true) : world_("fight", 1, logFile) {
+    // `asTheSimulator`: a host as the simulator's, which keeps its layouts and writes no log file.
+    explicit FightBench(bool asTheSimulator = false)
+        : world_("fight", 1, /*cacheLayouts=*/asTheSimulator, /*logFile=*/!asTheSimulator) {
         using GlobalClass::MonsterData;
         using GlobalClass::PlayerData;
         for (int id : {1, 2, 4, 5}) {

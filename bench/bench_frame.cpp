@@ -19,7 +19,7 @@ using bench::FightBench;
 // One fight frame per iteration; after ten simulated minutes the fight starts afresh, so the log stays
 // a fight's length.
 void BM_SimFightFrame(benchmark::State& state) {
-    FightBench bench(false);
+    FightBench bench(/*asTheSimulator=*/true);
     bench.NewFight();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -36,7 +36,7 @@ BENCHMARK(BM_SimFightFrame)->Unit(benchmark::kNanosecond);
 // The screen between the first and second fight of a six-fight run, the automatic countdown running;
 // it is wound back before it ends, so the screen never switches.
 void BM_SimBetweenFightsFrame(benchmark::State& state) {
-    FightBench bench(false);
+    FightBench bench(/*asTheSimulator=*/true);
     // The run's encounter is the list's entry the main screen chose; the run's length comes from it.
     const auto& encounters = GlobalClass::MonsterData::CurrentMonsterList();
     for (std::size_t i = 0; i < encounters.size(); ++i)
@@ -62,7 +62,7 @@ BENCHMARK(BM_SimBetweenFightsFrame)->Unit(benchmark::kNanosecond);
 // The main screen with nothing pressed: the simulator's bot looks at it for a second when it has
 // nothing to start.
 void BM_SimMainScreenFrame(benchmark::State& state) {
-    bench::BenchWorld world("main", 1, false);
+    bench::BenchWorld world("main", 1, /*cacheLayouts=*/true, /*logFile=*/false);
     world.Frame();
     for (auto _ : state)
         world.Frame();
@@ -71,7 +71,7 @@ BENCHMARK(BM_SimMainScreenFrame)->Unit(benchmark::kNanosecond);
 
 // "Now" on the virtual clock, which a frame reads at least once (the merchants' stock timer).
 void BM_SimClockNow(benchmark::State& state) {
-    bench::BenchWorld world("clock", 1, false);
+    bench::BenchWorld world("clock", 1, /*cacheLayouts=*/true, /*logFile=*/false);
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::Clock::Now());
 }

@@ -1,12 +1,13 @@
 // The hero record's costs: saving and loading a well-stocked hero (200 backpack items, a full
-// warehouse of 60, every skill at level 10), split into the in-memory work (serialise + encrypt,
-// decrypt + parse, with the text and the cipher also alone), the same work through JSON trees for
+// warehouse of 60, every skill at level 10) and one a few hours in, split into the in-memory work (serialise
+// + encrypt, decrypt + parse, with the text and the cipher also alone), the same work through JSON trees for
 // comparison, and the durable file write with its fsyncs; and one recalculation of the derived
 // attributes with nine affixed pieces of gear and the passive skills. Also the text of a new hero.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -57,11 +58,17 @@ ItemPtr Potion(std::size_t n) {
     return item;
 }
 
-// One world on this thread with the stocked hero in slot 1 of a temp data folder; unstocked, the
-// hero as it starts (no items, the catalog's skills), which is most of what a save holds early on.
+// How much a bench hero holds.
+enum class Stock {
+    None,  // the hero as it starts: no items, the catalog's skills (most of what an early save holds)
+    Mid,   // a few hours in: nine affixed pieces worn, a score of items, two skills made usable
+    Full,  // 200 backpack items, a full warehouse of 60, every skill at level 10
+};
+
+// One world on this thread with the stocked hero in slot 1 of a temp data folder.
 class StockedHero {
 public:
-    explicit StockedHero(bool stocked = true) {
+    explicit StockedHero(Stock stock = Stock::Full) {
         std::string pattern = (std::filesystem::temp_directory_path() / "gh-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
         folder_ = pattern;
@@ -74,19 +81,23 @@ public:
         engine::Settings::Install(std::move(settings));
         GlobalData::SaveIndex() = 1;
         PlayerData::LoadPlayerData(1);
-        if (!stocked) {
+        if (stock == Stock::None) {
             PlayerData::SavePlayerData();
             return;
         }
 
-        for (std::size_t i = 0; i < 200; ++i)
+        const bool full = stock == Stock::Full;
+        const std::size_t backpack = full ? 200 : 19;
+        for (std::size_t i = 0; i < backpack; ++i)
             PlayerData::AddBackpackManager(i % 5 == 4 ? Potion(i) : Loot(i, static_cast<int>(i % 7)));
-        for (std::size_t i = 0; i < 60; ++i)
+        for (std::size_t i = 0; full && i < 60; ++i)
             PlayerData::AddWarehousesItem(i % 3 == 2 ? Potion(i) : Loot(i + 200, static_cast<int>(i % 7)));
+        int usable = 0;
         for (const auto& e : PlayerData::SkillList())
-            e.value->CurrentSkillLevel = 10;
+            e.value->CurrentSkillLevel = full ? 10 : e.value->SkillId % 7;
         for (const auto& e : PlayerData::SkillList())
-            if (e.value->SkillType == "1") PlayerData::UpdateUsableSkill(e.value->SkillId, "1");
+            if (e.value->SkillType == "1" && (full || usable++ < 2))
+                PlayerData::UpdateUsableSkill(e.value->SkillId, "1");
         Wear<Weapon>("0");
         Wear<ArmorShield>("1");
         Wear<Helmet>("2");
@@ -125,11 +136,13 @@ private:
     std::string folder_;
 };
 
-// The game's path: the streaming writer, then AES.
+// The game's path: the streaming writer, then AES. Each save follows a sale (a coin more), so the
+// cipher starts over near the text's start, as it does in play.
 void SerialiseAndEncrypt(benchmark::State& state) {
     StockedHero hero;
     std::size_t bytes = 0;
     for (auto _ : state) {
+        PlayerData::GainCoins(1);
         const std::string text =
             GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
         GlobalClass::DataEncryption::GetencryptedBytes(text);
@@ -164,7 +177,7 @@ void TextWriteOnly(benchmark::State& state) {
 }
 
 void TextWriteNewHero(benchmark::State& state) {
-    StockedHero hero(false);
+    StockedHero hero(Stock::None);
     const PlayerSaveData::PlayerData& record = StockedHero::Record();
     for (auto _ : state) {
         std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
@@ -180,6 +193,68 @@ void TextReadOnly(benchmark::State& state) {
     for (auto _ : state) {
         auto record = GlobalClass::ReadSaveText(text);
         benchmark::DoNotOptimize(record.backpackManager.Size());
+    }
+}
+
+// A hero a few hours in, whose save is about the size of one the simulator writes most of the time.
+void TextWriteMidHero(benchmark::State& state) {
+    StockedHero hero(Stock::Mid);
+    const PlayerSaveData::PlayerData& record = StockedHero::Record();
+    for (auto _ : state) {
+        std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
+        benchmark::DoNotOptimize(text.size());
+    }
+    state.counters["text_bytes"] = static_cast<double>(
+        GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule()).size());
+}
+
+// The same text with every value formatted anew, as the simulator's reload check writes the hero.
+void TextWriteMidHeroFresh(benchmark::State& state) {
+    StockedHero hero(Stock::Mid);
+    const PlayerSaveData::PlayerData& record = StockedHero::Record();
+    for (auto _ : state) {
+        std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule(),
+                                                      GlobalClass::SaveTextReuse::Fresh);
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+
+// What the simulator's reload check does in place of two texts: the print of the hero, and the
+// match of a hero against it.
+void SavePrintMidHero(benchmark::State& state) {
+    StockedHero hero(Stock::Mid);
+    const PlayerSaveData::PlayerData& record = StockedHero::Record();
+    for (auto _ : state) {
+        const std::optional<std::string> print = GlobalClass::SavePrint(record);
+        benchmark::DoNotOptimize(GlobalClass::HasSavePrint(record, *print));
+    }
+}
+
+void TextReadMidHero(benchmark::State& state) {
+    StockedHero hero(Stock::Mid);
+    const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
+    for (auto _ : state) {
+        auto record = GlobalClass::ReadSaveText(text);
+        benchmark::DoNotOptimize(record.backpackManager.Size());
+    }
+}
+
+void SerialiseAndEncryptMidHero(benchmark::State& state) {
+    StockedHero hero(Stock::Mid);
+    for (auto _ : state) {
+        PlayerData::GainCoins(1);
+        const std::string text =
+            GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
+        GlobalClass::DataEncryption::GetencryptedBytes(text);
+        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+    }
+}
+
+void LoadPlayerDataMidHero(benchmark::State& state) {
+    StockedHero hero(Stock::Mid);
+    for (auto _ : state) {
+        PlayerData::LoadPlayerData(1);
+        benchmark::DoNotOptimize(PlayerData::BackpackManager().Size());
     }
 }
 
@@ -207,8 +282,22 @@ void TreeDecryptAndParse(benchmark::State& state) {
     }
 }
 
-// The cipher alone, both ways: the floor under the two paths of the game.
+// The cipher alone, both ways: the floor under the two paths of the game. Two texts apart in their
+// first block take turns, so every block is encrypted.
 void EncryptOnly(benchmark::State& state) {
+    StockedHero hero;
+    std::string texts[2] = {PlayerSaveData::DecryptSaveFile(hero.SlotFile()), {}};
+    texts[1] = texts[0];
+    texts[1][1] = ' ';
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        GlobalClass::DataEncryption::GetencryptedBytes(texts[turn ^= 1]);
+        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+    }
+}
+
+// A save written again unchanged: the blocks of the last one are kept.
+void EncryptUnchanged(benchmark::State& state) {
     StockedHero hero;
     const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
     for (auto _ : state) {
@@ -285,8 +374,18 @@ BENCHMARK(SerialiseAndEncrypt)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 BENCHMARK(DecryptAndParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextWriteOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextWriteNewHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TextWriteMidHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TextWriteMidHeroFresh)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SavePrintMidHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TextReadMidHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SerialiseAndEncryptMidHero)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(LoadPlayerDataMidHero)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TextReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(EncryptOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EncryptUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DecryptOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TreeSerialiseAndEncrypt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(TreeDecryptAndParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -14,7 +14,6 @@
 #include "Engine/Settings.h"
 #include "Platform/Clock.h"
 #include "Platform/Files.h"
-#include "Platform/Json.h"
 #include "Scripts/ConfigInfo.h"
 #include "Scripts/GlobalClass/FunctionalNpcData.h"
 #include "Scripts/Registration.h"
@@ -24,7 +23,7 @@ namespace app {
 namespace fs = std::filesystem;
 
 struct GameHost::LayoutCache {
-    std::map<int, engine::Json> layouts;
+    std::map<int, std::shared_ptr<const engine::CompiledLayout>> layouts;
     // Resolving a picture's file costs a few system calls; a scene switch would pay them again.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> pictures;
 };
@@ -41,11 +40,13 @@ platform::DateTime ParseToday(const std::string& text) {
     return platform::Clock::FromLocal(year, month, day);
 }
 
+// Through the platform, so a data folder kept in memory is made there.
 void MakeFolder(const std::string& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error("cannot create the folder " + folder + ": " + ec.message());
-    if (!fs::is_directory(folder)) throw std::runtime_error(folder + " is not a folder");
+    try {
+        platform::MakeFolders(folder, 0777);
+    } catch (const platform::FileError& e) {
+        throw std::runtime_error(e.what());
+    }
 }
 
 // The world's folders, each from its option or else its default.
@@ -117,15 +118,9 @@ GameHost::GameHost(const HostOptions& options) {
             context.assetFolder = assets;
             if (!layouts_) return engine::LoadLayout(*path, clock, context);
             context.pictures = &layouts_->pictures;
-            auto cached = layouts_->layouts.find(number);
-            if (cached == layouts_->layouts.end()) {
-                const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(*path);
-                cached = layouts_->layouts
-                             .emplace(number, platform::ParseJson(std::string_view(
-                                                  reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-                             .first;
-            }
-            return engine::BuildLayout(cached->second, *path, clock, context);
+            std::shared_ptr<const engine::CompiledLayout>& layout = layouts_->layouts[number];
+            if (!layout) layout = engine::CompileLayoutFile(*path, context);
+            return engine::BuildScene(*layout, clock, context);
         },
         settings);
 

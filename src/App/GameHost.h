@@ -26,8 +26,10 @@ struct HostOptions {
     // The log file is one for the whole process; a host of many worlds at once (the simulator)
     // writes none.
     bool logFile = true;
-    // Read each layout once and build its scene from the parsed form at every switch (a host that
-    // switches scenes thousands of times: the simulator). Otherwise every switch reads the file.
+    // Read each layout file once and keep its pictures as first resolved (a host that switches scenes
+    // thousands of times: the simulator). Otherwise every switch reads the file and its pictures
+    // again. Either way a scene is made from the layout as compiled once per process (while the file
+    // holds the same bytes).
     bool cacheLayouts = false;
 };
 

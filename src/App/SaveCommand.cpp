@@ -3,7 +3,6 @@
 // the data folder's lock (a running game holds it). decode prints the decrypted text exactly, so
 // that encode takes it back unchanged; encode accepts only a text that loads as a save document.
 // new-key is the one way to a new key while saves are there: it moves them aside first.
-#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -43,8 +42,7 @@ std::string ReadJsonInput(const std::string& source) {
         }
         return text;
     }
-    std::error_code error;
-    if (const auto size = std::filesystem::file_size(source, error); !error && size > kLimit)
+    if (const auto size = platform::FileSize(source); size && *size > kLimit)
         throw engine::DataError(tooLarge);
     try {
         const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(source);

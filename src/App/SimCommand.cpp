@@ -250,8 +250,11 @@ SimCommand::SimCommand(CLI::App& cli) {
                          "play the one hero with this seed (from a breach report)");
     command_->add_option("--assets", options_.assetsDir,
                          "the asset folder (default: next to the executable)");
-    command_->add_option("--temp", options_.tempDir,
-                         "where the heroes' data folders are made (default /dev/shm, else the system's)");
+    command_
+        ->add_option("--temp", options_.tempDir,
+                     "make the heroes' data folders on disk in DIR, to look at their files while they play "
+                     "(default: each is held in memory)")
+        ->type_name("DIR");
     command_->add_flag("--quiet", options_.quiet, "no progress line");
     command_->add_flag("--window", options_.window,
                        "with --replay: show the hero's play in a window, in real time (close it to stop)");

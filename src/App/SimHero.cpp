@@ -5,12 +5,15 @@
 
 #include <stdlib.h>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "App/GameHost.h"
 #include "App/SimHeroPlay.h"
 #include "Engine/Errors.h"
 #include "Engine/Settings.h"
+#include "Platform/FileLayer.h"
+#include "Platform/MemoryFolder.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/MapData.h"
@@ -25,17 +28,26 @@ using GlobalClass::PlayerData;
 
 namespace {
 
-// A hero lives in a folder of its own, removed with everything in it when the hero is done.
+// A hero lives in a data folder of its own. By default it is held in memory: the hundreds of synced
+// saves per game hour then cost no system calls and no kernel locks shared between threads. With a
+// folder on disk to make it in (--temp), it is a fresh folder there, for a developer to look at.
+// Either is gone, with everything in it, when the hero is done.
 class HeroFolder {
 public:
-    explicit HeroFolder(const std::string& base) {
-        fs::path root = base.empty() ? DefaultBase() : fs::path(base);
-        std::string pattern = (root / "gloomhold-sim-XXXXXX").string();
+    HeroFolder(const std::string& base, int index) {
+        if (base.empty()) {
+            memory_.emplace(MemoryRoot(index));
+            layer_.emplace(*memory_);
+            path_ = memory_->Root();
+            return;
+        }
+        std::string pattern = (fs::path(base) / "gloomhold-sim-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a hero's data folder in " + root.string());
+            throw std::runtime_error("cannot make a hero's data folder in " + base);
         path_ = pattern;
     }
     ~HeroFolder() {
+        if (memory_) return;
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -44,13 +56,15 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    // Every run ends with saves, each synced to disk; in memory a sync costs nothing.
-    static fs::path DefaultBase() {
-        std::error_code ec;
-        if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
-        return fs::temp_directory_path();
-    }
+    // Below /dev/null, where no file system can hold anything: a file call that went past the memory
+    // layer by mistake fails loudly instead of writing to the disk.
+    static std::string MemoryRoot(int index) { return "/dev/null/gloomhold-sim-" + std::to_string(index); }
+
     std::string path_;
+    std::optional<platform::MemoryFolder> memory_;
+    // This thread's files go to the memory folder while the hero plays; declared after it, so it is
+    // taken away first.
+    std::optional<platform::ScopedFileLayer> layer_;
 };
 
 constexpr int kMainScene = 1;
@@ -327,17 +341,27 @@ void HeroPlay::CheckItems(const char* when) {
             throw BreachFound{std::string("item ") + id.ToString() + " appeared from nowhere " + when};
 }
 
-// The hero in play in its save-file form. The record is the one the game saves, read in place:
-// a copy of every container per check costs as much as writing the text.
-static std::string HeroText() {
-    return GlobalClass::WriteSaveText(PlayerData::SaveRecord(), engine::Settings::Current().TypeModule());
+// A hero in its save-file form, every value formatted anew: nothing the writer kept for the saves
+// can stand in for a value.
+static std::string HeroText(const GlobalClass::PlayerSaveData::PlayerData& hero) {
+    return GlobalClass::WriteSaveText(hero, engine::Settings::Current().TypeModule(),
+                                      GlobalClass::SaveTextReuse::Fresh);
 }
 
 // The slot is read back as the save-slot screen reads it, and the hero must come back as it was:
 // the same save-file form, field for field. The load is called as the console's `call` calls it,
 // without a console and its parsing for each check.
+//
+// The two heroes are compared by their save prints, which hold every value their save texts are
+// written from, exactly: equal prints, equal texts, and the other way round. Neither side goes
+// through the text the writer keeps for the saves, so a kept text gone stale in the file reads back
+// as a hero unlike the one in play. A hero the writer would refuse is written to say why, as before.
+// The texts are only written for the message of a hero that does not come back.
 void HeroPlay::CheckSaveReloads() {
-    const std::string before = HeroText();
+    // The records themselves stay alive in the copy while the load replaces the hero in play.
+    const GlobalClass::PlayerSaveData::PlayerData before = PlayerData::SaveRecord();
+    const std::optional<std::string> print = GlobalClass::SavePrint(before);
+    const std::string beforeText = print ? std::string() : HeroText(before);
     const std::uint64_t errorsBefore = engine::CallbackErrorCount();
     try {
         PlayerData::LoadPlayerData(1);
@@ -347,21 +371,24 @@ void HeroPlay::CheckSaveReloads() {
     }
     if (engine::CallbackErrorCount() != errorsBefore)
         throw ConsoleFailure("error: " + engine::LastCallbackError());
-    const std::string after = HeroText();
-    if (before == after) return;
+    if (print ? GlobalClass::HasSavePrint(PlayerData::SaveRecord(), *print)
+              : beforeText == HeroText(PlayerData::SaveRecord()))
+        return;
+    const std::string was = print ? HeroText(before) : beforeText;
+    const std::string after = HeroText(PlayerData::SaveRecord());
     std::size_t at = 0;
-    while (at < before.size() && at < after.size() && before[at] == after[at])
+    while (at < was.size() && at < after.size() && was[at] == after[at])
         ++at;
     const std::size_t from = at > 80 ? at - 80 : 0;
     throw BreachFound{"the save does not reload to an equal hero: at byte " + std::to_string(at) +
-                      ", was \"" + before.substr(from, 160) + "\", reads back \"" + after.substr(from, 160) +
+                      ", was \"" + was.substr(from, 160) + "\", reads back \"" + after.substr(from, 160) +
                       "\""};
 }
 
 }  // namespace detail
 
 HeroResult PlayHero(const HeroOptions& options) {
-    HeroFolder folder(options.tempBase);
+    HeroFolder folder(options.tempBase, options.index);
     HostOptions host;
     host.dataDir = folder.Path();
     host.configFile = folder.Path() + "/settings.toml";

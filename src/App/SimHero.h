@@ -1,7 +1,8 @@
 #pragma once
 // One simulated hero: a fresh world on the calling thread, in slot 1 of its own temporary data
-// folder, played by the bot for a number of hours of game time at 60 frames a second of virtual
-// time, with every step checked. The hero's record and its shares of the summed tables come back.
+// folder (in memory unless one on disk is asked for), played by the bot for a number of hours of
+// game time at 60 frames a second of virtual time, with every step checked. The hero's record and its shares
+// of the summed tables come back.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -23,13 +24,14 @@ struct HeroOptions {
     double hours = 1;
     Policy policy;
     std::optional<std::string> assetsDir;
-    std::string tempBase;  // the folder the hero's data folder is made in (default: the system's)
+    // A folder on disk to make the hero's data folder in; empty keeps the data folder in memory.
+    std::string tempBase;
     // A fault for tests of the checks: from this game hour on, the first run that ends also loses an
     // item from the backpack behind the game's back. Zero plants nothing.
     int loseItemFromHour = 0;
     // Called after every frame (a window that shows the replay); false ends the hero's play there.
     std::function<bool(engine::GameLoop&)> watch;
-    // Set from elsewhere (a signal) to stop the hero at its next frame; its folder is removed.
+    // Set from elsewhere (a signal) to stop the hero at its next frame; its data folder is removed.
     const std::atomic<bool>* stop = nullptr;
 };
 

@@ -75,8 +75,9 @@ std::unique_ptr<Control> Control::Clone() const {
     std::vector<std::pair<const Control*, Control*>> copies;
     std::unique_ptr<Control> copy = CloneTree(copies);
     for (const auto& [original, made] : copies) {
-        auto* view = dynamic_cast<ScrollView*>(made);
-        if (!view || !view->GetScrollbar()) continue;
+        if (made->Kind() != ControlKind::ScrollView) continue;
+        auto* view = static_cast<ScrollView*>(made);
+        if (!view->GetScrollbar()) continue;
         for (const auto& [from, to] : copies)
             if (from == view->GetScrollbar()) view->SetScrollbar(static_cast<Scrollbar*>(to));
     }

@@ -261,6 +261,7 @@ public:
 
     void SetTemplate(std::unique_ptr<Control> templ) { template_ = std::move(templ); }
     const Control* Template() const { return template_.get(); }
+    Control* Template() { return template_.get(); }
     // A copy of the template placed after the existing copies.
     Control& AddCopy();
     void ClearCopies() { RemoveChildren(); }

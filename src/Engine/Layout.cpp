@@ -6,7 +6,6 @@
 #include <set>
 #include <sstream>
 
-#include "Engine/GameLoop.h"
 #include "Engine/LayoutBuilder.h"
 #include "Engine/Texture.h"
 #include "Platform/Json.h"
@@ -16,8 +15,8 @@ namespace engine {
 namespace detail {
 
 namespace {
-
 constexpr const char* kIndexArgument = "$index";
+}  // namespace
 
 Arg IndexValue(int index, ArgType type) {
     switch (type) {
@@ -33,26 +32,17 @@ Arg IndexValue(int index, ArgType type) {
     return index;
 }
 
-// The position of the pressed copy in its container: the copy is the pressed button or holds it.
-int CopyIndexOfPressed(const std::string& where) {
-    const GameLoop* loop = GameLoop::Current();
-    const Control* pressed = loop ? loop->Pressing() : nullptr;
-    for (const Control* c = pressed; c && c->Parent(); c = c->Parent()) {
-        if (c->Parent()->Kind() != ControlKind::Container) continue;
-        const auto& copies = c->Parent()->Children();
-        for (std::size_t i = 0; i < copies.size(); ++i)
-            if (copies[i].get() == c) return static_cast<int>(i);
-    }
-    throw DataError(where + ": \"$index\" is known only when a copy of the template is pressed");
-}
-
-}  // namespace
-
 void LayoutBuilder::Fail(const std::string& entry, const std::string& problem) const {
     throw LayoutError(file_ + ": " + entry + ": " + problem);
 }
 
 std::unique_ptr<Scene> LayoutBuilder::Build(const Json& layout, const FrameClock& clock) {
+    Read read = ReadLayout(layout, clock);
+    ApplyPlan(read.plan, *read.scene, ControlsInOrder(read.scene->Root()));
+    return std::move(read.scene);
+}
+
+LayoutBuilder::Read LayoutBuilder::ReadLayout(const Json& layout, const FrameClock& clock) {
     if (!layout.is_object()) Fail("layout", "must be a JSON object");
     CheckKeys(layout, "layout", {"scene", "name", "canvas", "images", "templates", "controls", "behaviours"});
     const Json* number = Member(layout, "scene");
@@ -81,8 +71,37 @@ std::unique_ptr<Scene> LayoutBuilder::Build(const Json& layout, const FrameClock
         for (const Json& b : *behaviours)
             AddBehaviour(*scene, b);
     }
-    BindPresses(*scene);
-    return scene;
+    BindPresses();
+    LayoutPlan plan = MakePlan(*scene);
+    return {std::move(scene), std::move(plan)};
+}
+
+LayoutPlan LayoutBuilder::MakePlan(Scene& scene) {
+    const std::vector<Control*> controls = ControlsInOrder(scene.Root());
+    std::map<const Control*, int> places;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        places.emplace(controls[i], static_cast<int>(i));
+    const auto place = [&](const Control* c) { return places.at(c); };
+
+    LayoutPlan plan;
+    plan.images = std::move(imagePlans_);
+    for (PictureUse& use : pictureUses_)
+        plan.pictures.push_back({place(use.control), std::move(use.name), use.image, std::move(use.entry)});
+    for (const ScrollLink& link : scrollLinks_)
+        plan.scrollLinks.push_back({place(link.view), place(link.bar)});
+    for (BehaviourUse& use : behaviourUses_) {
+        BehaviourPlan behaviour{use.type, {}};
+        for (auto& [field, bound] : use.fields) {
+            FieldPlan fieldPlan{field, {}};
+            for (const Control* c : bound)
+                fieldPlan.controls.push_back(place(c));
+            behaviour.fields.push_back(std::move(fieldPlan));
+        }
+        plan.behaviours.push_back(std::move(behaviour));
+    }
+    for (CallUse& use : calls_)
+        plan.presses.push_back({place(use.button), std::move(use.call)});
+    return plan;
 }
 
 const Json* LayoutBuilder::Member(const Json& object, const char* key) {
@@ -128,11 +147,18 @@ Color LayoutBuilder::ColorOf(const Json& v, const char* key, const std::string& 
     return *color;
 }
 
-std::shared_ptr<const Sprite> LayoutBuilder::Picture(const Json& v, const std::string& entry) const {
+std::shared_ptr<const Sprite> LayoutBuilder::Picture(const Json& v, const std::string& entry,
+                                                     Control& control) {
     if (!v.is_string()) Fail(entry, "\"picture\" must name an image of the layout or a file");
     const std::string name = v.get<std::string>();
-    if (auto it = images_.find(name); it != images_.end()) return it->second;
-    return PictureFile(name, entry);
+    for (std::size_t i = 0; i < imagePlans_.size(); ++i) {
+        if (imagePlans_[i].name != name) continue;
+        pictureUses_.push_back({&control, name, static_cast<int>(i), entry});
+        return images_.find(name)->second;
+    }
+    auto sprite = PictureFile(name, entry);
+    pictureUses_.push_back({&control, name, -1, entry});
+    return sprite;
 }
 
 std::shared_ptr<const Sprite> LayoutBuilder::PictureFile(const std::string& name,
@@ -160,6 +186,7 @@ void LayoutBuilder::ReadImages(Scene& scene, const Json& images) {
         if (!it.value().is_string()) Fail(entry, "must be a picture file");
         auto picture = PictureFile(it.value().get<std::string>(), entry);
         images_[it.key()] = picture;
+        imagePlans_.push_back({it.key(), it.value().get<std::string>(), entry, picture});
         scene.AddPicture(it.key(), std::move(picture));
     }
 }
@@ -241,7 +268,7 @@ void LayoutBuilder::AddScrollLink(ScrollView& view, const std::string& scrollbar
 }
 
 void LayoutBuilder::ResolveScrollViews(Scene& scene) {
-    for (const ScrollLink& link : scrollLinks_) {
+    for (ScrollLink& link : scrollLinks_) {
         Control* found = nullptr;
         if (link.templateRoot) found = link.templateRoot->Find(link.scrollbar);
         if (!found) found = scene.FindControl(link.scrollbar);
@@ -255,6 +282,7 @@ void LayoutBuilder::ResolveScrollViews(Scene& scene) {
                                    : "no control named \"" + link.scrollbar + "\"");
         }
         link.view->SetScrollbar(bar);
+        link.bar = bar;
     }
 }
 
@@ -297,8 +325,8 @@ void LayoutBuilder::AddBehaviour(Scene& scene, const Json& b) {
     CheckKeys(b, entry, {"type", "fields"});
     const BehaviourType* type = context_.behaviours->Find(typeName);
     if (!type) Fail(entry, "unknown behaviour");
-    if (scene.FindBehaviour(typeName)) Fail(entry, "listed twice");
-    Behaviour& behaviour = scene.AddBehaviour(type->create(), *type);
+    if (BehaviourIndex(typeName) >= 0) Fail(entry, "listed twice");
+    BehaviourUse& use = behaviourUses_.emplace_back(BehaviourUse{type, {}});
 
     const Json empty = Json::object();
     const Json* fields = Member(b, "fields");
@@ -325,7 +353,7 @@ void LayoutBuilder::AddBehaviour(Scene& scene, const Json& b) {
             if (field->many) listPlaces_[c].push_back({fieldEntry, static_cast<int>(controls.size())});
             controls.push_back(c);
         }
-        field->bind(behaviour, controls);
+        use.fields.emplace_back(field, std::move(controls));
     }
     for (const FieldBinding& field : type->fields) {
         if (field.required && !fields->contains(field.name))
@@ -333,7 +361,13 @@ void LayoutBuilder::AddBehaviour(Scene& scene, const Json& b) {
     }
 }
 
-void LayoutBuilder::BindPresses(Scene& scene) {
+int LayoutBuilder::BehaviourIndex(std::string_view typeName) const {
+    for (std::size_t i = 0; i < behaviourUses_.size(); ++i)
+        if (behaviourUses_[i].type->name == typeName) return static_cast<int>(i);
+    return -1;
+}
+
+void LayoutBuilder::BindPresses() {
     for (const PendingPress& press : presses_) {
         int index = 0;
         for (const Json& call : press.calls) {
@@ -356,10 +390,9 @@ void LayoutBuilder::BindPresses(Scene& scene) {
                 }
             }
             const Operation* op = nullptr;
-            void* self = nullptr;
-            if (Behaviour* b = scene.FindBehaviour(target)) {
-                op = b->Type().FindOperation(opName);
-                self = b;
+            const int behaviour = BehaviourIndex(target);
+            if (behaviour >= 0) {
+                op = behaviourUses_[behaviour].type->FindOperation(opName);
             } else if (const RecordInfo* record = context_.records->Find(target)) {
                 op = record->FindOperation(opName);
             } else {
@@ -400,38 +433,43 @@ void LayoutBuilder::BindPresses(Scene& scene) {
             if (op->checkBinding && !pressTimeIndex) {
                 if (std::string problem = op->checkBinding(args); !problem.empty()) Fail(entry, problem);
             }
-            if (!pressTimeIndex) {
-                press.button->AddPressHandler([op, self, args] { op->Call(self, args); });
-                continue;
+            auto plan = std::make_shared<CallPlan>();
+            plan->op = op;
+            plan->behaviour = behaviour;
+            plan->args = std::move(args);
+            plan->pressTimeIndex = pressTimeIndex;
+            if (pressTimeIndex) {
+                plan->indexSlots = std::move(indexSlots);
+                for (std::size_t slot : plan->indexSlots)
+                    plan->indexTypes.push_back(op->args[slot]);
             }
-            std::vector<ArgType> types;
-            for (std::size_t slot : indexSlots)
-                types.push_back(op->args[slot]);
-            press.button->AddPressHandler(
-                [op, self, args, indexSlots, types, entry, this_file = file_]() mutable {
-                    const int at = CopyIndexOfPressed(this_file + ": " + entry);
-                    for (std::size_t i = 0; i < indexSlots.size(); ++i)
-                        args[indexSlots[i]] = IndexValue(at, types[i]);
-                    op->Call(self, args);
-                });
+            plan->entry = entry;
+            plan->where = file_ + ": " + entry;
+            calls_.push_back({press.button, std::move(plan)});
         }
     }
 }
 
 }  // namespace detail
 
-namespace {
+namespace detail {
 
+namespace {
 // Far deeper than any screen needs; a file nested beyond it is broken or hostile.
 constexpr int kMaxLayoutDepth = 64;
+}  // namespace
 
-Json ReadLayoutFile(const std::string& path) {
+std::string ReadLayoutText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LayoutError(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
+    return std::move(text).str();
+}
+
+Json ParseLayoutText(const std::string& text, const std::string& path) {
     try {
-        return platform::ParseJson(text.str(), kMaxLayoutDepth);
+        return platform::ParseJson(text, kMaxLayoutDepth);
     } catch (const platform::JsonTooDeep& e) {
         throw LayoutError(path + ": layout: " + e.what());
     } catch (const std::exception& e) {
@@ -439,17 +477,7 @@ Json ReadLayoutFile(const std::string& path) {
     }
 }
 
-}  // namespace
-
-std::unique_ptr<Scene> BuildLayout(const Json& layout, const std::string& file, const FrameClock& clock,
-                                   const LayoutContext& context) {
-    return detail::LayoutBuilder(file, context).Build(layout, clock);
-}
-
-std::unique_ptr<Scene> LoadLayout(const std::string& path, const FrameClock& clock,
-                                  const LayoutContext& context) {
-    return BuildLayout(ReadLayoutFile(path), path, clock, context);
-}
+}  // namespace detail
 
 void SceneCatalog::AddFolder(const std::string& folder) {
     namespace fs = std::filesystem;
@@ -460,7 +488,7 @@ void SceneCatalog::AddFolder(const std::string& folder) {
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-        const Json layout = ReadLayoutFile(file.string());
+        const Json layout = detail::ParseLayoutText(detail::ReadLayoutText(file.string()), file.string());
         auto number = layout.find("scene");
         if (number == layout.end() || !number->is_number_integer())
             throw LayoutError(file.string() + ": layout: \"scene\" must be a whole number");

@@ -33,11 +33,33 @@ struct LayoutContext {
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>* pictures = nullptr;
 };
 
+// A layout read and checked once, from which scenes are made without reading it again (see
+// CompileLayout). Immutable, so shared by the worlds of every thread.
+struct CompiledLayout;
+
+// The scene of the layout file, read from the file each time it is called (a changed file is read
+// anew), compiled as CompileLayoutFile does.
 std::unique_ptr<Scene> LoadLayout(const std::string& path, const FrameClock& clock,
                                   const LayoutContext& context);
-// `file` only names the source in messages.
+// Builds the scene straight from the layout. `file` only names the source in messages.
 std::unique_ptr<Scene> BuildLayout(const Json& layout, const std::string& file, const FrameClock& clock,
                                    const LayoutContext& context);
+
+// Reads and checks the layout into the control tree it builds, its pictures and the plan of its
+// bindings; fails as BuildLayout would, with the same message. `file` only names the source.
+std::shared_ptr<const CompiledLayout> CompileLayout(const Json& layout, const std::string& file,
+                                                    const LayoutContext& context);
+// The layout file compiled: the file is read at every call, and compiled again only when its bytes
+// differ from the last compiled; a process compiles each file once for the global registries (other
+// registries may change, so their layouts are compiled at every call). Fails as LoadLayout would.
+std::shared_ptr<const CompiledLayout> CompileLayoutFile(const std::string& path,
+                                                        const LayoutContext& context);
+// A scene of the compiled layout, the same as BuildLayout of its file gives. What the world may have
+// changed since it was compiled is checked again, failing with BuildLayout's message: the arguments
+// that bindings check against the world (a scene to change to), and, unless `context.pictures` keeps
+// resolved pictures, the picture files.
+std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock& clock,
+                                  const LayoutContext& context);
 
 // Which layout file holds which scene number, from every *.json file of the folders added.
 class SceneCatalog {

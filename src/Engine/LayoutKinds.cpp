@@ -91,8 +91,8 @@ LayoutKind ButtonKind() {
                         const std::string& e) { k.fontSize = b.Number(v, "size", e); }},
             {"interactable", [](Read& b, Button& k, const Json& v,
                                 const std::string& e) { k.SetInteractable(b.Bool(v, "interactable", e)); }},
-            {"picture",
-             [](Read& b, Button& k, const Json& v, const std::string& e) { k.SetPicture(b.Picture(v, e)); }},
+            {"picture", [](Read& b, Button& k, const Json& v,
+                           const std::string& e) { k.SetPicture(b.Picture(v, e, k)); }},
             {"press",
              [](Read& b, Button& k, const Json& v, const std::string& e) {
                  if (!v.is_array()) b.Fail(e, "\"press\" must be a list of calls");
@@ -148,8 +148,8 @@ LayoutKind ImageKind() {
                      b.Fail(e, "\"fillMethod\" must be \"vertical\" or \"horizontal\"");
                  }
              }},
-            {"picture",
-             [](Read& b, Image& i, const Json& v, const std::string& e) { i.SetPicture(b.Picture(v, e)); }},
+            {"picture", [](Read& b, Image& i, const Json& v,
+                           const std::string& e) { i.SetPicture(b.Picture(v, e, i)); }},
             {"clickThrough", [](Read& b, Image& i, const Json& v,
                                 const std::string& e) { i.clickThrough = b.Bool(v, "clickThrough", e); }},
         });

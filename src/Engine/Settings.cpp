@@ -48,8 +48,16 @@ Settings Settings::Load(const std::string& path) {
     Settings settings;
     settings.path_ = path;
     if (!platform::FileExists(path)) return settings;
+    // Through the platform's read, so a settings file kept in memory reads like one on disk.
+    std::vector<std::uint8_t> bytes;
     try {
-        settings.impl_->table = toml::parse_file(path);
+        bytes = platform::ReadFileBytes(path);
+    } catch (const platform::FileError& e) {
+        throw DataError(e.what());
+    }
+    try {
+        settings.impl_->table =
+            toml::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
     } catch (const toml::parse_error& e) {
         std::ostringstream message;
         message << path << ": not valid TOML at line " << e.source().begin.line << ": " << e.description();

@@ -19,9 +19,12 @@ namespace {
 thread_local std::vector<std::shared_ptr<TextureRequest>> tPending;
 std::atomic<std::uint64_t> gNextTextureId{1};
 
-// Worlds run on threads of their own, so the process-wide cache is locked.
+// Worlds run on threads of their own, so the process-wide cache is locked. Textures by the file they
+// resolve to, and the same by the path as asked: a screen asks for the same icons at every opening,
+// and resolving the path again costs a system call for each of its parts.
 std::mutex gSharedMutex;
 std::map<std::string, std::shared_ptr<const Texture>> gShared;
+std::map<std::string, std::shared_ptr<const Texture>, std::less<>> gSharedByPath;
 
 void CheckPictureFile(const std::filesystem::path& file, const std::string& shownAs) {
     std::error_code ec;
@@ -89,17 +92,23 @@ std::shared_ptr<const Texture> LoadTextureFile(const std::string& path) {
 }
 
 std::shared_ptr<const Texture> SharedTexture(const std::string& path) {
+    {
+        std::lock_guard lock(gSharedMutex);
+        if (auto it = gSharedByPath.find(path); it != gSharedByPath.end()) return it->second;
+    }
     std::error_code ec;
     std::string key = std::filesystem::weakly_canonical(path, ec).string();
     if (ec) key = path;
     {
         std::lock_guard lock(gSharedMutex);
-        if (auto it = gShared.find(key); it != gShared.end()) return it->second;
+        if (auto it = gShared.find(key); it != gShared.end())
+            return gSharedByPath.emplace(path, it->second).first->second;
     }
     // Decoded outside the lock; two threads asking at once both decode, and the first one stored wins.
     auto texture = LoadTextureFile(path);
     std::lock_guard lock(gSharedMutex);
-    return gShared.emplace(key, std::move(texture)).first->second;
+    const auto& shared = gShared.emplace(key, std::move(texture)).first->second;
+    return gSharedByPath.emplace(path, shared).first->second;
 }
 
 std::string PictureFileIn(const std::string& folder, const std::string& name) {

@@ -1,6 +1,8 @@
 #include "Platform/Aes.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include <fmt/format.h>
@@ -37,30 +39,72 @@ int CheckedLength(std::size_t size) {
     return static_cast<int>(size);
 }
 
+// The length of the two texts' common start, compared a stretch at a time with memcmp, which is
+// many times faster than a byte loop over texts that are mostly alike.
+std::size_t CommonStart(std::string_view a, std::string_view b) {
+    constexpr std::size_t kStretch = 1024;
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    while (at + kStretch <= size && std::memcmp(a.data() + at, b.data() + at, kStretch) == 0)
+        at += kStretch;
+    while (at < size && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncryptAes128Cbc(std::string_view plain, const AesBlock& key, const AesBlock& iv) {
-    CipherContext context = NewContext();
-    if (EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1) {
-        Fail("AES: cannot start encryption");
-    }
-    const int plainLength = CheckedLength(plain.size());
-    // PKCS#7 always adds 1 to 16 bytes, so a whole block more is enough.
-    std::vector<std::uint8_t> cipher(plain.size() + kBlockSize);
-    int written = 0;
-    if (EVP_EncryptUpdate(context.get(), cipher.data(), &written,
-                          reinterpret_cast<const unsigned char*>(plain.data()), plainLength) != 1) {
-        Fail("AES: encryption failed");
-    }
-    int finalWritten = 0;
-    if (EVP_EncryptFinal_ex(context.get(), cipher.data() + written, &finalWritten) != 1) {
-        Fail("AES: encryption failed");
-    }
-    cipher.resize(static_cast<std::size_t>(written + finalWritten));
+    std::vector<std::uint8_t> cipher;
+    EncryptAes128CbcAfter(plain, key, iv, std::string_view(), cipher);
     return cipher;
 }
 
+void EncryptAes128CbcAfter(std::string_view plain, const AesBlock& key, const AesBlock& iv,
+                           std::string_view previous, std::vector<std::uint8_t>& cipher) {
+    // A previous text without its whole cipher text is none at all.
+    if (cipher.size() != (previous.size() / kBlockSize + 1) * kBlockSize) previous = std::string_view();
+    const std::size_t common = CommonStart(plain, previous);
+    const std::size_t kept = common / kBlockSize;
+    const std::size_t from = kept * kBlockSize;
+    // The block before the first one encrypted stands in for the vector.
+    AesBlock chain = iv;
+    if (kept > 0)
+        std::copy_n(cipher.begin() + static_cast<std::ptrdiff_t>(from - kBlockSize), kBlockSize,
+                    chain.begin());
+
+    CipherContext context = NewContext();
+    if (EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), chain.data()) != 1) {
+        Fail("AES: cannot start encryption");
+    }
+    const std::string_view rest = plain.substr(from);
+    const int restLength = CheckedLength(rest.size());
+    // PKCS#7 always adds 1 to 16 bytes, so a whole block more is enough; the padding of the rest is
+    // the whole text's, since the two lengths differ by whole blocks.
+    cipher.resize(from + rest.size() + kBlockSize);
+    int written = 0;
+    if (EVP_EncryptUpdate(context.get(), cipher.data() + from, &written,
+                          reinterpret_cast<const unsigned char*>(rest.data()), restLength) != 1) {
+        cipher.clear();
+        Fail("AES: encryption failed");
+    }
+    int finalWritten = 0;
+    if (EVP_EncryptFinal_ex(context.get(), cipher.data() + from + written, &finalWritten) != 1) {
+        cipher.clear();
+        Fail("AES: encryption failed");
+    }
+    cipher.resize(from + static_cast<std::size_t>(written + finalWritten));
+}
+
 std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv) {
+    std::string plain;
+    DecryptAes128CbcInto(cipher, key, iv, plain);
+    return plain;
+}
+
+void DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv,
+                          std::string& plain, std::size_t roomAfter) {
+    plain.clear();
     if (cipher.empty()) Fail("cannot decrypt: empty");
     if (cipher.size() % kBlockSize != 0) {
         Fail(fmt::format("cannot decrypt: length {} is not a multiple of 16", cipher.size()));
@@ -69,18 +113,21 @@ std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBloc
     if (EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1) {
         Fail("AES: cannot start decryption");
     }
-    std::string plain(cipher.size() + kBlockSize, '\0');
+    // The text is shorter than the cipher text, which the room is reserved beyond.
+    plain.reserve(cipher.size() + kBlockSize + roomAfter);
+    plain.resize(cipher.size() + kBlockSize);
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     int written = 0;
     if (EVP_DecryptUpdate(context.get(), out, &written, cipher.data(), CheckedLength(cipher.size())) != 1) {
+        plain.clear();
         Fail("cannot decrypt: AES decryption failed");
     }
     int finalWritten = 0;
     if (EVP_DecryptFinal_ex(context.get(), out + written, &finalWritten) != 1) {
+        plain.clear();
         Fail("cannot decrypt: bad padding (wrong key or damaged file)");
     }
     plain.resize(static_cast<std::size_t>(written + finalWritten));
-    return plain;
 }
 
 std::vector<std::uint8_t> SecureRandomBytes(std::size_t count) {

@@ -23,9 +23,20 @@ public:
 
 std::vector<std::uint8_t> EncryptAes128Cbc(std::string_view plain, const AesBlock& key, const AesBlock& iv);
 
+// The same encryption into `cipher`, which must hold the encryption of `previous` under the same key
+// and vector (empty for none). Each CBC block is made from its own text and the block before it
+// alone, so the blocks that lie wholly in the texts' common start are kept as they are and only
+// the rest is encrypted, after them; the buffer's room is reused.
+void EncryptAes128CbcAfter(std::string_view plain, const AesBlock& key, const AesBlock& iv,
+                           std::string_view previous, std::vector<std::uint8_t>& cipher);
+
 // Throws CryptoError naming the reason: the length is not a multiple of 16, the input is empty, or
 // the padding is bad (which is what a wrong key or a damaged file nearly always looks like).
 std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv);
+// The same into `plain`, reusing its room and leaving at least `roomAfter` bytes of it after the text;
+// `plain` is left empty when it throws.
+void DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv,
+                          std::string& plain, std::size_t roomAfter = 0);
 
 // Bytes from the system's cryptographic generator; throws CryptoError when it cannot deliver.
 std::vector<std::uint8_t> SecureRandomBytes(std::size_t count);

@@ -1,8 +1,14 @@
 #include "Platform/FileLayer.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +52,72 @@ int FileLayer::Link(const std::string& from, const std::string& to) {
 
 int FileLayer::Remove(const std::string& path) {
     return ::unlink(path.c_str());
+}
+
+int FileLayer::Open(const std::string& path, int flags, mode_t mode) {
+    return ::open(path.c_str(), flags, mode);
+}
+
+ssize_t FileLayer::Read(int fd, void* data, std::size_t size) {
+    return ::read(fd, data, size);
+}
+
+ssize_t FileLayer::ReadAt(int fd, void* data, std::size_t size, off_t offset) {
+    return ::pread(fd, data, size, offset);
+}
+
+ssize_t FileLayer::WriteAt(int fd, const void* data, std::size_t size, off_t offset) {
+    return ::pwrite(fd, data, size, offset);
+}
+
+int FileLayer::Truncate(int fd, off_t size) {
+    return ::ftruncate(fd, size);
+}
+
+int FileLayer::Lock(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+int FileLayer::Status(const std::string& path, struct stat& info) {
+    return ::stat(path.c_str(), &info);
+}
+
+int FileLayer::StatusOf(int fd, struct stat& info) {
+    return ::fstat(fd, &info);
+}
+
+int FileLayer::LinkStatus(const std::string& path, struct stat& info) {
+    return ::lstat(path.c_str(), &info);
+}
+
+int FileLayer::ReadLink(const std::string& path, std::string& target) {
+    char buffer[PATH_MAX];
+    const ssize_t size = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (size < 0) return -1;
+    if (static_cast<std::size_t>(size) == sizeof buffer) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    target.assign(buffer, static_cast<std::size_t>(size));
+    return 0;
+}
+
+int FileLayer::ListFolder(const std::string& path, std::vector<std::string>& names) {
+    DIR* listing = ::opendir(path.c_str());
+    if (!listing) return -1;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    const int error = errno;
+    ::closedir(listing);
+    errno = error;
+    return error == 0 ? 0 : -1;
+}
+
+int FileLayer::RenameNoReplace(const std::string& from, const std::string& to) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
 }
 
 FileLayer& FileLayer::System() {

@@ -1,12 +1,16 @@
 #pragma once
-// The system calls of the durable write behind one small interface, held per thread. The game always
-// runs on the system's own calls; a test installs a layer of its own to watch the order of the steps
-// and to make any one of them fail the way a full disk, a revoked permission or a failing device
-// would (the way trusted databases test their storage layer).
+// The system calls the game makes on its data folder, behind one small interface held per thread:
+// the durable write's steps, whole-file reads, the folder lock, listings. The game runs on the
+// system's own calls; a test installs a layer of its own to watch the order of the steps and to make
+// any one of them fail the way a full disk, a revoked permission or a failing device would (the way
+// trusted databases test their storage layer); a world that needs no disk keeps its folder in
+// memory (MemoryFolder.h).
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +29,21 @@ public:
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int Link(const std::string& from, const std::string& to);
     virtual int Remove(const std::string& path);
+
+    virtual int Open(const std::string& path, int flags, mode_t mode = 0);
+    virtual ssize_t Read(int fd, void* data, std::size_t size);
+    virtual ssize_t ReadAt(int fd, void* data, std::size_t size, off_t offset);         // pread
+    virtual ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset);  // pwrite
+    virtual int Truncate(int fd, off_t size);                                           // ftruncate
+    virtual int Lock(int fd);                                            // flock(fd, LOCK_EX | LOCK_NB)
+    virtual int Status(const std::string& path, struct stat& info);      // stat
+    virtual int StatusOf(int fd, struct stat& info);                     // fstat
+    virtual int LinkStatus(const std::string& path, struct stat& info);  // lstat
+    // readlink: the link's text in `target`; 0, or -1 with errno set.
+    virtual int ReadLink(const std::string& path, std::string& target);
+    // opendir/readdir/closedir: every name in the folder but "." and "..", in no particular order.
+    virtual int ListFolder(const std::string& path, std::vector<std::string>& names);
+    virtual int RenameNoReplace(const std::string& from, const std::string& to);  // renameat2
 
     // The layer of this thread: the system's, unless a ScopedFileLayer put another in.
     static FileLayer& Current();

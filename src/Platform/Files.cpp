@@ -8,7 +8,6 @@
 #include <system_error>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,11 +34,11 @@ constexpr std::size_t kTempSuffixLength = 6;
         fmt::format("cannot {} {}: {}{}", action, path, std::generic_category().message(error), afterwards));
 }
 
-// Closes the descriptor it holds when it goes out of scope, unless Close() already did. A descriptor
-// the durable write made closes through the file layer, so a test sees (and may fail) that step.
+// Closes the descriptor it holds when it goes out of scope, unless Close() already did; through the
+// file layer that opened it, so a test sees (and may fail) that step.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1, FileLayer* layer = nullptr) : fd_(fd), layer_(layer) {}
+    Descriptor(int fd, FileLayer& layer) : fd_(fd), layer_(&layer) {}
     Descriptor(Descriptor&& other) noexcept
         : fd_(std::exchange(other.fd_, -1)), layer_(std::exchange(other.layer_, nullptr)) {}
     Descriptor& operator=(Descriptor&&) = delete;
@@ -51,10 +50,7 @@ public:
     int Close() { return CloseNow() == 0 ? 0 : errno; }
 
 private:
-    int CloseNow() {
-        const int fd = std::exchange(fd_, -1);
-        return layer_ ? layer_->Close(fd) : ::close(fd);
-    }
+    int CloseNow() { return layer_->Close(std::exchange(fd_, -1)); }
 
     int fd_;
     FileLayer* layer_;
@@ -94,21 +90,30 @@ std::string TempPrefix(const std::string& target) {
     return "." + BaseName(target) + std::string(kTempMark);
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(FileLayer& files, const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return files.Status(path, info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Creates `folder` and its missing parents; errors name `target`, the file the caller meant.
-void EnsureFolder(FileLayer& files, const std::string& folder, const std::string& target) {
-    if (IsFolder(folder)) return;
+// Creates `folder` and its missing parents: 0, or the errno of the first failure with `failed`
+// naming the folder that could not be made.
+int MakeMissingFolders(FileLayer& files, const std::string& folder, mode_t mode, std::string& failed) {
+    if (IsFolder(files, folder)) return 0;
     const std::string parent = ParentFolder(folder);
-    if (parent != folder) EnsureFolder(files, parent, target);
-    if (files.MakeFolder(folder, kNewFolderMode) == 0) return;
-    const int error = errno;
-    if (error != EEXIST) ThrowFileError("create folder " + folder + " for", target, error);
+    if (parent != folder)
+        if (const int error = MakeMissingFolders(files, parent, mode, failed)) return error;
+    int error = files.MakeFolder(folder, mode) == 0 ? 0 : errno;
     // Something already stands there: another writer's new folder is fine, a file is not.
-    if (!IsFolder(folder)) ThrowFileError("create folder " + folder + " for", target, ENOTDIR);
+    if (error == EEXIST) error = IsFolder(files, folder) ? 0 : ENOTDIR;
+    if (error) failed = folder;
+    return error;
+}
+
+// Errors name `target`, the file the caller meant.
+void EnsureFolder(FileLayer& files, const std::string& folder, const std::string& target) {
+    std::string failed;
+    if (const int error = MakeMissingFolders(files, folder, kNewFolderMode, failed))
+        ThrowFileError("create folder " + failed + " for", target, error);
 }
 
 // Returns 0 or the errno of the first failure; handles short writes and interrupted calls.
@@ -128,20 +133,31 @@ int WriteAll(FileLayer& files, int fd, std::span<const std::uint8_t> bytes) {
 
 // Everything from the start of a freshly opened file to its end; handles interrupted calls and
 // throws naming `path`.
-std::vector<std::uint8_t> ReadToEnd(const Descriptor& file, const std::string& path) {
-    std::vector<std::uint8_t> bytes;
+std::vector<std::uint8_t> ReadToEnd(FileLayer& files, const Descriptor& file, const std::string& path) {
+    // Read straight into the result, sized for the whole file and one byte more, so the read that
+    // finds the end needs no room of its own; a file that grows meanwhile still comes whole.
     struct stat info {};
-    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[64 * 1024];
+    std::size_t expected = 0;
+    if (files.StatusOf(file.Get(), info) == 0 && info.st_size > 0)
+        expected = static_cast<std::size_t>(info.st_size);
+    std::vector<std::uint8_t> bytes(std::max<std::size_t>(expected + 1, 4096));
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = files.Read(file.Get(), bytes.data() + have, bytes.size() - have);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) ThrowFileError("read", path, errno);
         if (got == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
+        have += static_cast<std::size_t>(got);
     }
+    bytes.resize(have);
     return bytes;
+}
+
+Descriptor OpenToRead(FileLayer& files, const std::string& path) {
+    Descriptor file(files.Open(path, O_RDONLY | O_CLOEXEC), files);
+    if (file.Get() < 0) ThrowFileError("read", path, errno);
+    return file;
 }
 
 // A fresh, exclusively created file next to `target`, hidden and marked as temporary.
@@ -149,7 +165,7 @@ std::pair<std::string, Descriptor> CreateTempFile(FileLayer& files, const std::s
     std::string name = ParentFolder(target) + "/" + TempPrefix(target) + "XXXXXX";
     const int fd = files.CreateTemp(name);
     if (fd < 0) ThrowFileError("create the temp file for", target, errno);
-    return {name, Descriptor(fd, &files)};
+    return {name, Descriptor(fd, files)};
 }
 
 // Writes, applies the mode, syncs and closes; throws naming `target`, the file the caller meant.
@@ -164,7 +180,7 @@ void FillTempFile(FileLayer& files, Descriptor& file, std::span<const std::uint8
 
 // 0 or the errno of the failed step.
 int SyncFolder(FileLayer& files, const std::string& folder) {
-    Descriptor handle(files.OpenFolder(folder), &files);
+    Descriptor handle(files.OpenFolder(folder), files);
     if (handle.Get() < 0) return errno;
     // Some file systems cannot sync a folder at all (EINVAL); nothing better can be done there.
     if (files.Sync(handle.Get()) != 0 && errno != EINVAL) return errno;
@@ -172,11 +188,10 @@ int SyncFolder(FileLayer& files, const std::string& folder) {
 }
 
 void CopyToBackup(FileLayer& files, const std::string& target, const std::string& backup) {
-    Descriptor source(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.Get() < 0) ThrowFileError("read", target, errno);
+    const Descriptor source = OpenToRead(files, target);
     struct stat info {};
-    if (::fstat(source.Get(), &info) != 0) ThrowFileError("read", target, errno);
-    const std::vector<std::uint8_t> content = ReadToEnd(source, target);
+    if (files.StatusOf(source.Get(), info) != 0) ThrowFileError("read", target, errno);
+    const std::vector<std::uint8_t> content = ReadToEnd(files, source, target);
     auto [tempPath, file] = CreateTempFile(files, backup);
     TempFileGuard guard(files, tempPath);
     // The backup keeps the target's mode: a secret file's backup must be as private as the file.
@@ -206,45 +221,84 @@ bool IsTempNameOf(std::string_view name, const std::string& prefix) {
 // Removes the temp files that an interrupted write of one of `targets` left in `folder`. Housekeeping
 // only: a name that cannot be removed stays for the next write.
 void RemoveLeftTemps(FileLayer& files, const std::string& folder, const std::vector<std::string>& targets) {
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return;
+    std::vector<std::string> names;
+    if (files.ListFolder(folder, names) != 0) return;
     std::vector<std::string> prefixes;
     for (const std::string& target : targets)
         prefixes.push_back(TempPrefix(target));
-    std::vector<std::string> left;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
+    for (const std::string& name : names)
         for (const std::string& prefix : prefixes)
-            if (IsTempNameOf(name, prefix)) left.emplace_back(name);
-    }
-    ::closedir(listing);
-    for (const std::string& name : left)
-        files.Remove(folder + "/" + name);
+            if (IsTempNameOf(name, prefix)) files.Remove(folder + "/" + name);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) ThrowFileError("read", path, errno);
-    return ReadToEnd(file, path);
+    FileLayer& files = FileLayer::Current();
+    return ReadToEnd(files, OpenToRead(files, path), path);
 }
 
 bool FileExists(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return FileLayer::Current().Status(path, info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::uintmax_t> FileSize(const std::string& path) {
+    struct stat info {};
+    if (FileLayer::Current().Status(path, info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uintmax_t>(info.st_size);
+}
+
+bool FolderExists(const std::string& path) {
+    return IsFolder(FileLayer::Current(), path);
 }
 
 DateTime LastWriteTime(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) ThrowFileError("read the time of", path, errno);
+    if (FileLayer::Current().Status(path, info) != 0) ThrowFileError("read the time of", path, errno);
     return Clock::FromUtc(static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000 +
                           info.st_mtim.tv_nsec / 1'000);
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         const WriteOptions& options) {
-    FileLayer& files = FileLayer::Current();
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+// A pipe, a terminal or an open descriptor (`--out /dev/stdout`) cannot be replaced by a rename:
+// that would put a plain file where the device or the link was (as root, even /dev/stdout itself).
+// Such a target takes the bytes as a stream does, after what its holder wrote; there is no old
+// content to keep.
+void WriteToStream(FileLayer& files, const std::string& path, std::span<const std::uint8_t> bytes) {
+    const int fd = files.Open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) ThrowFileError("open", path, errno);
+    Descriptor stream(fd, files);
+    if (const int error = WriteAll(files, stream.Get(), bytes)) ThrowFileError("write", path, error);
+    if (const int error = stream.Close()) ThrowFileError("close", path, error);
+}
+
+// Where a write to `path` goes: a link is followed, so the link stays and what it leads to is
+// replaced. A link into /proc names an open descriptor rather than a file.
+struct WriteTarget {
+    std::string path;
+    bool descriptor = false;
+};
+
+WriteTarget ResolveLinks(FileLayer& files, const std::string& path) {
+    WriteTarget target{path};
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (files.LinkStatus(target.path, info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        std::string next;
+        if (files.ReadLink(target.path, next) != 0) ThrowFileError("read the link", target.path, errno);
+        if (next.empty() || next.front() != '/') next = ParentFolder(target.path) + "/" + next;
+        if (next.starts_with("/proc/")) return WriteTarget{path, true};
+        target.path = std::move(next);
+    }
+    ThrowFileError("follow the links of", path, ELOOP);
+}
+
+void WriteReplacing(FileLayer& files, const std::string& path, std::span<const std::uint8_t> bytes,
+                    const WriteOptions& options) {
     const std::string folder = ParentFolder(path);
     EnsureFolder(files, folder, path);
     if (options.removeLeftTemps) {
@@ -260,7 +314,8 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     // The old content gets a second name before the target is replaced; it becomes the backup only
     // once the new content is safely in place, so a failed write leaves the old backup too. Where no
     // link can be made (another file system) the backup is a copy, made first.
-    const bool hadTarget = FileExists(path);
+    struct stat targetInfo {};
+    const bool hadTarget = files.Status(path, targetInfo) == 0 && S_ISREG(targetInfo.st_mode);
     const bool keepBackup = options.backupPath && hadTarget;
     std::optional<std::string> oldContent;
     if (keepBackup) {
@@ -305,9 +360,50 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
 }
 
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         const WriteOptions& options) {
+    FileLayer& files = FileLayer::Current();
+    const WriteTarget target = ResolveLinks(files, path);
+    if (target.descriptor) return WriteToStream(files, path, bytes);
+    struct stat existing {};
+    if (files.Status(target.path, existing) == 0) {
+        if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))
+            return WriteToStream(files, target.path, bytes);
+        if (!S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+            throw FileError(fmt::format("cannot write {}: not a regular file", path));
+    }
+    WriteReplacing(files, target.path, bytes, options);
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view text, const WriteOptions& options) {
     WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                         options);
+}
+
+void MakeFolders(const std::string& folder, int mode) {
+    std::string failed;
+    if (const int error = MakeMissingFolders(FileLayer::Current(), folder, static_cast<mode_t>(mode), failed))
+        ThrowFileError("create the folder", failed, error);
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    FileLayer& files = FileLayer::Current();
+    std::vector<std::string> names;
+    if (files.ListFolder(folder, names) != 0) return {};
+    std::erase_if(names, [&](const std::string& name) {
+        struct stat info {};
+        return files.Status(folder + "/" + name, info) != 0 || !S_ISREG(info.st_mode);
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool MoveUnlessTaken(const std::string& from, const std::string& to) {
+    if (FileLayer::Current().RenameNoReplace(from, to) == 0) return true;
+    if (errno == EEXIST) return false;
+    ThrowFileError("move " + from + " to", to, errno);
 }
 
 namespace testing {

@@ -21,10 +21,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Every call here goes through FileLayer::Current(), so a world whose data folder lives in memory
+// reads and writes it with the same code.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 // True for an existing regular file (or a link to one); false for folders and anything missing.
 bool FileExists(const std::string& path);
+// The size of a regular file; nothing for folders and anything missing.
+std::optional<std::uintmax_t> FileSize(const std::string& path);
+bool FolderExists(const std::string& path);
 DateTime LastWriteTime(const std::string& path);
+// Creates the folder and its missing parents with `mode` (less the umask, as mkdir does); FileError
+// names the folder that could not be made.
+void MakeFolders(const std::string& folder, int mode = 0700);
+// The names of the regular files in `folder`, sorted; none when it cannot be listed.
+std::vector<std::string> FileNamesIn(const std::string& folder);
+// Renames `from` to `to` unless a file or folder already has that name (false then, nothing moved).
+// Throws FileError naming both for any other failure.
+bool MoveUnlessTaken(const std::string& from, const std::string& to);
 
 struct WriteOptions {
     // Where to keep the previous content of the target, when there is one.

@@ -1,13 +1,14 @@
 #include "Platform/FolderLock.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
+
+#include "Platform/FileLayer.h"
+#include "Platform/Files.h"
 
 namespace platform {
 
@@ -18,9 +19,9 @@ std::string Reason(int error) {
 }
 
 // The process id the holder wrote, or an empty text while it has not written it yet.
-std::string HolderOf(int fd) {
+std::string HolderOf(FileLayer& files, int fd) {
     char text[32] = {};
-    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    const ssize_t got = files.ReadAt(fd, text, sizeof text - 1, 0);
     if (got <= 0) return {};
     std::string_view id(text, static_cast<std::size_t>(got));
     while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
@@ -31,13 +32,17 @@ std::string HolderOf(int fd) {
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& folder) : path_(folder + "/" + kFileName) {
+FolderLock::FolderLock(const std::string& folder)
+    : path_(folder + "/" + kFileName), files_(&FileLayer::Current()) {
     // A folder that cannot be made shows as the lock file that cannot be opened.
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    try {
+        MakeFolders(folder, 0777);
+    } catch (const FileError&) {
+    }
+    FileLayer& files = *files_;
+    fd_ = files.Open(path_, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) throw FolderLockError("cannot open the lock file " + path_ + ": " + Reason(errno));
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    while (files.Lock(fd_) != 0) {
         const int error = errno;
         if (error == EINTR) continue;
         // A file system without locks (some network ones) must not keep the game from starting.
@@ -45,8 +50,8 @@ FolderLock::FolderLock(const std::string& folder) : path_(folder + "/" + kFileNa
             unlockedReason_ = Reason(error);
             return;
         }
-        const std::string holder = error == EWOULDBLOCK ? HolderOf(fd_) : std::string();
-        ::close(fd_);
+        const std::string holder = error == EWOULDBLOCK ? HolderOf(files, fd_) : std::string();
+        files.Close(fd_);
         fd_ = -1;
         if (error != EWOULDBLOCK) throw FolderLockError("cannot lock " + path_ + ": " + Reason(error));
         throw FolderLockError("the data folder " + folder + " is in use by another game process" +
@@ -55,13 +60,13 @@ FolderLock::FolderLock(const std::string& folder) : path_(folder + "/" + kFileNa
     }
     const std::string id = std::to_string(::getpid()) + "\n";
     // Only the message of a second game depends on the id, so a failure to write it is not an error.
-    if (::ftruncate(fd_, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd_, id.data(), id.size(), 0);
+    if (files.Truncate(fd_, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = files.WriteAt(fd_, id.data(), id.size(), 0);
     }
 }
 
 FolderLock::~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) files_->Close(fd_);
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class FileLayer;
+
 class FolderLockError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -18,7 +20,8 @@ class FolderLock {
 public:
     static constexpr const char* kFileName = "gloomhold.lock";
 
-    // Takes the lock of `folder`, creating the folder when it is missing. Throws
+    // Takes the lock of `folder`, creating the folder when it is missing, through this thread's file
+    // layer (a folder in memory is locked in memory). Throws
     // FolderLockError naming the folder and the process that holds it, or the system's reason.
     explicit FolderLock(const std::string& folder);
     ~FolderLock();
@@ -32,6 +35,7 @@ public:
 
 private:
     std::string path_;
+    FileLayer* files_;  // the layer the lock was taken through, which also lets it go
     int fd_ = -1;
     std::string unlockedReason_;
 };

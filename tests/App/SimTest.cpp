@@ -1,13 +1,18 @@
 // The balance simulator: a small simulation passes its checks, its report does not depend on the
 // threads or on shards merged, a planted loss of an item is caught and replays from its seed, a
 // counter planted below zero is caught on the next frame, and a policy with a key it does not know is
-// refused by name.
+// refused by name. A hero's data folder is held in memory (nothing reaches the disk) unless one on
+// disk is asked for, and the report is the same either way.
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -15,9 +20,12 @@
 #include "App/SimHero.h"
 #include "App/SimPolicy.h"
 #include "App/SimReport.h"
+#include "Engine/Folders.h"
+#include "Platform/Files.h"
 #include "Platform/TempFolder.h"
 #include "Scripts/GlobalClass/GlobalData.h"
 #include "Scripts/GlobalClass/PlayerData.h"
+#include "Scripts/GlobalClass/PlayerSaveData.h"
 
 namespace {
 
@@ -166,6 +174,76 @@ TEST(Sim, AStopEndsEveryHeroAndLeavesNoDataFolderBehind) {
         return true;
     };
     EXPECT_THROW(Simulate(options), app::sim::SimInterrupted);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+// The names of heroes' data folders made on disk in `folders`.
+std::set<std::string> SimFoldersIn(const std::vector<std::string>& folders) {
+    std::set<std::string> found;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename().string().starts_with("gloomhold-sim-")) found.insert(it->path());
+    }
+    return found;
+}
+
+// Looked at by the watcher while the hero plays, once its slot has been saved.
+struct SeenWhilePlaying {
+    std::string dataFolder;
+    bool saveOnDisk = false;
+    std::string saveTime;
+    std::set<std::string> simFolders;
+};
+
+TEST(Sim, AHerosDataFolderIsHeldInMemoryAndNothingReachesTheDisk) {
+    platform::testsupport::TempFolder tmp;
+    const char* tmpBefore = std::getenv("TMPDIR");
+    const std::optional<std::string> savedTmp =
+        tmpBefore ? std::optional<std::string>(tmpBefore) : std::nullopt;
+    ::setenv("TMPDIR", tmp.Path().c_str(), 1);
+    const std::vector<std::string> watched = {"/dev/shm", tmp.Path(), std::filesystem::temp_directory_path()};
+    const std::set<std::string> before = SimFoldersIn(watched);
+
+    SimOptions options = Small(1, 0.25, 1);
+    std::optional<SeenWhilePlaying> seen;
+    options.watch = [&](engine::GameLoop&) {
+        const std::string save = engine::Folders::Data() + "/playerdata_1.sav";
+        if (seen || !platform::FileExists(save)) return true;
+        std::error_code ec;
+        seen = SeenWhilePlaying{engine::Folders::Data(), std::filesystem::exists(save, ec),
+                                GlobalClass::PlayerSaveData::GetSaveTime(1), SimFoldersIn(watched)};
+        return true;
+    };
+    const Report report = Simulate(options);
+    if (savedTmp) {
+        ::setenv("TMPDIR", savedTmp->c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    ASSERT_TRUE(seen) << "the hero never saved";
+    EXPECT_FALSE(report.heroes.at(0).breach);
+    EXPECT_FALSE(seen->saveOnDisk) << seen->dataFolder;
+    EXPECT_EQ(seen->simFolders, before);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));
+    // The save-slot screen's time text: the world's virtual clock, which starts on 2026-01-01.
+    EXPECT_EQ(seen->saveTime.substr(0, 11), "2026-01-01 ") << seen->saveTime;
+}
+
+TEST(Sim, DataFoldersOnDiskGiveTheSameReportAndAreRemoved) {
+    const SimOptions inMemory = Small(2, 0.5, 2);
+    platform::testsupport::TempFolder folder;
+    SimOptions onDisk = inMemory;
+    onDisk.tempDir = folder.Path();
+    std::atomic<bool> savedThere{false};
+    onDisk.watch = [&](engine::GameLoop&) {
+        const std::string save = engine::Folders::Data() + "/playerdata_1.sav";
+        if (engine::Folders::Data().starts_with(folder.Path()) && std::filesystem::is_regular_file(save))
+            savedThere = true;
+        return true;
+    };
+    EXPECT_EQ(Text(Simulate(onDisk)), Text(Simulate(inMemory)));
+    EXPECT_TRUE(savedThere) << "the heroes' saves were not on disk in " << folder.Path();
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BothWays.h"
 #include "Engine/Layout.h"
 #include "Platform/Json.h"
 
@@ -36,7 +37,7 @@ protected:
         const std::string text = R"({"scene": 1, "images": {"Chosen": "image/on.png"},
             "controls": [{"name": "Map", "kind": "button", "picture": )" +
                                  Json(picture).dump() + "}]}";
-        return engine::BuildLayout(Json::parse(text), "main.json", clock, context);
+        return enginetest::BuildBothWays(Json::parse(text), "main.json", clock, context);
     }
 
     fs::path root;

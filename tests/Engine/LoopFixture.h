@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BothWays.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
 #include "Platform/Json.h"
@@ -19,11 +20,15 @@ struct LoopFixture {
     engine::BehaviourRegistry behaviours;
     engine::RecordRegistry records;
     std::map<int, Json> layouts;
+    // Each layout compiled on its first load, as a host keeps it; every load is also built straight
+    // from the JSON and must give the same scene.
+    std::map<int, std::shared_ptr<const engine::CompiledLayout>> compiled;
     std::unique_ptr<engine::GameLoop> loop;
 
     void AddScene(int number, Json layout) {
         layout["scene"] = number;
         layouts[number] = std::move(layout);
+        compiled.erase(number);
     }
 
     engine::GameLoop& Start(int firstScene, float fixedStep = 0.02f) {
@@ -32,8 +37,8 @@ struct LoopFixture {
         context.records = &records;
         loop = std::make_unique<engine::GameLoop>(
             [this, context](int number, const engine::FrameClock& clock) {
-                return engine::BuildLayout(layouts.at(number), "scene" + std::to_string(number) + ".json",
-                                           clock, context);
+                return BuildBothWays(layouts.at(number), "scene" + std::to_string(number) + ".json", clock,
+                                     context, &compiled[number]);
             },
             engine::LoopSettings{fixedStep, 0});
         loop->LoadScene(firstScene);

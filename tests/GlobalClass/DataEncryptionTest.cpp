@@ -53,6 +53,31 @@ TEST_F(DataEncryptionTest, TextTravelsThroughTheFileUnchanged) {
                                                 platform::ParseHexBlock(kIvHex)));
 }
 
+// Encryption keeps the last text, so an unchanged save reuses its blocks; a save under another key
+// or vector must not.
+TEST_F(DataEncryptionTest, ATextEncryptedAgainUnderAnotherKeyOrVectorIsThatKeysCipherText) {
+    const std::string text(300, 'a');
+    DataEncryption::GetencryptedBytes(text);
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* iv;
+    };
+    for (const Case& c : {Case{"another key", "ffeeddccbbaa99887766554433221100", kIvHex},
+                          Case{"another vector", kKeyHex, "00000000000000000000000000000001"},
+                          Case{"the first again", kKeyHex, kIvHex}}) {
+        SCOPED_TRACE(c.what);
+        engine::Settings settings = engine::Settings::Current();
+        settings.SetSaveKeyHex(c.key);
+        settings.SetSaveIvHex(c.iv);
+        engine::Settings::Install(std::move(settings));
+        DataEncryption::GetencryptedBytes(text);
+        EXPECT_EQ(
+            DataEncryption::encryptedBytes(),
+            platform::EncryptAes128Cbc(text, platform::ParseHexBlock(c.key), platform::ParseHexBlock(c.iv)));
+    }
+}
+
 TEST_F(DataEncryptionTest, AReadNeverInventsAKey) {
     DataEncryption::GetencryptedBytes("{}");
     const std::string path = WriteCipher("b.sav");

@@ -585,4 +585,22 @@ TEST_F(SaveFormTest, TheTextReaderSkipsAByteOrderMarkAndRefusesWhatIsNotOneDocum
     }
 }
 
+// A text read in place, with its buffer's bytes after it taken as the parser's padding: whatever
+// those bytes hold, the text alone is the document.
+TEST_F(SaveFormTest, ATextReadInPlaceIsReadWithoutWhatFollowsItInItsBuffer) {
+    const Record record = RichRecord();
+    const std::string text = WriteSaveText(record, "Gloomhold");
+    for (const std::string& tail : {std::string(64, ' '), std::string(80, '}'),
+                                    "{\"level\":3}" + std::string(70, '"'), std::string(64, '\0')}) {
+        const std::string buffer = text + tail;
+        const Record read = ReadSaveText(std::string_view(buffer).substr(0, text.size()), tail.size());
+        EXPECT_EQ(Tree(read), Tree(record));
+        // A text cut short is refused as ever, whatever follows it.
+        EXPECT_THAT(Message([&] {
+                        ReadSaveText(std::string_view(buffer).substr(0, text.size() - 1), tail.size() + 1);
+                    }),
+                    ::testing::StartsWith("not a save document: "));
+    }
+}
+
 }  // namespace

@@ -74,6 +74,55 @@ TEST(AesTest, RoundTripsTextsOfEveryPaddingShape) {
     }
 }
 
+// Encrypting after an earlier text keeps the blocks of the common start; the result must be what
+// encrypting the text alone gives, however the two texts differ.
+TEST(AesTest, EncryptingAfterAnEarlierTextGivesTheTextsOwnCipherText) {
+    const std::string base = [] {
+        std::string text;
+        // Longer than the stretches the common start is compared in.
+        for (int i = 0; text.size() < 2600; ++i)
+            text += "{\"row\":" + std::to_string(i) + ",\"名\":\"剑\"}";
+        return text;
+    }();
+    auto changedAt = [&base](std::size_t at) {
+        std::string text = base;
+        text[at] = static_cast<char>(text[at] ^ 0x20);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string previous;
+        std::string plain;
+    };
+    const Case cases[] = {
+        {"the same text", base, base},
+        {"the same text of whole blocks", base.substr(0, 192), base.substr(0, 192)},
+        {"changed in the first byte", base, changedAt(0)},
+        {"changed in the middle", base, changedAt(100)},
+        {"changed on a block's first byte", base, changedAt(96)},
+        {"changed after the first stretch", base, changedAt(1500)},
+        {"changed on a stretch's first byte", base, changedAt(2048)},
+        {"changed in the last byte", base, changedAt(base.size() - 1)},
+        {"cut short inside a block", base, base.substr(0, 150)},
+        {"cut at a block's end", base, base.substr(0, 144)},
+        {"grown by a block", base, base + std::string(16, 'x')},
+        {"grown by a byte", base, base + "x"},
+        {"grown from whole blocks", base.substr(0, 192), base},
+        {"nothing before", "", base},
+        {"now empty", base, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> cipher = EncryptAes128Cbc(c.previous, kKey, kIv);
+        EncryptAes128CbcAfter(c.plain, kKey, kIv, c.previous, cipher);
+        EXPECT_EQ(cipher, EncryptAes128Cbc(c.plain, kKey, kIv));
+    }
+    // A buffer that cannot be the earlier text's cipher text is not taken for it.
+    std::vector<std::uint8_t> stray(48, 0x5A);
+    EncryptAes128CbcAfter(base, kKey, kIv, base, stray);
+    EXPECT_EQ(stray, EncryptAes128Cbc(base, kKey, kIv));
+}
+
 TEST(AesTest, TheIvChangesTheCipherText) {
     AesBlock otherIv = kIv;
     otherIv[0] ^= 1;

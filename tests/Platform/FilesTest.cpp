@@ -3,13 +3,17 @@
 #include "Platform/Files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -415,6 +419,82 @@ TEST_F(FilesTest, LastWriteTimeIsTheFilesModificationInstant) {
     const DateTime written = LastWriteTime(save_);
     EXPECT_EQ(written.utcMicroseconds, 1'768'465'800'250'000);
     EXPECT_EQ(written.offsetMinutes, Clock::LocalOffsetMinutes(written.utcMicroseconds));
+}
+
+// `--out /dev/stdout` names a pipe or a terminal: a rename over it would leave a plain file where
+// the device was, so such a target is written as a stream and stays what it was.
+TEST_F(FilesTest, APipeTargetIsWrittenThroughAndStaysAPipe) {
+    const std::string pipe = folder_ / "report.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(pipe, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    WriteFileAtomically(pipe, std::string_view("{\"heroes\":8}\n"),
+                        WriteOptions{.backupPath = pipe + ".bak"});
+    reader.join();
+    EXPECT_EQ(received, "{\"heroes\":8}\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(NamesIn(folder_.Path()), (std::set<std::string>{"report.pipe"}));
+}
+
+// A link stays a link: what it leads to is replaced (and backed up) instead.
+TEST_F(FilesTest, ALinkedTargetIsReplacedWhereItLeadsAndTheLinkStays) {
+    const std::string real = folder_ / "real.json";
+    const std::string link = folder_ / "report.json";
+    WriteFileAtomically(real, std::string_view("old"));
+    ASSERT_EQ(::symlink("real.json", link.c_str()), 0);
+    WriteFileAtomically(link, std::string_view("new"), WriteOptions{.backupPath = real + ".bak"});
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadText(real), "new");
+    EXPECT_EQ(ReadText(real + ".bak"), "old");
+}
+
+// `--out /dev/stdout` while stdout is a file: the link leads through /proc to a descriptor, which
+// takes the bytes after what its holder wrote; neither the link nor the file is replaced.
+TEST_F(FilesTest, ALinkToAnOpenDescriptorIsWrittenThroughAndStays) {
+    const std::string file = folder_ / "out.txt";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "table\n", 6), 6);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const std::string link = folder_ / "stdout";
+    ASSERT_EQ(::symlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link.c_str()), 0);
+    WriteFileAtomically(link, std::string_view("{}\n"));
+    ::close(fd);
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, before.st_ino);
+    EXPECT_EQ(ReadText(file), "table\n{}\n");
+}
+
+TEST_F(FilesTest, ASocketTargetIsRefusedAndLeftInPlace) {
+    const std::string socketPath = folder_ / "game.sock";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    try {
+        WriteFileAtomically(socketPath, std::string_view("x"));
+        ADD_FAILURE() << "a socket was written over";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot write " + socketPath + ": not a regular file");
+    }
+    ::close(fd);
+    struct stat info {};
+    ASSERT_EQ(::lstat(socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(NamesIn(folder_.Path()), (std::set<std::string>{"game.sock"}));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "Scripts/GlobalClass/DataEncryption.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "Engine/Errors.h"
@@ -20,6 +18,10 @@ namespace GlobalClass {
 struct DataEncryption::State {
     std::vector<std::uint8_t> encryptedBytes;
     std::string decryptedJson;
+    // The text encryptedBytes is the encryption of, with its key and vector; empty when unknown.
+    std::string encryptedText;
+    platform::AesBlock encryptedKey{};
+    platform::AesBlock encryptedIv{};
 };
 
 DataEncryption::State& DataEncryption::S() {
@@ -29,6 +31,7 @@ DataEncryption::State& DataEncryption::S() {
 void DataEncryption::Setup(State& s) {
     s.encryptedBytes.clear();
     s.decryptedJson.clear();
+    s.encryptedText.clear();
 }
 
 const std::vector<std::uint8_t>& DataEncryption::encryptedBytes() {
@@ -40,6 +43,10 @@ const std::string& DataEncryption::decryptedJson() {
 }
 
 namespace {
+
+// The save reader's parser reads up to this far past a text (never writing there); with the room in
+// the text's own buffer it parses the text in place instead of copying it first.
+constexpr std::size_t kRoomForTheParser = 64;
 
 std::string SettingsName(const engine::Settings& settings) {
     return settings.Path().empty() ? std::string("the settings in use") : settings.Path();
@@ -109,19 +116,30 @@ std::string DataEncryption::DecryptStringFromBytes(std::span<const std::uint8_t>
 }
 
 void DataEncryption::GetencryptedBytes(const std::string& json) {
+    EncryptKeeping(std::string(json));
+}
+
+void DataEncryption::EncryptKeeping(std::string&& json) {
     const platform::AesBlock key = Key(true);
     const platform::AesBlock iv = IV(true);
-    S().encryptedBytes = EncryptStringToBytes(json, key, iv);
+    State& s = S();
+    // Blocks of the last text only stand for this one under the same key and vector.
+    const bool sameCipher = s.encryptedKey == key && s.encryptedIv == iv;
+    const std::string previous = std::move(s.encryptedText);
+    s.encryptedText.clear();
+    platform::EncryptAes128CbcAfter(
+        json, key, iv, sameCipher ? std::string_view(previous) : std::string_view(), s.encryptedBytes);
+    s.encryptedText = std::move(json);
+    s.encryptedKey = key;
+    s.encryptedIv = iv;
 }
 
 void DataEncryption::GetDecryptedJson(const std::string& savePath) {
     // Checked before reading: a file far beyond any hero's would otherwise be taken into memory
     // several times over (its bytes, its text, the parser's buffers).
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(savePath, error);
-    if (!error && size > PlayerSaveData::kMaxFileBytes) {
+    if (const auto size = platform::FileSize(savePath); size && *size > PlayerSaveData::kMaxFileBytes) {
         throw engine::DataError(
-            engine::Format("{0}: {1} bytes, more than a save file may hold ({2}); not read", savePath, size,
+            engine::Format("{0}: {1} bytes, more than a save file may hold ({2}); not read", savePath, *size,
                            PlayerSaveData::kMaxFileBytes));
     }
     std::vector<std::uint8_t> bytes;
@@ -145,7 +163,7 @@ void DataEncryption::DecryptBytes(std::span<const std::uint8_t> bytes, const std
         throw engine::DataError(savePath + ": cannot decrypt: " + e.what());
     }
     try {
-        S().decryptedJson = DecryptStringFromBytes(bytes, key, iv);
+        platform::DecryptAes128CbcInto(bytes, key, iv, S().decryptedJson, kRoomForTheParser);
     } catch (const platform::CryptoError& e) {
         throw engine::DataError(savePath + ": " + e.what());
     }

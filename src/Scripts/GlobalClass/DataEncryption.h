@@ -32,6 +32,9 @@ public:
 
     // Encrypts `json` (its UTF-8 bytes, no byte-order mark) into encryptedBytes.
     static void GetencryptedBytes(const std::string& json);
+    // The same, keeping the text: the next encryption with the same key and vector takes the blocks
+    // of the two texts' common start from this one's (a save written again unchanged, most of all).
+    static void EncryptKeeping(std::string&& json);
     // Reads the whole file and decrypts it into decryptedJson. Throws DataError naming the file and
     // the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").
     static void GetDecryptedJson(const std::string& savePath);

@@ -1,13 +1,6 @@
 #include "Scripts/GlobalClass/PlayerSaveData.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "Engine/Errors.h"
@@ -65,7 +58,7 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
     } catch (const engine::DataError& e) {
         throw engine::DataError(path + ": cannot write the save document: " + e.what());
     }
-    WriteEncrypted(path, text);
+    WriteEncrypted(path, std::move(text));
 }
 
 std::optional<PlayerSaveData::PlayerData> PlayerSaveData::LoadDataFromStorage() {
@@ -87,10 +80,10 @@ std::string PlayerSaveData::DecryptSaveFile(const std::string& path) {
     return DataEncryption::decryptedJson();
 }
 
-PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view text,
-                                                             const std::string& source) {
+PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view text, const std::string& source,
+                                                             std::size_t readableAfter) {
     try {
-        return ReadSaveText(text);
+        return ReadSaveText(text, readableAfter);
     } catch (const NotASaveDocument& e) {
         throw NotASaveDocument(source + ": " + e.what());
     } catch (const engine::DataError& e) {
@@ -112,7 +105,9 @@ PlayerSaveData::PlayerData PlayerSaveData::ReadSaveBytes(std::span<const std::ui
 
 PlayerSaveData::PlayerData PlayerSaveData::ParseDecrypted(const std::string& source) {
     try {
-        return ParseSaveDocument(DataEncryption::decryptedJson(), source);
+        // The decryption leaves room behind the text, which the parser may read as its padding.
+        const std::string& text = DataEncryption::decryptedJson();
+        return ParseSaveDocument(text, source, text.capacity() - text.size());
     } catch (const NotASaveDocument& e) {
         // The padding came out right, but the text is no document: one key in a few hundred does
         // that, and so does a damaged block.
@@ -124,13 +119,13 @@ void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view jso
     WriteEncrypted(path, std::string(json));
 }
 
-void PlayerSaveData::WriteEncrypted(const std::string& path, const std::string& json) {
+void PlayerSaveData::WriteEncrypted(const std::string& path, std::string&& json) {
     // A file the reader would refuse must not take the place of one it reads.
     if (json.size() + 16 > kMaxFileBytes)
         throw engine::DataError(engine::Format(
             "{0}: the save document is {1} bytes, more than a save file may hold ({2}); nothing was written",
             path, json.size(), kMaxFileBytes));
-    DataEncryption::GetencryptedBytes(json);
+    DataEncryption::EncryptKeeping(std::move(json));
     platform::WriteOptions options;
     options.backupPath = path + ".bak";
     options.mode = 0600;
@@ -164,14 +159,8 @@ bool IsSaveFileName(std::string_view name) {
 }  // namespace
 
 std::vector<std::string> PlayerSaveData::SaveFilesInDataFolder() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(engine::Folders::Data(), error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (IsSaveFileName(name) && it->is_regular_file(error)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = platform::FileNamesIn(engine::Folders::Data());
+    std::erase_if(names, [](const std::string& name) { return !IsSaveFileName(name); });
     return names;
 }
 
@@ -190,13 +179,16 @@ std::vector<std::pair<std::string, std::string>> PlayerSaveData::PutSavesAsideFo
             const std::string aside = name + ".lost-key" + (n == 1 ? std::string() : "-" + std::to_string(n));
             const std::string to = folder + "/" + aside;
             // Never over a file: a second lost key must not bury the first one's saves.
-            if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            bool taken = true;
+            try {
+                taken = !platform::MoveUnlessTaken(from, to);
+            } catch (const platform::FileError& e) {
+                throw engine::DataError(e.what());
+            }
+            if (!taken) {
                 moved.emplace_back(name, aside);
                 break;
             }
-            if (errno == EEXIST) continue;
-            throw engine::DataError(from + ": cannot move it aside to " + aside + ": " +
-                                    std::strerror(errno));
         }
     }
     DataEncryption::MakeMissingKeys();

@@ -120,7 +120,8 @@ public:
     // The decrypted text of a save file. Throws DataError naming the file and the reason.
     static std::string DecryptSaveFile(const std::string& path);
     // The root record a document describes. `source` names the text in messages (the file).
-    static PlayerData ParseSaveDocument(std::string_view text, const std::string& source);
+    static PlayerData ParseSaveDocument(std::string_view text, const std::string& source,
+                                        std::size_t readableAfter = 0);
     static PlayerData ReadSaveFile(const std::string& path);
     // A save file's bytes to the record, as a load takes them: the size cap, the cipher with the key
     // of the settings in use, the document and the hero's rules. Throws DataError naming `source`.
@@ -140,7 +141,8 @@ public:
 
 private:
     static std::string GetSavePath(int saveIndex);
-    static void WriteEncrypted(const std::string& path, const std::string& json);
+    // Takes the text over: the encryption keeps it for the next save's (DataEncryption).
+    static void WriteEncrypted(const std::string& path, std::string&& json);
     // The text DataEncryption decrypted last, as a record; `source` names the file.
     static PlayerData ParseDecrypted(const std::string& source);
 };

@@ -169,7 +169,7 @@ struct LevelEffectFields {
 };
 
 template <class A, class Text>
-void SaveForm(A& a, LevelEffectFields<Text>& x) {
+constexpr void SaveForm(A& a, LevelEffectFields<Text>& x) {
     a("SkillId", x.SkillId);
     a("RequiredLevel", x.RequiredLevel);
     a("CharacterLevel", x.CharacterLevel);

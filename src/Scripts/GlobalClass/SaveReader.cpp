@@ -3,6 +3,7 @@
 // rules over a whole hero that both readers and the writer apply.
 #include <simdjson.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "Platform/Excerpt.h"
 #include "Scripts/GlobalClass/SaveReader.h"
 #include "Scripts/GlobalClass/SaveText.h"
+#include "Scripts/GlobalClass/SaveTextKept.h"
 
 namespace GlobalClass {
 
@@ -134,6 +136,79 @@ void Render(std::string& out, dom::element v) {
     }
 }
 
+// The exact content of a value of the document, for a sink of SaveTextKept.h: each value's kind,
+// then its number's bits, its text with its length, its members each marked and followed by its
+// value, or its elements; an object or array ends with a mark no value starts with.
+template <class Sink>
+void PrintValue(Sink& sink, dom::element v) {
+    const auto type = v.type();
+    const char tag = static_cast<char>(type);
+    sink.Bytes(&tag, 1);
+    switch (type) {
+        case dom::element_type::ARRAY: {
+            // Copied out of the accessor's result, which is a temporary.
+            const dom::array list = v.get_array().value_unsafe();
+            for (dom::element e : list)
+                PrintValue(sink, e);
+            sink.Bytes("]", 1);
+            return;
+        }
+        case dom::element_type::OBJECT: {
+            const dom::object object = v.get_object().value_unsafe();
+            for (dom::key_value_pair member : object) {
+                const std::uint64_t size = member.key.size();
+                sink.Bytes("k", 1);
+                sink.Bytes(&size, sizeof size);
+                sink.Bytes(member.key.data(), member.key.size());
+                PrintValue(sink, member.value);
+            }
+            sink.Bytes("}", 1);
+            return;
+        }
+        case dom::element_type::INT64: {
+            const std::int64_t value = v.get_int64().value_unsafe();
+            sink.Bytes(&value, sizeof value);
+            return;
+        }
+        case dom::element_type::UINT64: {
+            const std::uint64_t value = v.get_uint64().value_unsafe();
+            sink.Bytes(&value, sizeof value);
+            return;
+        }
+        case dom::element_type::DOUBLE: {
+            const auto bits = std::bit_cast<std::uint64_t>(v.get_double().value_unsafe());
+            sink.Bytes(&bits, sizeof bits);
+            return;
+        }
+        case dom::element_type::STRING: {
+            const std::string_view text = v.get_string().value_unsafe();
+            const std::uint64_t size = text.size();
+            sink.Bytes(&size, sizeof size);
+            sink.Bytes(text.data(), text.size());
+            return;
+        }
+        case dom::element_type::BOOL: {
+            const char value = v.get_bool().value_unsafe() ? 1 : 0;
+            sink.Bytes(&value, 1);
+            return;
+        }
+        case dom::element_type::NULL_VALUE:
+            return;
+    }
+}
+
+// A skill read from a document is kept per thread with the exact content of its value there, under
+// its key. A skill whose value has the same content reads as a copy of the kept record: reading
+// depends on nothing but the value, so the record is the one reading it again would make. The
+// skills are most of a save, and a hero's change between loads a raised level or two.
+struct KeptSkill {
+    std::string print;
+    std::shared_ptr<const SkillData> skill;
+};
+
+// A hero has a dozen skill keys; the bound only matters for a program reading ever other ones.
+constexpr std::size_t kMostKeptSkills = 64;
+
 // The save reader's view of simdjson's document. Kinds are checked before any value is taken, so
 // the unchecked accessors are safe.
 struct TapeNode {
@@ -191,6 +266,26 @@ struct TapeNode {
         Render(text, v);
         return platform::Shortened(text, kQuoted + 20);
     }
+
+    template <class Read>
+    static SkillPtr KeptSkill(Value v, std::string_view key, const Read& read) {
+        thread_local std::unordered_map<std::string, GlobalClass::KeptSkill> kept;
+        if (kept.size() > kMostKeptSkills) kept.clear();
+        GlobalClass::KeptSkill& entry = kept[std::string(key)];
+        if (entry.skill) {
+            kept::PrintMatcher matcher{entry.print.data(), entry.print.data() + entry.print.size()};
+            PrintValue(matcher, v);
+            if (matcher.Matched()) return std::make_shared<SkillData>(*entry.skill);
+        }
+        SkillPtr skill = read();
+        // Kept apart from the record returned, which the game goes on to change.
+        entry.skill.reset();
+        entry.print.clear();
+        kept::PrintBuilder builder{entry.print};
+        PrintValue(builder, v);
+        entry.skill = std::make_shared<const SkillData>(*skill);
+        return skill;
+    }
 };
 
 // A save document nests six deep (root, backpack, item, affixes, affix, its list); a few levels to
@@ -208,9 +303,10 @@ dom::parser NewParser() {
     return parser;
 }
 
-PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text) {
+PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text, std::size_t readableAfter) {
     dom::element root;
-    if (const simdjson::error_code error = parser.parse(text.data(), text.size()).get(root)) {
+    const bool copy = readableAfter < simdjson::SIMDJSON_PADDING;
+    if (const simdjson::error_code error = parser.parse(text.data(), text.size(), copy).get(root)) {
         if (error == simdjson::CAPACITY)
             throw NotASaveDocument("not a save document: more than a save file can hold");
         throw NotASaveDocument(std::string("not a save document: ") + simdjson::error_message(error));
@@ -226,18 +322,18 @@ void CheckSaveRecord(const PlayerSaveData::PlayerData& record) {
     CheckHeroItems(record);
 }
 
-PlayerSaveData::PlayerData ReadSaveText(std::string_view text) {
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text, std::size_t readableAfter) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (text.size() > kReusedParserBytes) {
         dom::parser parser = NewParser();
-        return ReadWith(parser, text);
+        return ReadWith(parser, text, readableAfter);
     }
     // One parser per thread keeps its buffers (a few times the document's size) from one load to the
     // next, which saves their page faults on every load. The elements read point into it, and
     // nothing parses again on this thread before they are done with.
     thread_local dom::parser parser = NewParser();
-    return ReadWith(parser, text);
+    return ReadWith(parser, text, readableAfter);
 }
 
 }  // namespace GlobalClass

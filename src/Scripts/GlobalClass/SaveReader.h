@@ -23,6 +23,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -216,11 +217,19 @@ public:
     }
 
     // nullptr for a null.
+    // An adapter may offer KeptSkill(v, key, read): the record `read` makes, or an equal one it kept.
     static SkillPtr ReadSkill(Value v, const SavePath& path) {
         if (N::Kind(v) == NodeKind::Null) return nullptr;
-        auto skill = std::make_shared<SkillData>();
-        ReadRecord(v, path, *skill);
-        return skill;
+        const auto read = [&v, &path] {
+            auto skill = std::make_shared<SkillData>();
+            ReadRecord(v, path, *skill);
+            return skill;
+        };
+        if constexpr (requires { N::KeptSkill(v, path.segment, read); }) {
+            return N::KeptSkill(v, path.segment, read);
+        } else {
+            return read();
+        }
     }
 
     static LevelEffect ReadRow(Value v, const SavePath& path) {
@@ -308,7 +317,7 @@ private:
         N::Members(object, [&](std::string_view key, Value value) {
             ++position;
             std::size_t index;
-            if (expected < schema.Size() && key == schema.Name(expected)) {
+            if (expected < schema.Size() && SameName(key, schema.Name(expected))) {
                 index = expected;
             } else {
                 const int found = schema.Find(key);
@@ -337,6 +346,11 @@ private:
         Members members(slots, path);
         SaveForm(members, record);
         members.ThrowIfMissing();
+    }
+
+    // Most members are the one the list expects next; spelt out, this is a few instructions per member.
+    static bool SameName(std::string_view key, std::string_view name) {
+        return key.size() == name.size() && std::memcmp(key.data(), name.data(), key.size()) == 0;
     }
 
     // A key as a message quotes it: cut short, and never in the middle of a UTF-8 character.

@@ -1,5 +1,6 @@
 // The save text's writer: one pass over the member lists, appending into one string reserved ahead,
-// with no tree in between. Its output is byte for byte what a JSON tree of the same record dumps to,
+// with no tree in between, copying the kept text of each skill and item that is as it was written
+// (SaveTextKept.h). Its output is byte for byte what a JSON tree of the same record dumps to,
 // except for floats whose shortest text is in the other notation than the tree library's choice
 // (1234567.0 where it writes 1.234567e+06, 1e+05 for 100000.0, 1e-04 for 0.0001); both read back
 // to the same float.
@@ -7,6 +8,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,54 +18,13 @@
 
 #include "Engine/Errors.h"
 #include "Scripts/GlobalClass/SaveForm.h"
+#include "Scripts/GlobalClass/SaveTextKept.h"
 
 namespace GlobalClass {
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-// Escapes into `out`; returns whether any byte was outside ASCII (the text then needs a UTF-8 check).
-bool AppendEscaped(std::string& out, std::string_view text) {
-    unsigned char seen = 0;
-    std::size_t pending = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        seen |= c;
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.data() + pending, i - pending);
-        pending = i + 1;
-        switch (c) {
-            case '"':
-                out.append("\\\"", 2);
-                break;
-            case '\\':
-                out.append("\\\\", 2);
-                break;
-            case '\b':
-                out.append("\\b", 2);
-                break;
-            case '\f':
-                out.append("\\f", 2);
-                break;
-            case '\n':
-                out.append("\\n", 2);
-                break;
-            case '\r':
-                out.append("\\r", 2);
-                break;
-            case '\t':
-                out.append("\\t", 2);
-                break;
-            default: {
-                const char escape[] = {'\\', 'u', '0', '0', kHexDigits[c >> 4], kHexDigits[c & 0xF]};
-                out.append(escape, sizeof escape);
-            }
-        }
-    }
-    out.append(text.data() + pending, text.size() - pending);
-    return (seen & 0x80) != 0;
-}
 
 // The reader takes only UTF-8, so a text that is not would make the whole file unreadable: the
 // writer refuses it with the same check the reader applies.
@@ -95,46 +56,12 @@ std::size_t ExpectedSize(const PlayerSaveData::PlayerData& r) {
 }
 
 // A hero's skills carry every level row of the catalog, which play never changes, and those rows are
-// most of a save's text. Their text is kept per thread under a fingerprint of every value it was
-// written from, so rows whose values all match are copied rather than formatted again, and a row that
-// changed in any value makes a new fingerprint and is written anew.
-class RowFingerprint {
-public:
-    explicit RowFingerprint(std::string& out) : out_(out) {}
-
-    template <class T>
-    void operator()(std::string_view, const T& value) {
-        Add(value);
-    }
-    void operator()(std::string_view, int value, const SaveBounds&) { Add(value); }
-    void Null(std::string_view) {}
-
-    void Add(int v) { Raw(&v, sizeof v); }
-    // By bits, so -0.0 and 0.0, which are written differently, differ here as well.
-    void Add(float v) { Raw(&v, sizeof v); }
-    void Add(std::string_view text) {
-        const std::size_t size = text.size();
-        Raw(&size, sizeof size);
-        out_.append(text);
-    }
-
-private:
-    void Raw(const void* bytes, std::size_t size) { out_.append(static_cast<const char*>(bytes), size); }
-    std::string& out_;
-};
-
-void FingerprintRows(const engine::OrderedMap<LevelEffect>& rows, std::string& out) {
-    out.clear();
-    RowFingerprint print(out);
-    for (const auto& e : rows) {
-        print.Add(e.key);
-        auto fields = FieldsOf(e.value);
-        SaveForm(print, fields);
-    }
-}
-
+// most of a save's text. Their text is kept per thread under the print of every value it was
+// written from (SaveTextKept.h), so rows whose values all match are copied rather than formatted
+// again, and a row that changed in any value makes a new print and is written anew. This serves a
+// skill whose own values changed (a level raised); an unchanged skill is kept whole.
 struct RowTexts {
-    std::string fingerprint;  // scratch for the rows being written
+    std::string print;  // scratch for the rows being written
     std::unordered_map<std::string, std::string> texts;
 };
 
@@ -147,20 +74,141 @@ RowTexts& ThreadRowTexts() {
     return cache;
 }
 
+kept::KeptTexts& ThreadKeptTexts() {
+    thread_local kept::KeptTexts texts;
+    return texts;
+}
+
+// The text being written, appended through a cursor into room made ahead: most values are a few
+// bytes, and the string's own appends would check and grow it for each of them.
+class Out {
+public:
+    // After what `text` holds already, with room for `expected` bytes more.
+    Out(std::string& text, std::size_t expected) : text_(text) {
+        const std::size_t used = text_.size();
+        text_.resize(used + std::max<std::size_t>(expected, 64));
+        at_ = text_.data() + used;
+        end_ = text_.data() + text_.size();
+    }
+
+    void Put(char c) {
+        Room(1);
+        *at_++ = c;
+    }
+    void Put(const char* data, std::size_t size) {
+        Room(size);
+        std::memcpy(at_, data, size);
+        at_ += size;
+    }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    // Where `size` bytes may be written next; Advance moves past those written there.
+    char* Room(std::size_t size) {
+        if (static_cast<std::size_t>(end_ - at_) < size) Grow(size);
+        return at_;
+    }
+    void Advance(std::size_t size) { at_ += size; }
+
+    char& Back() { return at_[-1]; }
+    std::size_t Size() const { return static_cast<std::size_t>(at_ - text_.data()); }
+    std::string_view Since(std::size_t start) const { return {text_.data() + start, Size() - start}; }
+    void Finish() { text_.resize(Size()); }
+
+private:
+    void Grow(std::size_t size) {
+        const std::size_t used = Size();
+        text_.resize(std::max(2 * text_.size(), used + size));
+        at_ = text_.data() + used;
+        end_ = text_.data() + text_.size();
+    }
+
+    std::string& text_;
+    char* at_;
+    char* end_;
+};
+
+// Escapes into `out`; returns whether any byte was outside ASCII (the text then needs a UTF-8 check).
+bool PutEscaped(Out& out, std::string_view text) {
+    unsigned char seen = 0;
+    std::size_t pending = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        seen |= c;
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.Put(text.data() + pending, i - pending);
+        pending = i + 1;
+        char escape[6] = {'\\', 'u', '0', '0', kHexDigits[c >> 4], kHexDigits[c & 0xF]};
+        std::size_t size = 2;
+        switch (c) {
+            case '"':
+                escape[1] = '"';
+                break;
+            case '\\':
+                escape[1] = '\\';
+                break;
+            case '\b':
+                escape[1] = 'b';
+                break;
+            case '\f':
+                escape[1] = 'f';
+                break;
+            case '\n':
+                escape[1] = 'n';
+                break;
+            case '\r':
+                escape[1] = 'r';
+                break;
+            case '\t':
+                escape[1] = 't';
+                break;
+            default:
+                size = sizeof escape;
+        }
+        out.Put(escape, size);
+    }
+    out.Put(text.data() + pending, text.size() - pending);
+    return (seen & 0x80) != 0;
+}
+
+// The shortest text of a finite float that reads back to it, with ".0" when it has neither point
+// nor exponent; at most 17 bytes. A whole number below 100000 has no shorter form than its digits
+// (the exponent form of d0000 is as long, and a tie goes to the digits), so it skips the search
+// for the shortest digits.
+std::size_t FloatText(char* out, float value) {
+    if (value > -100000.0f && value < 100000.0f && value != 0.0f) {
+        const auto whole = static_cast<int>(value);
+        if (static_cast<float>(whole) == value) {
+            char* end = std::to_chars(out, out + 8, whole).ptr;
+            end[0] = '.';
+            end[1] = '0';
+            return static_cast<std::size_t>(end + 2 - out);
+        }
+    }
+    const auto end = std::to_chars(out, out + 32, value).ptr;
+    const std::string_view text(out, static_cast<std::size_t>(end - out));
+    std::size_t size = text.size();
+    if (text.find_first_of(".en") == std::string_view::npos) {
+        out[size++] = '.';
+        out[size++] = '0';
+    }
+    return size;
+}
+
 // The archive that writes text. Every value is followed by a comma, and closing a bracket takes the
 // last comma's place, so no member needs to know whether it is the first.
 class TextWriter {
 public:
-    TextWriter(std::string& out, std::string_view module) : out_(out) {
+    TextWriter(Out& out, std::string_view module, kept::KeptTexts* kept) : out_(out), kept_(kept) {
         const std::string tail = ", " + std::string(module);
         if (!IsUtf8(tail)) throw engine::DataError("the type module name is not valid UTF-8");
-        AppendEscaped(tagTail_, tail);
-        tagTail_ += "\",";
+        AppendJsonString(tagTail_, tail);
+        // The closing quote stays, with the comma after it.
+        tagTail_.erase(0, 1);
+        tagTail_ += ',';
     }
 
     template <class T>
     void Record(const T& record) {
-        out_ += '{';
+        out_.Put('{');
         // The list only reads the fields when a writer visits it.
         SaveForm(*this, const_cast<T&>(record));
         Close('}');
@@ -169,25 +217,28 @@ public:
     template <class T>
     void operator()(std::string_view name, const T& value) {
         // Member names are the code's identifiers: nothing in them needs escaping.
-        out_ += '"';
-        out_ += name;
-        out_.append("\":", 2);
+        char* at = out_.Room(name.size() + 3);
+        at[0] = '"';
+        std::memcpy(at + 1, name.data(), name.size());
+        at[name.size() + 1] = '"';
+        at[name.size() + 2] = ':';
+        out_.Advance(name.size() + 3);
         Value(name, value);
-        out_ += ',';
+        out_.Put(',');
     }
     void operator()(std::string_view name, int value, const SaveBounds&) { (*this)(name, value); }
     void Null(std::string_view name) {
-        out_ += '"';
-        out_ += name;
-        out_.append("\":null,", 7);
+        out_.Put('"');
+        out_.Put(name);
+        out_.Put("\":null,", 7);
     }
 
 private:
     void Close(char bracket) {
-        if (out_.back() == ',') {
-            out_.back() = bracket;
+        if (out_.Back() == ',') {
+            out_.Back() = bracket;
         } else {
-            out_ += bracket;
+            out_.Put(bracket);
         }
     }
 
@@ -220,30 +271,29 @@ private:
     }
 
     void Text(std::string_view name, std::string_view text) {
-        out_ += '"';
-        if (AppendEscaped(out_, text) && !IsUtf8(text)) Fail(name, "the text is not valid UTF-8");
-        out_ += '"';
+        out_.Put('"');
+        if (PutEscaped(out_, text) && !IsUtf8(text)) Fail(name, "the text is not valid UTF-8");
+        out_.Put('"');
     }
 
     // ---- values ----
 
     void Value(std::string_view, int v) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        out_.append(digits, static_cast<std::size_t>(end - digits));
+        char* at = out_.Room(12);
+        out_.Advance(static_cast<std::size_t>(std::to_chars(at, at + 12, v).ptr - at));
     }
 
     void Value(std::string_view name, float v) {
         if (!std::isfinite(v))
             Fail(name, std::string("JSON cannot hold ") + (std::isnan(v) ? "NaN" : "an infinity"));
-        AppendJsonFloat(out_, v);
+        out_.Advance(FloatText(out_.Room(32), v));
     }
 
     void Value(std::string_view, bool v) {
         if (v) {
-            out_.append("true", 4);
+            out_.Put("true", 4);
         } else {
-            out_.append("false", 5);
+            out_.Put("false", 5);
         }
     }
 
@@ -254,13 +304,13 @@ private:
         if (text) {
             Text(name, *text);
         } else {
-            out_.append("null", 4);
+            out_.Put("null", 4);
         }
     }
 
     void Value(std::string_view, const platform::Guid& id) {
         // The identifier's text form, written without building it first.
-        char text[38];
+        char* text = out_.Room(38);
         std::size_t n = 0;
         text[n++] = '"';
         for (std::size_t i = 0; i < id.bytes.size(); ++i) {
@@ -269,36 +319,36 @@ private:
             text[n++] = kHexDigits[id.bytes[i] & 0xF];
         }
         text[n++] = '"';
-        out_.append(text, n);
+        out_.Advance(n);
     }
 
     void Value(std::string_view name, const platform::DateTime& when) { Text(name, when.ToIso8601()); }
 
     void Value(std::string_view name, const std::optional<std::vector<std::string>>& list) {
         if (!list) {
-            out_.append("null", 4);
+            out_.Put("null", 4);
             return;
         }
         const Enter enter(path_, name);
-        out_ += '[';
+        out_.Put('[');
         char position[24];
         for (std::size_t i = 0; i < list->size(); ++i) {
             const auto end = std::to_chars(position, position + sizeof position, i).ptr;
             Text(std::string_view(position, static_cast<std::size_t>(end - position)), (*list)[i]);
-            out_ += ',';
+            out_.Put(',');
         }
         Close(']');
     }
 
     void Value(std::string_view name, const std::vector<PlayerSaveData::PetData>& pets) {
         const Enter enter(path_, name);
-        out_ += '[';
+        out_.Put('[');
         char position[24];
         for (std::size_t i = 0; i < pets.size(); ++i) {
             const auto end = std::to_chars(position, position + sizeof position, i).ptr;
             const Enter element(path_, std::string_view(position, static_cast<std::size_t>(end - position)));
             Record(pets[i]);
-            out_ += ',';
+            out_.Put(',');
         }
         Close(']');
     }
@@ -315,63 +365,104 @@ private:
     }
 
     void Value(std::string_view name, const engine::OrderedMap<LevelEffect>& rows) {
-        RowTexts& cache = ThreadRowTexts();
-        FingerprintRows(rows, cache.fingerprint);
-        if (const auto known = cache.texts.find(cache.fingerprint); known != cache.texts.end()) {
-            out_ += known->second;
+        if (!kept_) {
+            Map(name, rows);
             return;
         }
-        const std::size_t start = out_.size();
+        RowTexts& cache = ThreadRowTexts();
+        cache.print.clear();
+        kept::PrintBuilder builder{cache.print};
+        kept::Print<kept::PrintBuilder>(builder).Add(rows);
+        if (const auto known = cache.texts.find(cache.print); known != cache.texts.end()) {
+            out_.Put(known->second);
+            return;
+        }
+        const std::size_t start = out_.Size();
         Map(name, rows);
         if (cache.texts.size() >= kMostRowTexts) cache.texts.clear();
-        cache.texts.emplace(cache.fingerprint, out_.substr(start));
+        cache.texts.emplace(cache.print, std::string(out_.Since(start)));
     }
 
     template <class V>
     void Map(std::string_view name, const engine::OrderedMap<V>& map) {
         const Enter enter(path_, name);
-        out_ += '{';
+        out_.Put('{');
         for (const auto& e : map) {
-            out_ += '"';
-            if (AppendEscaped(out_, e.key) && !IsUtf8(e.key)) Fail("", "a key is not valid UTF-8");
-            out_.append("\":", 2);
+            out_.Put('"');
+            if (PutEscaped(out_, e.key) && !IsUtf8(e.key)) Fail("", "a key is not valid UTF-8");
+            out_.Put("\":", 2);
             const Enter entry(path_, e.key);
-            Element(e.value);
-            out_ += ',';
+            Element(name, e.key, e.value);
+            out_.Put(',');
         }
         Close('}');
     }
 
-    void Element(const EquipmentAffix& affix) { Record(affix); }
-    void Element(const LevelEffect& row) { Record(FieldsOf(row)); }
-    void Element(const SkillPtr& skill) {
-        if (skill) {
-            Record(*skill);
-        } else {
-            out_.append("null", 4);
-        }
-    }
-    template <class D>
-    requires std::derived_from<D, Item>
-    void Element(const std::shared_ptr<D>& item) {
-        if (!item) {
-            out_.append("null", 4);
+    void Element(std::string_view, std::string_view, const EquipmentAffix& affix) { Record(affix); }
+    void Element(std::string_view, std::string_view, const LevelEffect& row) { Record(FieldsOf(row)); }
+
+    void Element(std::string_view map, std::string_view key, const SkillPtr& skill) {
+        if (!skill) {
+            out_.Put("null", 4);
             return;
         }
-        out_ += '{';
-        const std::string_view className = item->ClassName();
-        if (className != D::kClassName) {
-            out_.append("\"$type\":\"", 9);
-            out_ += className;
-            out_ += tagTail_;
+        if (!kept_) {
+            Record(*skill);
+            return;
         }
-        VisitItemClass(*item, [this](const auto& concrete) {
+        std::string place(map);
+        place += '\0';
+        place += key;
+        kept::KeptText& kept = kept_->Meet(kept_->skills[place]);
+        const auto printOf = [&skill](auto& sink) { kept::PrintSkill(sink, *skill); };
+        if (kept.Matches(printOf)) {
+            out_.Put(kept.text);
+            return;
+        }
+        const std::size_t start = out_.Size();
+        Record(*skill);
+        kept.Keep(out_.Since(start), printOf);
+    }
+
+    template <class D>
+    requires std::derived_from<D, Item>
+    void Element(std::string_view, std::string_view, const std::shared_ptr<D>& item) {
+        if (!item) {
+            out_.Put("null", 4);
+            return;
+        }
+        if (!kept_) {
+            WriteItem(*item, D::kClassName);
+            return;
+        }
+        kept::KeptText& kept = kept_->Meet(kept_->items[kept::ItemPlace{item->itemId, D::kClassName.data()}]);
+        const auto printOf = [&item](auto& sink) { kept::PrintItem(sink, *item); };
+        if (kept.Matches(printOf)) {
+            out_.Put(kept.text);
+            return;
+        }
+        const std::size_t start = out_.Size();
+        WriteItem(*item, D::kClassName);
+        kept.Keep(out_.Since(start), printOf);
+    }
+
+    // An item of another class than its container declares carries its class first.
+    void WriteItem(const Item& item, std::string_view declaredClass) {
+        out_.Put('{');
+        const std::string_view className = item.ClassName();
+        if (className != declaredClass) {
+            out_.Put("\"$type\":\"", 9);
+            out_.Put(className);
+            out_.Put(tagTail_);
+        }
+        VisitItemClass(item, [this](const auto& concrete) {
             SaveForm(*this, const_cast<std::remove_cvref_t<decltype(concrete)>&>(concrete));
         });
         Close('}');
     }
 
-    std::string& out_;
+    Out& out_;
+    kept::KeptTexts* kept_;
     std::string tagTail_;  // ", <module>" escaped, the closing quote and the comma
     std::vector<std::string_view> path_;
 };
@@ -379,24 +470,48 @@ private:
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    AppendEscaped(out, text);
-    out += '"';
+    Out escaped(out, text.size() + 2);
+    escaped.Put('"');
+    PutEscaped(escaped, text);
+    escaped.Put('"');
+    escaped.Finish();
 }
 
 void AppendJsonFloat(std::string& out, float value) {
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
-    out += text;
-    if (text.find_first_of(".en") == std::string_view::npos) out.append(".0", 2);
+    out.append(digits, FloatText(digits, value));
 }
 
-std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module) {
+std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record) {
+    std::string print;
+    print.reserve(ThreadKeptTexts().lastPrintSize);
+    thread_local std::string texts;
+    texts.clear();
+    kept::PrintBuilder builder{print};
+    kept::Print<kept::PrintBuilder> archive(builder, &texts);
+    SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(record));
+    if (!archive.Writable()) return std::nullopt;
+    ThreadKeptTexts().lastPrintSize = print.size();
+    return print;
+}
+
+bool HasSavePrint(const PlayerSaveData::PlayerData& record, std::string_view print) {
+    kept::PrintMatcher matcher{print.data(), print.data() + print.size()};
+    kept::Print<kept::PrintMatcher> archive(matcher);
+    SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(record));
+    return matcher.Matched();
+}
+
+std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module,
+                          SaveTextReuse reuse) {
     std::string text;
-    text.reserve(ExpectedSize(record));
-    TextWriter writer(text, module);
+    Out out(text, ExpectedSize(record));
+    kept::KeptTexts* kept = reuse == SaveTextReuse::Kept ? &ThreadKeptTexts() : nullptr;
+    if (kept) kept->StartWrite(module);
+    TextWriter writer(out, module, kept);
     writer.Record(record);
+    out.Finish();
+    if (kept) kept->EndWrite();
     return text;
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// A layout built both ways a scene is made from one: straight from its JSON, and from the layout
+// compiled once. Both must fail with the same error, or give the same scene (SceneText); the test
+// goes on with the compiled one's, as the game does.
+#include <exception>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Engine/Layout.h"
+#include "Platform/Json.h"
+#include "SceneText.h"
+
+namespace enginetest {
+
+inline std::vector<std::string> ImageNames(const engine::Json& layout) {
+    std::vector<std::string> names;
+    if (layout.is_object() && layout.contains("images") && layout["images"].is_object())
+        for (auto it = layout["images"].begin(); it != layout["images"].end(); ++it)
+            names.push_back(it.key());
+    return names;
+}
+
+// `compiled`, when given, keeps the compiled layout: made on the first call, reused on the next ones.
+inline std::unique_ptr<engine::Scene> BuildBothWays(
+    const engine::Json& layout, const std::string& file, const engine::FrameClock& clock,
+    const engine::LayoutContext& context, std::shared_ptr<const engine::CompiledLayout>* compiled = nullptr) {
+    struct Outcome {
+        std::unique_ptr<engine::Scene> scene;
+        std::exception_ptr error;
+        std::string what = "(built)";
+        std::string type;
+    };
+    const auto attempt = [](auto build) {
+        Outcome outcome;
+        try {
+            outcome.scene = build();
+        } catch (const std::exception& e) {
+            outcome.error = std::current_exception();
+            outcome.what = e.what();
+            outcome.type = typeid(e).name();
+        }
+        return outcome;
+    };
+    Outcome direct = attempt([&] { return engine::BuildLayout(layout, file, clock, context); });
+    Outcome made = attempt([&] {
+        std::shared_ptr<const engine::CompiledLayout> kept;
+        std::shared_ptr<const engine::CompiledLayout>& use = compiled ? *compiled : kept;
+        if (!use) use = engine::CompileLayout(layout, file, context);
+        return engine::BuildScene(*use, clock, context);
+    });
+    EXPECT_EQ(made.what, direct.what) << "built from the compiled layout, and straight from the JSON";
+    EXPECT_EQ(made.type, direct.type);
+    if (made.error) std::rethrow_exception(made.error);
+    if (direct.error) std::rethrow_exception(direct.error);
+    EXPECT_EQ(SceneText(*made.scene, ImageNames(layout)), SceneText(*direct.scene, ImageNames(layout)));
+    return std::move(made.scene);
+}
+
+}  // namespace enginetest
