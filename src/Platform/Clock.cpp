@@ -61,6 +61,19 @@ std::optional<int> RememberedOffset(std::int64_t utcMicroseconds) {
     return std::nullopt;
 }
 
+// Seconds as whole microseconds, rounded as std::round rounds (halves away from zero), without the
+// library call for every size a clock sees: below 2^52 the truncation to an integer is exact, and so
+// is the fraction left over. The virtual clock adds its time this way at every "now".
+std::int64_t RoundToMicroseconds(double seconds) {
+    const double x = seconds * static_cast<double>(kMicrosPerSecond);
+    if (!(std::fabs(x) < 4503599627370496.0)) return static_cast<std::int64_t>(std::round(x));
+    const auto whole = static_cast<std::int64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    if (fraction >= 0.5) return whole + 1;
+    if (fraction <= -0.5) return whole - 1;
+    return whole;
+}
+
 // Rounds toward minus infinity, so instants before 1970 still split into a day and a time of day.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t quotient = a / b;
@@ -147,8 +160,7 @@ DateTime DateTime::Date() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-    const double delta = std::round(seconds * static_cast<double>(kMicrosPerSecond));
-    DateTime result{utcMicroseconds + static_cast<std::int64_t>(delta), offsetMinutes};
+    DateTime result{utcMicroseconds + RoundToMicroseconds(seconds), offsetMinutes};
     if (offsetMinutes == Clock::LocalOffsetMinutes(utcMicroseconds)) {
         result.offsetMinutes = Clock::LocalOffsetMinutes(result.utcMicroseconds);
     }

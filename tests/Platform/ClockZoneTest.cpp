@@ -1,7 +1,9 @@
 // The clock remembers the zone's offsets second by second; what it answers must stay exactly what the C
 // library answers, at daylight-saving changes, after the zone changes, and on other threads.
+#include <cmath>
 #include <ctime>
 #include <future>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -87,6 +89,28 @@ TEST(ClockZoneTest, OffsetsAroundDaylightSavingChangesAreTheCLibrarys) {
         const DateTime before = Clock::FromUtc(c.change - 30 * 60 * kSecond);
         EXPECT_EQ(before.AddMinutes(60).offsetMinutes, c.after);
         EXPECT_EQ(before.AddMinutes(60).AddMinutes(-60).offsetMinutes, c.before);
+    }
+}
+
+TEST(ClockZoneTest, AddedSecondsRoundToMicrosecondsAsStdRoundDoes) {
+    ZoneScope zone(testsupport::kUtc);
+    std::vector<double> seconds = {
+        0,      0.4e-6,   0.5e-6,    -0.5e-6,       1.5e-6,       -1.5e-6,       2.5e-6,
+        0.25,   1.0 / 60, -1.0 / 60, 3599.9999995,  1e9 + 0.5e-6, -1e9 - 0.5e-6, 4.5e9,
+        -4.5e9, 9.1e12,   -9.1e12,   123456.0000005};
+    // Halves near every size: k + 0.5 microseconds, as exactly as a double holds them.
+    for (double k = 1; k < 1e15; k *= 7.3)
+        for (double sign : {1.0, -1.0})
+            seconds.push_back(sign * (std::floor(k) + 0.5) / 1e6);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> any(-1e7, 1e7);
+    for (int i = 0; i < 2000; ++i)
+        seconds.push_back(any(random));
+    for (double s : seconds) {
+        SCOPED_TRACE(s);
+        const auto expected = static_cast<std::int64_t>(std::round(s * 1e6));
+        const DateTime later = DateTime{kJan15Utc, 0}.AddSeconds(s);
+        EXPECT_EQ(later.utcMicroseconds - kJan15Utc, expected);
     }
 }
 
