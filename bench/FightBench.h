@@ -3,7 +3,10 @@
 // growing, as in a long fight.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "BenchWorld.h"
 #include "Engine/GameLoop.h"
@@ -61,5 +64,20 @@ public:
 private:
     BenchWorld world_;
 };
+
+// One frame per iteration; after ten simulated minutes the fight starts afresh, so the log stays a
+// fight's length.
+inline void TimeFightFrames(benchmark::State& state, FightBench& bench) {
+    bench.NewFight();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        bench.Frame();
+        if (++frames % 36000 == 0) {
+            state.PauseTiming();
+            bench.NewFight();
+            state.ResumeTiming();
+        }
+    }
+}
 
 }  // namespace bench

@@ -29,21 +29,6 @@ void BM_FightSimulatedMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_FightSimulatedMinute)->Unit(benchmark::kMillisecond);
 
-// One frame per iteration; after ten simulated minutes the fight starts afresh, so the log stays a
-// fight's length.
-void TimeFightFrames(benchmark::State& state, FightBench& bench) {
-    bench.NewFight();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        bench.Frame();
-        if (++frames % 36000 == 0) {
-            state.PauseTiming();
-            bench.NewFight();
-            state.ResumeTiming();
-        }
-    }
-}
-
 void BM_FightFrame(benchmark::State& state) {
     FightBench bench;
     TimeFightFrames(state, bench);

@@ -16,20 +16,10 @@ namespace {
 
 using bench::FightBench;
 
-// One fight frame per iteration; after ten simulated minutes the fight starts afresh, so the log stays
-// a fight's length.
+// One fight frame per iteration, as the simulator's host plays it.
 void BM_SimFightFrame(benchmark::State& state) {
     FightBench bench(/*asTheSimulator=*/true);
-    bench.NewFight();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        bench.Frame();
-        if (++frames % 36000 == 0) {
-            state.PauseTiming();
-            bench.NewFight();
-            state.ResumeTiming();
-        }
-    }
+    bench::TimeFightFrames(state, bench);
 }
 BENCHMARK(BM_SimFightFrame)->Unit(benchmark::kNanosecond);
 
