@@ -166,29 +166,25 @@ void DecryptAndParse(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(cipher.size());
 }
 
-// The text alone, without the cipher.
-void TextWriteOnly(benchmark::State& state) {
-    StockedHero hero;
+// A save's text written from the hero in play once per iteration, its size reported beside the
+// time; with `Fresh` every value is formatted anew, as the simulator's reload check writes a hero.
+void TimeTextWrite(benchmark::State& state, Stock stock,
+                   GlobalClass::SaveTextReuse reuse = GlobalClass::SaveTextReuse::Kept) {
+    StockedHero hero(stock);
     const PlayerSaveData::PlayerData& record = StockedHero::Record();
+    std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
-        benchmark::DoNotOptimize(text.size());
+        std::string text =
+            GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule(), reuse);
+        bytes = text.size();
+        benchmark::DoNotOptimize(bytes);
     }
+    state.counters["text_bytes"] = static_cast<double>(bytes);
 }
 
-void TextWriteNewHero(benchmark::State& state) {
-    StockedHero hero(Stock::None);
-    const PlayerSaveData::PlayerData& record = StockedHero::Record();
-    for (auto _ : state) {
-        std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
-        benchmark::DoNotOptimize(text.size());
-    }
-    state.counters["text_bytes"] = static_cast<double>(
-        GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule()).size());
-}
-
-void TextReadOnly(benchmark::State& state) {
-    StockedHero hero;
+// The hero's own save text read back into a record once per iteration.
+void TimeTextRead(benchmark::State& state, Stock stock) {
+    StockedHero hero(stock);
     const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
     for (auto _ : state) {
         auto record = GlobalClass::ReadSaveText(text);
@@ -196,27 +192,26 @@ void TextReadOnly(benchmark::State& state) {
     }
 }
 
-// A hero a few hours in, whose save is about the size of one the simulator writes most of the time.
-void TextWriteMidHero(benchmark::State& state) {
-    StockedHero hero(Stock::Mid);
-    const PlayerSaveData::PlayerData& record = StockedHero::Record();
-    for (auto _ : state) {
-        std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule());
-        benchmark::DoNotOptimize(text.size());
-    }
-    state.counters["text_bytes"] = static_cast<double>(
-        GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule()).size());
+// The text alone, without the cipher.
+void TextWriteOnly(benchmark::State& state) {
+    TimeTextWrite(state, Stock::Full);
 }
 
-// The same text with every value formatted anew, as the simulator's reload check writes the hero.
+void TextWriteNewHero(benchmark::State& state) {
+    TimeTextWrite(state, Stock::None);
+}
+
+void TextReadOnly(benchmark::State& state) {
+    TimeTextRead(state, Stock::Full);
+}
+
+// A hero a few hours in, whose save is about the size of one the simulator writes most of the time.
+void TextWriteMidHero(benchmark::State& state) {
+    TimeTextWrite(state, Stock::Mid);
+}
+
 void TextWriteMidHeroFresh(benchmark::State& state) {
-    StockedHero hero(Stock::Mid);
-    const PlayerSaveData::PlayerData& record = StockedHero::Record();
-    for (auto _ : state) {
-        std::string text = GlobalClass::WriteSaveText(record, engine::Settings::Current().TypeModule(),
-                                                      GlobalClass::SaveTextReuse::Fresh);
-        benchmark::DoNotOptimize(text.size());
-    }
+    TimeTextWrite(state, Stock::Mid, GlobalClass::SaveTextReuse::Fresh);
 }
 
 // What the simulator's reload check does in place of two texts: the print of the hero, and the
@@ -231,12 +226,7 @@ void SavePrintMidHero(benchmark::State& state) {
 }
 
 void TextReadMidHero(benchmark::State& state) {
-    StockedHero hero(Stock::Mid);
-    const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
-    for (auto _ : state) {
-        auto record = GlobalClass::ReadSaveText(text);
-        benchmark::DoNotOptimize(record.backpackManager.Size());
-    }
+    TimeTextRead(state, Stock::Mid);
 }
 
 void SerialiseAndEncryptMidHero(benchmark::State& state) {
