@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/FaultyFiles.h"
+#include "Platform/FileText.h"
 #include "Platform/TempFolder.h"
 
 namespace platform {
@@ -32,14 +33,8 @@ using testsupport::Step;
 using testsupport::StepName;
 using testsupport::TempFolder;
 
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-
-std::string ReadText(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
+using testsupport::Bytes;
+using testsupport::ReadText;
 
 int ModeOf(const std::string& path) {
     struct stat info {};

@@ -22,6 +22,7 @@
 #include "Platform/Clock.h"
 #include "Platform/FaultyFiles.h"
 #include "Platform/FileLayer.h"
+#include "Platform/FileText.h"
 #include "Platform/Files.h"
 #include "Platform/FolderLock.h"
 #include "Platform/TempFolder.h"
@@ -35,14 +36,8 @@ using testsupport::FaultyFiles;
 using testsupport::Step;
 using testsupport::TempFolder;
 
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-
-std::string ReadText(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
+using testsupport::Bytes;
+using testsupport::ReadText;
 
 // Every name in a folder as this thread's layer lists it, hidden ones included.
 std::set<std::string> NamesIn(const std::string& folder) {
