@@ -34,6 +34,29 @@ ssize_t FileLayer::Write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
 
+int FileLayer::WriteDeferred(int fd, DeferredBytesPtr bytes) {
+    const std::vector<std::uint8_t> made = bytes->Make();
+    if (const int error = WriteWhole(*this, fd, made)) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+int WriteWhole(FileLayer& files, int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = files.Write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A device that takes nothing and reports no error would keep this loop going for ever.
+        if (written == 0) return EIO;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
 int FileLayer::Sync(int fd) {
     return ::fsync(fd);
 }

@@ -9,10 +9,26 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// Bytes handed to a write as the way to make them, so that a layer may put the work off until
+// something reads them: a folder held in memory never encrypts a save that the next save replaces
+// unread. The system's layer makes them at once. Their size is known before they are made.
+class DeferredBytes {
+public:
+    virtual ~DeferredBytes() = default;
+    virtual std::size_t Size() const = 0;
+    // Exactly Size() bytes. A layer calls it once (again only after it threw), so each write takes
+    // an object of its own.
+    virtual std::vector<std::uint8_t> Make() = 0;
+};
+using DeferredBytesPtr = std::shared_ptr<DeferredBytes>;
 
 class FileLayer {
 public:
@@ -24,6 +40,9 @@ public:
     virtual int MakeFolder(const std::string& path, mode_t mode);
     virtual int SetMode(int fd, mode_t mode);
     virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    // All of the deferred bytes at the descriptor's offset: 0, or -1 with errno set. By default
+    // they are made now and written with Write.
+    virtual int WriteDeferred(int fd, DeferredBytesPtr bytes);
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const std::string& from, const std::string& to);
@@ -53,6 +72,10 @@ private:
     friend class ScopedFileLayer;
     static FileLayer*& Installed();
 };
+
+// Writes all of `bytes` through `files`, going on after short writes and interrupted calls: 0 or
+// the errno of the failure.
+int WriteWhole(FileLayer& files, int fd, std::span<const std::uint8_t> bytes);
 
 // Puts a layer in place on this thread for its lifetime, then restores the one before.
 class ScopedFileLayer {

@@ -116,19 +116,16 @@ void EnsureFolder(FileLayer& files, const std::string& folder, const std::string
         ThrowFileError("create folder " + failed + " for", target, error);
 }
 
-// Returns 0 or the errno of the first failure; handles short writes and interrupted calls.
-int WriteAll(FileLayer& files, int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = files.Write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        // A device that takes nothing and reports no error would keep this loop going for ever.
-        if (written == 0) return EIO;
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return 0;
+// What a write puts in the file: bytes at hand, or bytes the file layer makes when it chooses.
+struct Payload {
+    std::span<const std::uint8_t> bytes;
+    DeferredBytesPtr deferred;
+};
+
+// 0 or the errno of the failure.
+int WritePayload(FileLayer& files, int fd, const Payload& payload) {
+    if (!payload.deferred) return WriteWhole(files, fd, payload.bytes);
+    return files.WriteDeferred(fd, payload.deferred) == 0 ? 0 : errno;
 }
 
 // Everything from the start of a freshly opened file to its end; handles interrupted calls and
@@ -169,11 +166,11 @@ std::pair<std::string, Descriptor> CreateTempFile(FileLayer& files, const std::s
 }
 
 // Writes, applies the mode, syncs and closes; throws naming `target`, the file the caller meant.
-void FillTempFile(FileLayer& files, Descriptor& file, std::span<const std::uint8_t> bytes, mode_t mode,
+void FillTempFile(FileLayer& files, Descriptor& file, const Payload& payload, mode_t mode,
                   const std::string& target) {
     if (files.SetMode(file.Get(), mode) != 0)
         ThrowFileError("set the mode of the temp file for", target, errno);
-    if (const int error = WriteAll(files, file.Get(), bytes)) ThrowFileError("write", target, error);
+    if (const int error = WritePayload(files, file.Get(), payload)) ThrowFileError("write", target, error);
     if (files.Sync(file.Get()) != 0) ThrowFileError("sync the temp file of", target, errno);
     if (const int error = file.Close()) ThrowFileError("close the temp file of", target, error);
 }
@@ -195,7 +192,7 @@ void CopyToBackup(FileLayer& files, const std::string& target, const std::string
     auto [tempPath, file] = CreateTempFile(files, backup);
     TempFileGuard guard(files, tempPath);
     // The backup keeps the target's mode: a secret file's backup must be as private as the file.
-    FillTempFile(files, file, content, info.st_mode & 07777, backup);
+    FillTempFile(files, file, Payload{content, nullptr}, info.st_mode & 07777, backup);
     if (files.Rename(tempPath, backup) != 0) ThrowFileError("rename the temp file over", backup, errno);
     guard.Commit();
 }
@@ -268,11 +265,11 @@ constexpr int kMaxLinkHops = 40;
 // that would put a plain file where the device or the link was (as root, even /dev/stdout itself).
 // Such a target takes the bytes as a stream does, after what its holder wrote; there is no old
 // content to keep.
-void WriteToStream(FileLayer& files, const std::string& path, std::span<const std::uint8_t> bytes) {
+void WriteToStream(FileLayer& files, const std::string& path, const Payload& payload) {
     const int fd = files.Open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) ThrowFileError("open", path, errno);
     Descriptor stream(fd, files);
-    if (const int error = WriteAll(files, stream.Get(), bytes)) ThrowFileError("write", path, error);
+    if (const int error = WritePayload(files, stream.Get(), payload)) ThrowFileError("write", path, error);
     if (const int error = stream.Close()) ThrowFileError("close", path, error);
 }
 
@@ -297,7 +294,7 @@ WriteTarget ResolveLinks(FileLayer& files, const std::string& path) {
     ThrowFileError("follow the links of", path, ELOOP);
 }
 
-void WriteReplacing(FileLayer& files, const std::string& path, std::span<const std::uint8_t> bytes,
+void WriteReplacing(FileLayer& files, const std::string& path, const Payload& payload,
                     const WriteOptions& options) {
     const std::string folder = ParentFolder(path);
     EnsureFolder(files, folder, path);
@@ -309,7 +306,7 @@ void WriteReplacing(FileLayer& files, const std::string& path, std::span<const s
     }
     auto [tempPath, file] = CreateTempFile(files, path);
     TempFileGuard guard(files, tempPath);
-    FillTempFile(files, file, bytes, static_cast<mode_t>(options.mode & 07777), path);
+    FillTempFile(files, file, payload, static_cast<mode_t>(options.mode & 07777), path);
 
     // The old content gets a second name before the target is replaced; it becomes the backup only
     // once the new content is safely in place, so a failed write leaves the old backup too. Where no
@@ -360,21 +357,29 @@ void WriteReplacing(FileLayer& files, const std::string& path, std::span<const s
     }
 }
 
+void WriteAtomically(const std::string& path, const Payload& payload, const WriteOptions& options) {
+    FileLayer& files = FileLayer::Current();
+    const WriteTarget target = ResolveLinks(files, path);
+    if (target.descriptor) return WriteToStream(files, path, payload);
+    struct stat existing {};
+    if (files.Status(target.path, existing) == 0) {
+        if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))
+            return WriteToStream(files, target.path, payload);
+        if (!S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+            throw FileError(fmt::format("cannot write {}: not a regular file", path));
+    }
+    WriteReplacing(files, target.path, payload, options);
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const WriteOptions& options) {
-    FileLayer& files = FileLayer::Current();
-    const WriteTarget target = ResolveLinks(files, path);
-    if (target.descriptor) return WriteToStream(files, path, bytes);
-    struct stat existing {};
-    if (files.Status(target.path, existing) == 0) {
-        if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))
-            return WriteToStream(files, target.path, bytes);
-        if (!S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
-            throw FileError(fmt::format("cannot write {}: not a regular file", path));
-    }
-    WriteReplacing(files, target.path, bytes, options);
+    WriteAtomically(path, Payload{bytes, nullptr}, options);
+}
+
+void WriteFileAtomically(const std::string& path, DeferredBytesPtr bytes, const WriteOptions& options) {
+    WriteAtomically(path, Payload{{}, std::move(bytes)}, options);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view text, const WriteOptions& options) {

@@ -4,6 +4,7 @@
 // the old file or the new one, never a half-written mix. What the bytes mean is the caller's business.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -14,6 +15,9 @@
 #include "Platform/Clock.h"
 
 namespace platform {
+
+class DeferredBytes;
+using DeferredBytesPtr = std::shared_ptr<DeferredBytes>;
 
 // A file operation that failed; the message names the path and the system's reason.
 class FileError : public std::runtime_error {
@@ -58,6 +62,9 @@ struct WriteOptions {
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const WriteOptions& options = {});
 void WriteFileAtomically(const std::string& path, std::string_view text, const WriteOptions& options = {});
+// The same with bytes the file layer makes when it chooses (FileLayer.h): at once on disk, when first
+// read in a folder held in memory.
+void WriteFileAtomically(const std::string& path, DeferredBytesPtr bytes, const WriteOptions& options = {});
 
 namespace testing {
 

@@ -68,7 +68,7 @@ std::size_t MemoryFolder::ByteCount() const {
     std::set<const Content*> counted;
     std::size_t bytes = 0;
     for (const auto& [name, content] : files_)
-        if (counted.insert(content.get()).second) bytes += content->bytes.size();
+        if (counted.insert(content.get()).second) bytes += SizeOf(*content);
     return bytes;
 }
 
@@ -121,8 +121,24 @@ std::int64_t MemoryFolder::NowMicros() const {
     return now_ ? now_() : Clock::Now().utcMicroseconds;
 }
 
+int MemoryFolder::Settle(Content& content) {
+    if (!content.pending) return 0;
+    try {
+        content.bytes = content.pending->Make();
+    } catch (const std::exception&) {
+        return EIO;
+    }
+    content.pending.reset();
+    return 0;
+}
+
+std::size_t MemoryFolder::SizeOf(const Content& content) {
+    return content.pending ? content.pending->Size() : content.bytes.size();
+}
+
 ssize_t MemoryFolder::WriteContent(Content& content, const void* data, std::size_t size, off_t offset) {
     if (offset < 0) return Fail(EINVAL);
+    if (const int error = Settle(content)) return Fail(error);
     const std::size_t at = static_cast<std::size_t>(offset);
     const auto* from = static_cast<const std::uint8_t*>(data);
     if (at == content.bytes.size()) {
@@ -148,8 +164,9 @@ void MemoryFolder::Describe(const Handle& handle, struct stat& info) const {
     info.st_mode = S_IFREG | content.mode;
     info.st_nlink = 1;
     info.st_ino = static_cast<ino_t>(content.id);
-    info.st_size = static_cast<off_t>(content.bytes.size());
-    info.st_blocks = static_cast<blkcnt_t>((content.bytes.size() + 511) / 512);
+    const std::size_t size = SizeOf(content);
+    info.st_size = static_cast<off_t>(size);
+    info.st_blocks = static_cast<blkcnt_t>((size + 511) / 512);
     // Whole seconds rounded down, also before 1970.
     std::int64_t seconds = content.writtenAt / 1'000'000;
     std::int64_t micros = content.writtenAt % 1'000'000;
@@ -221,6 +238,7 @@ int MemoryFolder::Open(const std::string& path, int flags, mode_t mode) {
         handle.content = file->second;
         if ((flags & O_TRUNC) && handle.writable) {
             handle.content->bytes.clear();
+            handle.content->pending.reset();
             handle.content->writtenAt = NowMicros();
         }
         return NewHandle(std::move(handle));
@@ -338,6 +356,21 @@ ssize_t MemoryFolder::Write(int fd, const void* data, std::size_t size) {
     return written;
 }
 
+int MemoryFolder::WriteDeferred(int fd, DeferredBytesPtr bytes) {
+    Handle* handle = HandleOf(fd);
+    if (!handle) return FileLayer::WriteDeferred(fd, std::move(bytes));
+    if (!handle->content || !handle->writable) return Fail(EBADF);
+    Content& content = *handle->content;
+    // Kept unmade only as the whole of a file written from its start, the way the durable write
+    // fills its temp file; anything else is an ordinary write of the made bytes.
+    if (handle->offset != 0 || content.pending || !content.bytes.empty())
+        return FileLayer::WriteDeferred(fd, std::move(bytes));
+    handle->offset = static_cast<off_t>(bytes->Size());
+    content.pending = std::move(bytes);
+    content.writtenAt = NowMicros();
+    return 0;
+}
+
 ssize_t MemoryFolder::WriteAt(int fd, const void* data, std::size_t size, off_t offset) {
     Handle* handle = HandleOf(fd);
     if (!handle) return FileLayer::WriteAt(fd, data, size, offset);
@@ -351,6 +384,7 @@ ssize_t MemoryFolder::ReadAt(int fd, void* data, std::size_t size, off_t offset)
     if (!handle->content) return Fail(EISDIR);
     if (!handle->readable) return Fail(EBADF);
     if (offset < 0) return Fail(EINVAL);
+    if (const int error = Settle(*handle->content)) return Fail(error);
     const std::vector<std::uint8_t>& bytes = handle->content->bytes;
     const std::size_t at = static_cast<std::size_t>(offset);
     if (at >= bytes.size()) return 0;
@@ -371,6 +405,11 @@ int MemoryFolder::Truncate(int fd, off_t size) {
     Handle* handle = HandleOf(fd);
     if (!handle) return FileLayer::Truncate(fd, size);
     if (!handle->content || !handle->writable || size < 0) return Fail(EINVAL);
+    if (size == 0) {
+        handle->content->pending.reset();
+    } else if (const int error = Settle(*handle->content)) {
+        return Fail(error);
+    }
     handle->content->bytes.resize(static_cast<std::size_t>(size));
     handle->content->writtenAt = NowMicros();
     return 0;

@@ -5,7 +5,9 @@
 // here, with the system calls' own rules and errors: files with their bytes, mode and write time,
 // folders, second names of one content (links), renames, descriptors with offsets, advisory locks.
 // Every other path, and every descriptor not made here, goes to the system, so the assets stay on
-// disk. The durable write runs its real steps against it. One thread uses a folder at a time.
+// disk. The durable write runs its real steps against it. Deferred bytes (FileLayer.h) are kept
+// as they come and made when something first reads the file or writes into the middle of it; bytes
+// replaced unread are never made. One thread uses a folder at a time.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +44,7 @@ public:
     int MakeFolder(const std::string& path, mode_t mode) override;
     int SetMode(int fd, mode_t mode) override;
     ssize_t Write(int fd, const void* data, std::size_t size) override;
+    int WriteDeferred(int fd, DeferredBytesPtr bytes) override;
     int Sync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;
@@ -61,6 +64,7 @@ public:
 private:
     struct Content {
         std::vector<std::uint8_t> bytes;
+        DeferredBytesPtr pending;  // the bytes, not made yet; `bytes` is empty meanwhile
         mode_t mode = 0600;
         std::int64_t writtenAt = 0;  // microseconds since 1970 UTC
         std::uint64_t id = 0;        // the inode number a stat shows
@@ -86,6 +90,10 @@ private:
     int NewHandle(Handle handle);
     ContentPtr NewContent(mode_t mode);
     int Move(const std::string& from, const std::string& to, bool replace);
+    // Makes the content's pending bytes: 0, or EIO when making them threw (they stay pending, and
+    // the next read asks again).
+    static int Settle(Content& content);
+    static std::size_t SizeOf(const Content& content);
     ssize_t WriteContent(Content& content, const void* data, std::size_t size, off_t offset);
     void Describe(const Handle& handle, struct stat& info) const;
     std::int64_t NowMicros() const;

@@ -53,6 +53,23 @@ TEST_F(DataEncryptionTest, TextTravelsThroughTheFileUnchanged) {
                                                 platform::ParseHexBlock(kIvHex)));
 }
 
+// A save's bytes may be made long after the save (a folder in memory makes them when read): their
+// size is known at once, and once made they are the text's cipher text and the record's last result.
+TEST_F(DataEncryptionTest, SealedBytesAreTheCipherTextOfTheirTextWhenMade) {
+    const platform::AesBlock key = platform::ParseHexBlock(kKeyHex);
+    const platform::AesBlock iv = platform::ParseHexBlock(kIvHex);
+    for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 32u, 1000u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'z');
+        const platform::DeferredBytesPtr sealed = DataEncryption::Sealed(std::string(text));
+        DataEncryption::GetencryptedBytes("{\"something\":\"else\"}");
+        const std::vector<std::uint8_t> made = sealed->Make();
+        EXPECT_EQ(made.size(), sealed->Size());
+        EXPECT_EQ(made, platform::EncryptAes128Cbc(text, key, iv));
+        EXPECT_EQ(DataEncryption::encryptedBytes(), made);
+    }
+}
+
 // Encryption keeps the last text, so an unchanged save reuses its blocks; a save under another key
 // or vector must not.
 TEST_F(DataEncryptionTest, ATextEncryptedAgainUnderAnotherKeyOrVectorIsThatKeysCipherText) {

@@ -34,6 +34,7 @@ using testsupport::StepName;
 using testsupport::TempFolder;
 
 using testsupport::Bytes;
+using testsupport::Deferred;
 using testsupport::ReadText;
 
 int ModeOf(const std::string& path) {
@@ -82,6 +83,20 @@ TEST_F(FilesTest, WritesEmptyAndLargeContents) {
 TEST_F(FilesTest, TextIsWrittenByteForByte) {
     WriteFileAtomically(save_, std::string_view("[save]\nkey = \"短剑\"\n"));
     EXPECT_EQ(ReadText(save_), "[save]\nkey = \"短剑\"\n");
+}
+
+// On disk there is nothing to put off: the bytes are made by the write, and a making that fails is
+// a write that fails, leaving the old file and no temp file.
+TEST_F(FilesTest, DeferredBytesAreMadeByTheWriteOnDisk) {
+    const WriteOptions withBackup{.backupPath = backup_};
+    const auto first = Deferred("first");
+    WriteFileAtomically(save_, first, withBackup);
+    EXPECT_EQ(first->Made(), 1);
+    EXPECT_EQ(ReadText(save_), "first");
+
+    EXPECT_THROW(WriteFileAtomically(save_, Deferred("second", 1), withBackup), std::runtime_error);
+    EXPECT_EQ(ReadText(save_), "first");
+    EXPECT_EQ(NamesIn(folder_.Path()), std::set<std::string>{"playerdata_1.sav"});
 }
 
 TEST_F(FilesTest, BackupHoldsThePreviousContent) {

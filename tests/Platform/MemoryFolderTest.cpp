@@ -37,6 +37,7 @@ using testsupport::Step;
 using testsupport::TempFolder;
 
 using testsupport::Bytes;
+using testsupport::Deferred;
 using testsupport::ReadText;
 
 // Every name in a folder as this thread's layer lists it, hidden ones included.
@@ -112,35 +113,106 @@ TEST_F(MemoryFolderTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
         {"backup rename", {Step::Rename, EIO, 2}, "Input/output error"},
     };
     ScopedFileLayer below(memory_);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFileAtomically(save_, Bytes("older save"), withBackup_);
-        WriteFileAtomically(save_, Bytes("old save"), withBackup_);
-        const std::vector<std::uint8_t> content(40000, 'n');
-        FaultyFiles files(c.fault, memory_);
-        bool failed = false;
-        try {
-            ScopedFileLayer layer(files);
-            WriteFileAtomically(save_, content, withBackup_);
-        } catch (const FileError& error) {
-            failed = true;
-            EXPECT_THAT(error.what(), AllOf(HasSubstr("playerdata_1.sav"), HasSubstr(c.reason)));
+    for (const Case& c : cases)
+        for (const bool deferred : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (deferred ? ", deferred bytes" : ""));
+            WriteFileAtomically(save_, Bytes("older save"), withBackup_);
+            WriteFileAtomically(save_, Deferred("old save"), withBackup_);
+            const std::vector<std::uint8_t> content(40000, 'n');
+            FaultyFiles files(c.fault, memory_);
+            bool failed = false;
+            try {
+                ScopedFileLayer layer(files);
+                if (deferred) {
+                    WriteFileAtomically(save_, Deferred(std::string(content.begin(), content.end())),
+                                        withBackup_);
+                } else {
+                    WriteFileAtomically(save_, content, withBackup_);
+                }
+            } catch (const FileError& error) {
+                failed = true;
+                EXPECT_THAT(error.what(), AllOf(HasSubstr("playerdata_1.sav"), HasSubstr(c.reason)));
+            }
+            EXPECT_TRUE(files.Fired());
+            // A link that cannot be made is no failure: the backup is then a copy.
+            if (c.fault.step == Step::Link) {
+                EXPECT_FALSE(failed);
+                EXPECT_EQ(ReadFileBytes(save_), content);
+                EXPECT_EQ(ReadText(backup_), "old save");
+            } else {
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(ReadText(save_), "old save");
+                EXPECT_EQ(ReadText(backup_), "older save");
+            }
+            EXPECT_EQ(NamesIn(memory_.Root()),
+                      (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
+            EXPECT_EQ(memory_.FileCount(), 2u);
         }
-        EXPECT_TRUE(files.Fired());
-        // A link that cannot be made is no failure: the backup is then a copy.
-        if (c.fault.step == Step::Link) {
-            EXPECT_FALSE(failed);
-            EXPECT_EQ(ReadFileBytes(save_), content);
-            EXPECT_EQ(ReadText(backup_), "old save");
-        } else {
-            EXPECT_TRUE(failed);
-            EXPECT_EQ(ReadText(save_), "old save");
-            EXPECT_EQ(ReadText(backup_), "older save");
-        }
-        EXPECT_EQ(NamesIn(memory_.Root()),
-                  (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
-        EXPECT_EQ(memory_.FileCount(), 2u);
+}
+
+// A save replaced before anything read it is never encrypted: deferred bytes are made at the first
+// read of their file (or of the backup that took them over), once, and never when replaced unread.
+TEST_F(MemoryFolderTest, DeferredBytesAreMadeWhenFirstReadAndNeverWhenReplacedUnread) {
+    ScopedFileLayer layer(memory_);
+    const auto first = Deferred("first save");
+    const auto second = Deferred("second, longer save");
+    const auto third = Deferred("third");
+    for (const auto& save : {first, second, third})
+        WriteFileAtomically(save_, save, withBackup_);
+    EXPECT_EQ(first->Made() + second->Made() + third->Made(), 0);
+    EXPECT_EQ(*FileSize(save_), 5u) << "the size is known before the bytes are made";
+    EXPECT_EQ(memory_.ByteCount(), 5u + 19u);
+
+    EXPECT_EQ(ReadText(save_), "third");
+    EXPECT_EQ(ReadText(backup_), "second, longer save");
+    EXPECT_EQ(ReadText(save_), "third");
+    EXPECT_EQ(first->Made(), 0) << "replaced before anything read it";
+    EXPECT_EQ(second->Made(), 1);
+    EXPECT_EQ(third->Made(), 1);
+}
+
+TEST_F(MemoryFolderTest, BytesThatCannotBeMadeFailTheReadAndAreAskedForAgain) {
+    ScopedFileLayer layer(memory_);
+    const auto save = Deferred("the save", 1);
+    WriteFileAtomically(save_, save, withBackup_);
+    try {
+        ReadFileBytes(save_);
+        ADD_FAILURE() << "the read succeeded";
+    } catch (const FileError& error) {
+        EXPECT_THAT(error.what(), AllOf(HasSubstr("playerdata_1.sav"), HasSubstr("Input/output error")));
     }
+    EXPECT_EQ(ReadText(save_), "the save");
+    EXPECT_EQ(save->Made(), 2);
+}
+
+TEST_F(MemoryFolderTest, WritingIntoDeferredBytesMakesThemFirstAndTruncatingDropsThem) {
+    ScopedFileLayer layer(memory_);
+    FileLayer& files = FileLayer::Current();
+    WriteFileAtomically(save_, Deferred("abcdef"));
+    int fd = files.Open(save_, O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(files.WriteAt(fd, "XY", 2, 2), 2);
+    EXPECT_EQ(files.Close(fd), 0);
+    EXPECT_EQ(ReadText(save_), "abXYef");
+
+    const auto dropped = Deferred("never made");
+    WriteFileAtomically(save_, dropped);
+    fd = files.Open(save_, O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(files.Write(fd, "new", 3), 3);
+    EXPECT_EQ(files.Close(fd), 0);
+    EXPECT_EQ(ReadText(save_), "new");
+    EXPECT_EQ(dropped->Made(), 0);
+
+    // Appended to a file that has bytes already, they are made at once and follow them.
+    const auto appended = Deferred("+tail");
+    fd = files.Open(save_, O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(files.Write(fd, "NEW", 3), 3);
+    EXPECT_EQ(files.WriteDeferred(fd, appended), 0);
+    EXPECT_EQ(files.Close(fd), 0);
+    EXPECT_EQ(ReadText(save_), "NEW+tail");
+    EXPECT_EQ(appended->Made(), 1);
 }
 
 TEST_F(MemoryFolderTest, TempFilesLeftByACrashAreSweptByTheNextSave) {

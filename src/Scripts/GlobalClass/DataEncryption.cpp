@@ -122,6 +122,11 @@ void DataEncryption::GetencryptedBytes(const std::string& json) {
 void DataEncryption::EncryptKeeping(std::string&& json) {
     const platform::AesBlock key = Key(true);
     const platform::AesBlock iv = IV(true);
+    EncryptKeepingWith(std::move(json), key, iv);
+}
+
+void DataEncryption::EncryptKeepingWith(std::string&& json, const platform::AesBlock& key,
+                                        const platform::AesBlock& iv) {
     State& s = S();
     // Blocks of the last text only stand for this one under the same key and vector.
     const bool sameCipher = s.encryptedKey == key && s.encryptedIv == iv;
@@ -132,6 +137,30 @@ void DataEncryption::EncryptKeeping(std::string&& json) {
     s.encryptedText = std::move(json);
     s.encryptedKey = key;
     s.encryptedIv = iv;
+}
+
+class DataEncryption::SealedText final : public platform::DeferredBytes {
+public:
+    SealedText(std::string&& text, const platform::AesBlock& key, const platform::AesBlock& iv)
+        // PKCS#7 always pads, by a whole block when the text fills its last one.
+        : size_((text.size() / 16 + 1) * 16), text_(std::move(text)), key_(key), iv_(iv) {}
+    std::size_t Size() const override { return size_; }
+    std::vector<std::uint8_t> Make() override {
+        EncryptKeepingWith(std::move(text_), key_, iv_);
+        return S().encryptedBytes;
+    }
+
+private:
+    std::size_t size_;
+    std::string text_;
+    platform::AesBlock key_;
+    platform::AesBlock iv_;
+};
+
+platform::DeferredBytesPtr DataEncryption::Sealed(std::string&& json) {
+    const platform::AesBlock key = Key(true);
+    const platform::AesBlock iv = IV(true);
+    return std::make_shared<SealedText>(std::move(json), key, iv);
 }
 
 void DataEncryption::GetDecryptedJson(const std::string& savePath) {

@@ -14,6 +14,7 @@
 
 #include "Engine/Errors.h"
 #include "Platform/Aes.h"
+#include "Platform/FileLayer.h"
 
 namespace GlobalClass {
 
@@ -35,6 +36,11 @@ public:
     // The same, keeping the text: the next encryption with the same key and vector takes the blocks
     // of the two texts' common start from this one's (a save written again unchanged, most of all).
     static void EncryptKeeping(std::string&& json);
+    // The file's bytes for `json`, encrypted the way EncryptKeeping does when the file layer asks for
+    // them: at once for a file on disk, at its first read in a folder held in memory, never for a
+    // save there that the next one replaces unread. Key and vector are taken (and made, when
+    // missing) now; encryptedBytes holds the result once they are made.
+    static platform::DeferredBytesPtr Sealed(std::string&& json);
     // Reads the whole file and decrypts it into decryptedJson. Throws DataError naming the file and
     // the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").
     static void GetDecryptedJson(const std::string& savePath);
@@ -54,6 +60,9 @@ private:
     // only fail, and must not invent one).
     static platform::AesBlock Key(bool forWriting);
     static platform::AesBlock IV(bool forWriting);
+    static void EncryptKeepingWith(std::string&& json, const platform::AesBlock& key,
+                                   const platform::AesBlock& iv);
+    class SealedText;
 
     static std::vector<std::uint8_t> EncryptStringToBytes(std::string_view plainText,
                                                           const platform::AesBlock& key,

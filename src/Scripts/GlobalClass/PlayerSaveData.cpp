@@ -125,7 +125,7 @@ void PlayerSaveData::WriteEncrypted(const std::string& path, std::string&& json)
         throw engine::DataError(engine::Format(
             "{0}: the save document is {1} bytes, more than a save file may hold ({2}); nothing was written",
             path, json.size(), kMaxFileBytes));
-    DataEncryption::EncryptKeeping(std::move(json));
+    platform::DeferredBytesPtr bytes = DataEncryption::Sealed(std::move(json));
     platform::WriteOptions options;
     options.backupPath = path + ".bak";
     options.mode = 0600;
@@ -133,8 +133,7 @@ void PlayerSaveData::WriteEncrypted(const std::string& path, std::string&& json)
     // crash's leftover.
     options.removeLeftTemps = true;
     try {
-        platform::WriteFileAtomically(path, std::span<const std::uint8_t>(DataEncryption::encryptedBytes()),
-                                      options);
+        platform::WriteFileAtomically(path, std::move(bytes), options);
     } catch (const platform::FileError& e) {
         throw engine::DataError(e.what());
     }
