@@ -116,13 +116,19 @@ GameHost::GameHost(const HostOptions& options) {
             if (!path) throw engine::DataError("there is no scene " + std::to_string(number));
             engine::LayoutContext context;
             context.assetFolder = assets;
-            if (!layouts_) return engine::LoadLayout(*path, clock, context);
+            std::unique_ptr<engine::Panel> spare;
+            if (auto it = spares_.find(number); it != spares_.end()) spare = std::move(it->second);
+            if (!layouts_) return engine::LoadLayout(*path, clock, context, std::move(spare));
             context.pictures = &layouts_->pictures;
             std::shared_ptr<const engine::CompiledLayout>& layout = layouts_->layouts[number];
             if (!layout) layout = engine::CompileLayoutFile(*path, context);
-            return engine::BuildScene(*layout, clock, context);
+            return engine::BuildScene(*layout, clock, context, std::move(spare));
         },
         settings);
+    // The screen opened next is most often one opened before: its controls are reused.
+    loop_->KeepLeftControls([this](int number, std::unique_ptr<engine::Panel> controls) {
+        spares_[number] = std::move(controls);
+    });
 
     // The merchants' stock is looked at once a minute on the main thread, between frames.
     loop_->AddFrameStartHook([] { GlobalClass::FunctionalNpcData::Tick(); });

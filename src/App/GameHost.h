@@ -3,6 +3,7 @@
 // world seed, clock, the scene catalog of the asset folder, and the game loop that loads scenes
 // from their layouts.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ private:
     struct LayoutCache;
     engine::SceneCatalog catalog_;
     std::unique_ptr<LayoutCache> layouts_;
+    // The controls of the last scene of each number left, for its next opening.
+    std::map<int, std::unique_ptr<engine::Panel>> spares_;
     std::unique_ptr<engine::GameLoop> loop_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "Engine/GameLoop.h"
 #include "Engine/Text.h"
@@ -72,8 +73,79 @@ void Control::Visit(const std::function<void(Control&)>& visitor) {
 }
 
 std::unique_ptr<Control> Control::Clone() const {
+    bool views = false;
+    std::unique_ptr<Control> copy = CloneTree(views);
+    if (views) LinkCopiedScrollbars(*copy);
+    return copy;
+}
+
+void Control::BecomeCloneOf(const Control& original) {
+    bool views = false;
+    ResetTree(original, views);
+    if (views) original.LinkCopiedScrollbars(*this);
+}
+
+void Control::CloneChildrenOf(const Control& original) {
+    const auto& theirs = original.children_;
+    if (children_.size() > theirs.size()) children_.erase(children_.begin() + theirs.size(), children_.end());
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+        if (i < children_.size() && children_[i]->kind_ == theirs[i]->kind_) {
+            children_[i]->BecomeCloneOf(*theirs[i]);
+        } else if (i < children_.size()) {
+            children_[i] = theirs[i]->Clone();
+            children_[i]->parent_ = this;
+        } else {
+            Adopt(theirs[i]->Clone());
+        }
+    }
+}
+
+void Control::TakeStateOf(const Control& original) {
+    if (original.kind_ != kind_)
+        throw std::logic_error("a " + std::string(KindName(kind_)) + " cannot take the state of a " +
+                               std::string(KindName(original.kind_)));
+    if (name_ != original.name_) name_ = original.name_;
+    rect_ = original.rect_;
+    shown_ = original.shown_;
+    CopyKindState(original);
+}
+
+std::unique_ptr<Control> Control::CloneTree(bool& views) const {
+    std::unique_ptr<Control> copy = MakeBlank();
+    copy->TakeStateOf(*this);
+    views = views || kind_ == ControlKind::ScrollView;
+    copy->children_.reserve(children_.size());
+    for (const auto& child : children_)
+        copy->Adopt(child->CloneTree(views));
+    return copy;
+}
+
+void Control::ResetTree(const Control& original, bool& views) {
+    TakeStateOf(original);
+    views = views || kind_ == ControlKind::ScrollView;
+    const auto& theirs = original.children_;
+    if (children_.size() > theirs.size()) children_.erase(children_.begin() + theirs.size(), children_.end());
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+        if (i < children_.size() && children_[i]->kind_ == theirs[i]->kind_) {
+            children_[i]->ResetTree(*theirs[i], views);
+        } else if (i < children_.size()) {
+            children_[i] = theirs[i]->CloneTree(views);
+            children_[i]->parent_ = this;
+        } else {
+            Adopt(theirs[i]->CloneTree(views));
+        }
+    }
+}
+
+void Control::LinkCopiedScrollbars(Control& copy) const {
+    // The copy has this tree's shape, so walking both side by side pairs each control with its copy.
     std::vector<std::pair<const Control*, Control*>> copies;
-    std::unique_ptr<Control> copy = CloneTree(copies);
+    const auto pair = [&](auto& self, const Control& from, Control& to) -> void {
+        copies.emplace_back(&from, &to);
+        for (std::size_t i = 0; i < from.children_.size(); ++i)
+            self(self, *from.children_[i], *to.children_[i]);
+    };
+    pair(pair, *this, copy);
     for (const auto& [original, made] : copies) {
         if (made->Kind() != ControlKind::ScrollView) continue;
         auto* view = static_cast<ScrollView*>(made);
@@ -81,21 +153,6 @@ std::unique_ptr<Control> Control::Clone() const {
         for (const auto& [from, to] : copies)
             if (from == view->GetScrollbar()) view->SetScrollbar(static_cast<Scrollbar*>(to));
     }
-    return copy;
-}
-
-std::unique_ptr<Control> Control::CloneTree(std::vector<std::pair<const Control*, Control*>>& copies) const {
-    std::unique_ptr<Control> copy = CloneSelf();
-    CopyBaseTo(*copy);
-    copies.emplace_back(this, copy.get());
-    for (const auto& child : children_)
-        copy->Adopt(child->CloneTree(copies));
-    return copy;
-}
-
-void Control::CopyBaseTo(Control& copy) const {
-    copy.rect_ = rect_;
-    copy.shown_ = shown_;
 }
 
 std::string Control::StateText() const {
@@ -112,11 +169,14 @@ std::string Panel::StateText() const {
     return "color=" + ColorToText(color_);
 }
 
-std::unique_ptr<Control> Panel::CloneSelf() const {
-    auto copy = std::make_unique<Panel>(Name());
-    copy->color_ = color_;
-    copy->clickThrough = clickThrough;
-    return copy;
+std::unique_ptr<Control> Panel::MakeBlank() const {
+    return std::make_unique<Panel>(Name());
+}
+
+void Panel::CopyKindState(const Control& original) {
+    const auto& from = static_cast<const Panel&>(original);
+    color_ = from.color_;
+    clickThrough = from.clickThrough;
 }
 
 // ---- Label ---------------------------------------------------------------------------------
@@ -125,15 +185,18 @@ void Label::SetText(std::string text) {
     text_ = std::move(text);
 }
 
-std::unique_ptr<Control> Label::CloneSelf() const {
-    auto copy = std::make_unique<Label>(Name());
-    copy->text_ = text_;
-    copy->color_ = color_;
-    copy->fontSize = fontSize;
-    copy->align = align;
-    copy->wrap = wrap;
-    copy->rich = rich;
-    return copy;
+std::unique_ptr<Control> Label::MakeBlank() const {
+    return std::make_unique<Label>(Name());
+}
+
+void Label::CopyKindState(const Control& original) {
+    const auto& from = static_cast<const Label&>(original);
+    text_ = from.text_;
+    color_ = from.color_;
+    fontSize = from.fontSize;
+    align = from.align;
+    wrap = from.wrap;
+    rich = from.rich;
 }
 
 // ---- Button --------------------------------------------------------------------------------
@@ -155,16 +218,19 @@ std::string Button::StateText() const {
     return interactable_ ? text_ : text_ + " [not interactable]";
 }
 
-std::unique_ptr<Control> Button::CloneSelf() const {
-    auto copy = std::make_unique<Button>(Name());
-    copy->text_ = text_;
-    copy->color_ = color_;
-    copy->textColor_ = textColor_;
-    copy->interactable_ = interactable_;
-    copy->picture_ = picture_;
-    copy->handlers_ = handlers_;
-    copy->fontSize = fontSize;
-    return copy;
+std::unique_ptr<Control> Button::MakeBlank() const {
+    return std::make_unique<Button>(Name());
+}
+
+void Button::CopyKindState(const Control& original) {
+    const auto& from = static_cast<const Button&>(original);
+    text_ = from.text_;
+    color_ = from.color_;
+    textColor_ = from.textColor_;
+    interactable_ = from.interactable_;
+    if (picture_ != from.picture_) picture_ = from.picture_;
+    handlers_ = from.handlers_;
+    fontSize = from.fontSize;
 }
 
 // ---- Slider --------------------------------------------------------------------------------
@@ -173,14 +239,17 @@ std::string Slider::StateText() const {
     return FormatNumber(value_);
 }
 
-std::unique_ptr<Control> Slider::CloneSelf() const {
-    auto copy = std::make_unique<Slider>(Name());
-    copy->minValue = minValue;
-    copy->maxValue = maxValue;
-    copy->value_ = value_;
-    copy->fillColor = fillColor;
-    copy->backColor = backColor;
-    return copy;
+std::unique_ptr<Control> Slider::MakeBlank() const {
+    return std::make_unique<Slider>(Name());
+}
+
+void Slider::CopyKindState(const Control& original) {
+    const auto& from = static_cast<const Slider&>(original);
+    minValue = from.minValue;
+    maxValue = from.maxValue;
+    value_ = from.value_;
+    fillColor = from.fillColor;
+    backColor = from.backColor;
 }
 
 // ---- Scrollbar -----------------------------------------------------------------------------
@@ -189,10 +258,12 @@ std::string Scrollbar::StateText() const {
     return FormatNumber(value_);
 }
 
-std::unique_ptr<Control> Scrollbar::CloneSelf() const {
-    auto copy = std::make_unique<Scrollbar>(Name());
-    copy->value_ = value_;
-    return copy;
+std::unique_ptr<Control> Scrollbar::MakeBlank() const {
+    return std::make_unique<Scrollbar>(Name());
+}
+
+void Scrollbar::CopyKindState(const Control& original) {
+    value_ = static_cast<const Scrollbar&>(original).value_;
 }
 
 // ---- Image ---------------------------------------------------------------------------------
@@ -207,14 +278,17 @@ std::string Image::StateText() const {
     return "fill=" + FormatNumber(fill_) + " color=" + ColorToText(color_) + " picture=" + picture;
 }
 
-std::unique_ptr<Control> Image::CloneSelf() const {
-    auto copy = std::make_unique<Image>(Name());
-    copy->picture_ = picture_;
-    copy->color_ = color_;
-    copy->fill_ = fill_;
-    copy->fillMethod = fillMethod;
-    copy->clickThrough = clickThrough;
-    return copy;
+std::unique_ptr<Control> Image::MakeBlank() const {
+    return std::make_unique<Image>(Name());
+}
+
+void Image::CopyKindState(const Control& original) {
+    const auto& from = static_cast<const Image&>(original);
+    if (picture_ != from.picture_) picture_ = from.picture_;
+    color_ = from.color_;
+    fill_ = from.fill_;
+    fillMethod = from.fillMethod;
+    clickThrough = from.clickThrough;
 }
 
 // ---- Container -----------------------------------------------------------------------------
@@ -250,13 +324,22 @@ std::string Container::StateText() const {
     return "copies=" + std::to_string(Children().size());
 }
 
-std::unique_ptr<Control> Container::CloneSelf() const {
-    auto copy = std::make_unique<Container>(Name());
-    if (template_) copy->template_ = template_->Clone();
-    copy->arrangement = arrangement;
-    copy->spacing = spacing;
-    copy->columns = columns;
-    return copy;
+std::unique_ptr<Control> Container::MakeBlank() const {
+    return std::make_unique<Container>(Name());
+}
+
+void Container::CopyKindState(const Control& original) {
+    const auto& from = static_cast<const Container&>(original);
+    if (!from.template_) {
+        template_.reset();
+    } else if (template_ && template_->Kind() == from.template_->Kind()) {
+        template_->BecomeCloneOf(*from.template_);
+    } else {
+        template_ = from.template_->Clone();
+    }
+    arrangement = from.arrangement;
+    spacing = from.spacing;
+    columns = from.columns;
 }
 
 // ---- ScrollView ----------------------------------------------------------------------------
@@ -265,10 +348,13 @@ std::string ScrollView::StateText() const {
     return "scroll=" + (scrollbar_ ? FormatNumber(scrollbar_->Value()) : std::string("none"));
 }
 
-std::unique_ptr<Control> ScrollView::CloneSelf() const {
-    auto copy = std::make_unique<ScrollView>(Name());
-    copy->scrollbar_ = scrollbar_;  // Clone links it to the copied scrollbar when there is one
-    return copy;
+std::unique_ptr<Control> ScrollView::MakeBlank() const {
+    return std::make_unique<ScrollView>(Name());
+}
+
+void ScrollView::CopyKindState(const Control& original) {
+    // Clone links it to the copied scrollbar when there is one.
+    scrollbar_ = static_cast<const ScrollView&>(original).scrollbar_;
 }
 
 }  // namespace engine

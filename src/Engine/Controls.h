@@ -67,16 +67,32 @@ public:
     // A deep copy: children, texts, colours and press handlers. A scroll view whose scrollbar is
     // copied with it is linked to the copy of its scrollbar; one outside keeps the same scrollbar.
     std::unique_ptr<Control> Clone() const;
+    // Makes this control and its tree what Clone() of `original` would make, keeping the controls that
+    // stand where `original` has one of the same kind: a screen opened again reuses the controls of its
+    // last opening instead of making them anew. `original` is of this control's kind.
+    void BecomeCloneOf(const Control& original);
+    // Makes the children what Clone() of each of `original`'s children would make, each copied on its
+    // own, again keeping the controls that stand where the original has one of the same kind. This
+    // control's own state stays.
+    void CloneChildrenOf(const Control& original);
+    // This control's own state (not its children) made that of `original`, of the same kind.
+    void TakeStateOf(const Control& original);
 
     // What the headless driver prints for `text`: a label's text, other controls' state.
     virtual std::string StateText() const;
 
 protected:
-    virtual std::unique_ptr<Control> CloneSelf() const = 0;
-    void CopyBaseTo(Control& copy) const;
+    // A new control of this kind, named as this one, in the state of a control just made.
+    virtual std::unique_ptr<Control> MakeBlank() const = 0;
+    // Takes the state of its kind (beyond the name, rect, shown flag and children) from `original`,
+    // which is of this kind. The one list of what a copy holds, for Clone and BecomeCloneOf alike.
+    virtual void CopyKindState(const Control& original) = 0;
 
 private:
-    std::unique_ptr<Control> CloneTree(std::vector<std::pair<const Control*, Control*>>& copies) const;
+    std::unique_ptr<Control> CloneTree(bool& views) const;
+    void ResetTree(const Control& original, bool& views);
+    // Links the scroll views of `copy`, made from this tree, to the copies of their scrollbars.
+    void LinkCopiedScrollbars(Control& copy) const;
 
     ControlKind kind_;
     std::string name_;
@@ -88,7 +104,7 @@ private:
 
 // ---- Panel ---------------------------------------------------------------------------------
 
-class Panel : public Control {
+class Panel final : public Control {
 public:
     explicit Panel(std::string name) : Control(ControlKind::Panel, std::move(name)) {}
     const Color& GetColor() const { return color_; }
@@ -99,7 +115,8 @@ public:
     std::string StateText() const override;
 
 protected:
-    std::unique_ptr<Control> CloneSelf() const override;
+    std::unique_ptr<Control> MakeBlank() const override;
+    void CopyKindState(const Control& original) override;
 
 private:
     Color color_ = colors::kClear;
@@ -109,7 +126,7 @@ private:
 
 enum class TextAlign { Left, Center, Right };
 
-class Label : public Control {
+class Label final : public Control {
 public:
     explicit Label(std::string name) : Control(ControlKind::Label, std::move(name)) {}
 
@@ -129,7 +146,8 @@ public:
     std::string StateText() const override { return text_; }
 
 protected:
-    std::unique_ptr<Control> CloneSelf() const override;
+    std::unique_ptr<Control> MakeBlank() const override;
+    void CopyKindState(const Control& original) override;
 
 private:
     std::string text_;
@@ -138,7 +156,7 @@ private:
 
 // ---- Button --------------------------------------------------------------------------------
 
-class Button : public Control {
+class Button final : public Control {
 public:
     explicit Button(std::string name) : Control(ControlKind::Button, std::move(name)) {}
 
@@ -168,7 +186,8 @@ public:
     std::string StateText() const override;
 
 protected:
-    std::unique_ptr<Control> CloneSelf() const override;
+    std::unique_ptr<Control> MakeBlank() const override;
+    void CopyKindState(const Control& original) override;
 
 private:
     std::string text_;
@@ -181,7 +200,7 @@ private:
 
 // ---- Slider --------------------------------------------------------------------------------
 
-class Slider : public Control {
+class Slider final : public Control {
 public:
     explicit Slider(std::string name) : Control(ControlKind::Slider, std::move(name)) {}
 
@@ -196,7 +215,8 @@ public:
     std::string StateText() const override;
 
 protected:
-    std::unique_ptr<Control> CloneSelf() const override;
+    std::unique_ptr<Control> MakeBlank() const override;
+    void CopyKindState(const Control& original) override;
 
 private:
     float value_ = 0;
@@ -205,7 +225,7 @@ private:
 // ---- Scrollbar -----------------------------------------------------------------------------
 
 // A vertical scrollbar: value 1 shows the top of its view, 0 the bottom.
-class Scrollbar : public Control {
+class Scrollbar final : public Control {
 public:
     explicit Scrollbar(std::string name) : Control(ControlKind::Scrollbar, std::move(name)) {}
     float Value() const { return value_; }
@@ -215,7 +235,8 @@ public:
     std::string StateText() const override;
 
 protected:
-    std::unique_ptr<Control> CloneSelf() const override;
+    std::unique_ptr<Control> MakeBlank() const override;
+    void CopyKindState(const Control& original) override;
 
 private:
     float value_ = 1;
@@ -225,7 +246,7 @@ private:
 
 enum class FillMethod { Horizontal, Vertical };
 
-class Image : public Control {
+class Image final : public Control {
 public:
     explicit Image(std::string name) : Control(ControlKind::Image, std::move(name)) {}
 
@@ -242,7 +263,8 @@ public:
     std::string StateText() const override;
 
 protected:
-    std::unique_ptr<Control> CloneSelf() const override;
+    std::unique_ptr<Control> MakeBlank() const override;
+    void CopyKindState(const Control& original) override;
 
 private:
     std::shared_ptr<const Sprite> picture_;
@@ -255,7 +277,7 @@ private:
 enum class Arrangement { Vertical, Horizontal, Grid };
 
 // Holds a template and arranges copies of it as its children.
-class Container : public Control {
+class Container final : public Control {
 public:
     explicit Container(std::string name) : Control(ControlKind::Container, std::move(name)) {}
 
@@ -272,7 +294,8 @@ public:
     std::string StateText() const override;
 
 protected:
-    std::unique_ptr<Control> CloneSelf() const override;
+    std::unique_ptr<Control> MakeBlank() const override;
+    void CopyKindState(const Control& original) override;
 
 private:
     std::unique_ptr<Control> template_;
@@ -282,7 +305,7 @@ private:
 
 // Clips its children to its rectangle and shifts them by its scrollbar: value 1 shows the top of the
 // content, 0 the bottom.
-class ScrollView : public Control {
+class ScrollView final : public Control {
 public:
     explicit ScrollView(std::string name) : Control(ControlKind::ScrollView, std::move(name)) {}
     Scrollbar* GetScrollbar() const { return scrollbar_; }
@@ -290,7 +313,8 @@ public:
     std::string StateText() const override;
 
 protected:
-    std::unique_ptr<Control> CloneSelf() const override;
+    std::unique_ptr<Control> MakeBlank() const override;
+    void CopyKindState(const Control& original) override;
 
 private:
     Scrollbar* scrollbar_ = nullptr;

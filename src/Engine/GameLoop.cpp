@@ -45,7 +45,20 @@ void GameLoop::RestoreStack(std::vector<GameLoop*> loops) {
 void GameLoop::LoadScene(int number) {
     std::unique_ptr<Scene> next = factory_(number, clock_);
     selected_ = nullptr;
-    scene_.reset();
+    // The scene left is gone before the next one is current, whether its controls are kept or not.
+    if (std::unique_ptr<Scene> left = std::move(scene_); left && keepLeft_) {
+        const int leftNumber = left->Number();
+        std::unique_ptr<Panel> controls = left->Retire();
+        left.reset();
+        // A button pressed in the scene left counts as gone, as it would be when destroyed.
+        if (pressing_) {
+            const Control* top = pressing_;
+            while (top->Parent())
+                top = top->Parent();
+            if (top == controls.get()) pressing_ = nullptr;
+        }
+        keepLeft_(leftNumber, std::move(controls));
+    }
     scene_ = std::move(next);
 }
 

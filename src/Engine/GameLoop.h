@@ -68,6 +68,11 @@ public:
     // A control going away: the selection and the running press must not point at it.
     void Forget(const Control* control);
 
+    // Given the controls of each scene the loop leaves (Scene::Retire), with the scene's number, instead
+    // of their being destroyed with it: a host that opens the same screens again and again reuses them.
+    using SpareControls = std::function<void(int number, std::unique_ptr<Panel> controls)>;
+    void KeepLeftControls(SpareControls keep) { keepLeft_ = std::move(keep); }
+
     void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
     // Runs at the start of every frame, before anything of the scene: work that belongs to the main
     // thread between frames (a periodic check of a static record, say).
@@ -84,6 +89,7 @@ private:
     std::optional<int> pending_;
     Control* selected_ = nullptr;
     Button* pressing_ = nullptr;
+    SpareControls keepLeft_;
     std::function<void()> render_;
     std::vector<std::function<void()>> frameStart_;
 };

@@ -40,7 +40,7 @@ struct CompiledLayout;
 // The scene of the layout file, read from the file each time it is called (a changed file is read
 // anew), compiled as CompileLayoutFile does.
 std::unique_ptr<Scene> LoadLayout(const std::string& path, const FrameClock& clock,
-                                  const LayoutContext& context);
+                                  const LayoutContext& context, std::unique_ptr<Panel> spare = nullptr);
 // Builds the scene straight from the layout. `file` only names the source in messages.
 std::unique_ptr<Scene> BuildLayout(const Json& layout, const std::string& file, const FrameClock& clock,
                                    const LayoutContext& context);
@@ -57,9 +57,10 @@ std::shared_ptr<const CompiledLayout> CompileLayoutFile(const std::string& path,
 // A scene of the compiled layout, the same as BuildLayout of its file gives. What the world may have
 // changed since it was compiled is checked again, failing with BuildLayout's message: the arguments
 // that bindings check against the world (a scene to change to), and, unless `context.pictures` keeps
-// resolved pictures, the picture files.
+// resolved pictures, the picture files. `spare`, the controls of a scene no longer shown
+// (Scene::Retire), lends the controls it can: the scene made is the same with it as without.
 std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock& clock,
-                                  const LayoutContext& context);
+                                  const LayoutContext& context, std::unique_ptr<Panel> spare = nullptr);
 
 // Which layout file holds which scene number, from every *.json file of the folders added.
 class SceneCatalog {

@@ -141,8 +141,8 @@ std::unique_ptr<Scene> BuildLayout(const Json& layout, const std::string& file, 
 }
 
 std::unique_ptr<Scene> LoadLayout(const std::string& path, const FrameClock& clock,
-                                  const LayoutContext& context) {
-    return BuildScene(*CompileLayoutFile(path, context), clock, context);
+                                  const LayoutContext& context, std::unique_ptr<Panel> spare) {
+    return BuildScene(*CompileLayoutFile(path, context), clock, context, std::move(spare));
 }
 
 std::shared_ptr<const CompiledLayout> CompileLayout(const Json& layout, const std::string& file,
@@ -183,20 +183,19 @@ std::shared_ptr<const CompiledLayout> CompileLayoutFile(const std::string& path,
 }
 
 std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock& clock,
-                                  const LayoutContext& context) {
+                                  const LayoutContext& context, std::unique_ptr<Panel> spare) {
     // Only what the world can have changed is checked again, in the order the first build met it.
     std::optional<Pictures> pictures;
     if (!context.pictures) pictures = ResolvePictures(layout, context);
     CheckBindings(layout);
 
-    auto scene = std::make_unique<Scene>(layout.number, layout.name, layout.file, clock);
+    auto scene = std::make_unique<Scene>(layout.number, layout.name, layout.file, clock, std::move(spare));
     scene->SetCanvas(layout.canvasWidth, layout.canvasHeight);
     for (std::size_t i = 0; i < layout.plan.images.size(); ++i) {
         const detail::ImagePlan& image = layout.plan.images[i];
         scene->AddPicture(image.name, pictures ? pictures->images[i] : image.sprite);
     }
-    for (const auto& child : layout.prototype->Root().Children())
-        scene->Root().Adopt(child->Clone());
+    scene->Root().CloneChildrenOf(layout.prototype->Root());
     const std::vector<Control*> controls = detail::ControlsInOrder(scene->Root());
     if (pictures) {
         for (std::size_t i = 0; i < layout.plan.pictures.size(); ++i) {

@@ -13,6 +13,24 @@ Scene::Scene(int number, std::string name, std::string file, const FrameClock& c
     root_->SetRect({0, 0, canvasWidth_, canvasHeight_});
 }
 
+Scene::Scene(int number, std::string name, std::string file, const FrameClock& clock,
+             std::unique_ptr<Panel> root)
+    : number_(number),
+      name_(std::move(name)),
+      file_(std::move(file)),
+      root_(std::move(root)),
+      routines_(clock) {
+    if (!root_) root_ = std::make_unique<Panel>("root");
+    root_->TakeStateOf(Panel("root"));
+    root_->SetRect({0, 0, canvasWidth_, canvasHeight_});
+}
+
+std::unique_ptr<Panel> Scene::Retire() {
+    routines_.StopEverything();
+    behaviours_.clear();
+    return std::move(root_);
+}
+
 Scene::~Scene() {
     routines_.StopEverything();
 }

@@ -16,6 +16,10 @@ namespace engine {
 class Scene {
 public:
     Scene(int number, std::string name, std::string file, const FrameClock& clock);
+    // A scene whose root is `root`, the controls of a scene no longer shown (see Retire): its root's
+    // own state is that of a new scene's, its children stay for the maker to reuse or replace.
+    Scene(int number, std::string name, std::string file, const FrameClock& clock,
+          std::unique_ptr<Panel> root);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -43,6 +47,11 @@ public:
     void AddPicture(std::string name, std::shared_ptr<const Sprite> picture);
     const std::shared_ptr<const Sprite>& Picture(std::string_view name) const;
     bool HasPicture(std::string_view name) const { return pictures_.find(name) != pictures_.end(); }
+
+    // Ends the scene as its destructor would (its routines, then its behaviours) but hands back its
+    // controls instead of destroying them, for the next opening of the screen to reuse. The scene
+    // holds no control after.
+    std::unique_ptr<Panel> Retire();
 
     // Runs Start of every behaviour that has not started yet, in layout order.
     void StartPending();
