@@ -1,7 +1,8 @@
 #pragma once
 // A layout built both ways a scene is made from one: straight from its JSON, and from the layout
-// compiled once. Both must fail with the same error, or give the same scene (SceneText); the test
-// goes on with the compiled one's, as the game does.
+// compiled once, and that again with the controls of a scene of it whose screen changed them all
+// (Scramble) lent to it. All must fail with the same error, or give the same scene (SceneText); the
+// test goes on with the compiled one's, as the game does.
 #include <exception>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Engine/Layout.h"
 #include "Platform/Json.h"
 #include "SceneText.h"
+#include "Scramble.h"
 
 namespace enginetest {
 
@@ -25,9 +27,12 @@ inline std::vector<std::string> ImageNames(const engine::Json& layout) {
 }
 
 // `compiled`, when given, keeps the compiled layout: made on the first call, reused on the next ones.
+// `spare`, when given, is lent to the build from the compiled layout (as a host lends the controls of
+// the scene it left).
 inline std::unique_ptr<engine::Scene> BuildBothWays(
     const engine::Json& layout, const std::string& file, const engine::FrameClock& clock,
-    const engine::LayoutContext& context, std::shared_ptr<const engine::CompiledLayout>* compiled = nullptr) {
+    const engine::LayoutContext& context, std::shared_ptr<const engine::CompiledLayout>* compiled = nullptr,
+    std::unique_ptr<engine::Panel> spare = nullptr) {
     struct Outcome {
         std::unique_ptr<engine::Scene> scene;
         std::exception_ptr error;
@@ -46,17 +51,26 @@ inline std::unique_ptr<engine::Scene> BuildBothWays(
         return outcome;
     };
     Outcome direct = attempt([&] { return engine::BuildLayout(layout, file, clock, context); });
+    std::shared_ptr<const engine::CompiledLayout> kept;
+    std::shared_ptr<const engine::CompiledLayout>& use = compiled ? *compiled : kept;
     Outcome made = attempt([&] {
-        std::shared_ptr<const engine::CompiledLayout> kept;
-        std::shared_ptr<const engine::CompiledLayout>& use = compiled ? *compiled : kept;
         if (!use) use = engine::CompileLayout(layout, file, context);
-        return engine::BuildScene(*use, clock, context);
+        return engine::BuildScene(*use, clock, context, std::move(spare));
     });
     EXPECT_EQ(made.what, direct.what) << "built from the compiled layout, and straight from the JSON";
     EXPECT_EQ(made.type, direct.type);
     if (made.error) std::rethrow_exception(made.error);
     if (direct.error) std::rethrow_exception(direct.error);
-    EXPECT_EQ(SceneText(*made.scene, ImageNames(layout)), SceneText(*direct.scene, ImageNames(layout)));
+    const std::string expected = SceneText(*direct.scene, ImageNames(layout));
+    EXPECT_EQ(SceneText(*made.scene, ImageNames(layout)), expected);
+    {
+        std::unique_ptr<engine::Scene> changed = engine::BuildScene(*use, clock, context);
+        Scramble(changed->Root());
+        std::unique_ptr<engine::Panel> left = changed->Retire();
+        EXPECT_EQ(SceneText(*engine::BuildScene(*use, clock, context, std::move(left)), ImageNames(layout)),
+                  expected)
+            << "built with the controls of a scene whose screen changed them";
+    }
     return std::move(made.scene);
 }
 

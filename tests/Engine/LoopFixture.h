@@ -23,6 +23,8 @@ struct LoopFixture {
     // Each layout compiled on its first load, as a host keeps it; every load is also built straight
     // from the JSON and must give the same scene.
     std::map<int, std::shared_ptr<const engine::CompiledLayout>> compiled;
+    // The controls of the scenes left, lent to the next opening of each, as the game's host does.
+    std::map<int, std::unique_ptr<engine::Panel>> spares;
     std::unique_ptr<engine::GameLoop> loop;
 
     void AddScene(int number, Json layout) {
@@ -37,10 +39,14 @@ struct LoopFixture {
         context.records = &records;
         loop = std::make_unique<engine::GameLoop>(
             [this, context](int number, const engine::FrameClock& clock) {
+                std::unique_ptr<engine::Panel> spare = std::move(spares[number]);
                 return BuildBothWays(layouts.at(number), "scene" + std::to_string(number) + ".json", clock,
-                                     context, &compiled[number]);
+                                     context, &compiled[number], std::move(spare));
             },
             engine::LoopSettings{fixedStep, 0});
+        loop->KeepLeftControls([this](int number, std::unique_ptr<engine::Panel> controls) {
+            spares[number] = std::move(controls);
+        });
         loop->LoadScene(firstScene);
         return *loop;
     }

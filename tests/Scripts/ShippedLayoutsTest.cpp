@@ -123,13 +123,17 @@ TEST(ShippedLayouts, TheCompiledLayoutMakesTheSceneItsJsonBuilds) {
 
         auto direct = engine::BuildLayout(layout, path, clock, recording);
         const auto compiled = engine::CompileLayout(layout, path, recording);
-        // Twice from one compiled layout: making a scene leaves the layout as it was.
+        // Twice from one compiled layout: making a scene leaves the layout as it was. The second is
+        // made on the controls of the first, left after a screen changed them all.
+        std::unique_ptr<engine::Panel> spare;
         for (int round = 0; round < 2; ++round) {
-            auto made = engine::BuildScene(*compiled, clock, recording);
+            auto made = engine::BuildScene(*compiled, clock, recording, std::move(spare));
             EXPECT_EQ(enginetest::SceneText(*made, images), enginetest::SceneText(*direct, images));
             const auto presses = PressEverything(*made);
             EXPECT_EQ(presses, PressEverything(*direct));
             EXPECT_EQ(std::count(presses.begin(), presses.end(), "a behaviour of another scene"), 0);
+            enginetest::Scramble(made->Root());
+            spare = made->Retire();
         }
 
         // The game's own registries: the file compiled once for the process.

@@ -1,0 +1,120 @@
+// A scene left hands its controls on for the next opening of its screen: it ends as it always did
+// (routines, then behaviours, with the controls still there) and is no longer current meanwhile; a
+// button pressed in it counts as gone; the screen opened again shows its layout, not what was left.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine/Layout.h"
+#include "LoopFixture.h"
+
+namespace {
+
+using engine::Json;
+using enginetest::LoopFixture;
+
+std::vector<std::string> gTrace;
+
+struct Mark {
+    std::string text;
+    ~Mark() { gTrace.push_back(text); }
+};
+
+class Watcher : public engine::Behaviour {
+public:
+    engine::Label* title = nullptr;
+    void Start() override { StartRoutine(Waiting()); }
+    engine::Routine Waiting() {
+        Mark mark{"routine ended"};
+        for (;;)
+            co_await engine::NextFrame();
+    }
+    ~Watcher() override {
+        gTrace.push_back("behaviour gone, title \"" + title->Text() + "\", current scene " +
+                         std::to_string(engine::Scenes::Current()));
+    }
+};
+
+class SceneReuseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gTrace.clear();
+        fixture.behaviours.Add<Watcher>("Watcher").Field("title", &Watcher::title);
+        fixture.AddScene(1, Json::parse(R"({"controls": [
+            {"name": "Title", "kind": "label", "text": "标题"},
+            {"name": "Go", "kind": "button"}],
+            "behaviours": [{"type": "Watcher", "fields": {"title": "Title"}}]})"));
+        fixture.AddScene(2, Json::parse(R"({"controls": [{"name": "Other", "kind": "label"}]})"));
+    }
+    LoopFixture fixture;
+};
+
+TEST_F(SceneReuseTest, ASceneLeftEndsItsRoutinesThenItsBehavioursBeforeItsControlsAreHandedOn) {
+    engine::GameLoop& loop = fixture.Start(1);
+    fixture.Frames(1);
+    engine::Scene& first = *loop.CurrentScene();
+    auto* title = first.Root().FindAs<engine::Label>("Title");
+    title->SetText("changed");
+    std::vector<std::pair<int, engine::Panel*>> handed;
+    loop.KeepLeftControls([&](int number, std::unique_ptr<engine::Panel> controls) {
+        gTrace.push_back("controls handed on");
+        handed.emplace_back(number, controls.get());
+        fixture.spares[number] = std::move(controls);
+    });
+    engine::Panel* controls = &first.Root();
+    gTrace.clear();  // the scenes the fixture built to compare with are gone
+
+    loop.LoadScene(2);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"routine ended",
+                                                "behaviour gone, title \"changed\", current scene -1",
+                                                "controls handed on"}));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], std::make_pair(1, controls)) << "the very controls of scene 1, still standing";
+
+    loop.LoadScene(1);
+    EXPECT_EQ(&loop.CurrentScene()->Root(), controls) << "opened again on the controls it left";
+    EXPECT_EQ(loop.CurrentScene()->Root().FindAs<engine::Label>("Title")->Text(), "标题");
+}
+
+TEST_F(SceneReuseTest, AButtonPressedInASceneLeftCountsAsGoneForTheRestOfThePress) {
+    engine::GameLoop& loop = fixture.Start(1);
+    auto* go = loop.CurrentScene()->Root().FindAs<engine::Button>("Go");
+    std::vector<const engine::Button*> pressing;
+    go->AddPressHandler([&] {
+        pressing.push_back(loop.Pressing());
+        loop.LoadScene(2);  // at once, not at the end of the frame
+    });
+    go->AddPressHandler([&] { pressing.push_back(loop.Pressing()); });
+    ASSERT_TRUE(loop.Press(*go));
+    EXPECT_EQ(pressing, (std::vector<const engine::Button*>{go, nullptr}));
+    EXPECT_EQ(loop.Selected(), nullptr);
+}
+
+TEST(SceneReuse, AReusedCopyScrollsByItsOwnScrollbarAndALoneViewKeepsTheOneOutside) {
+    engine::Panel card("Card");
+    auto& view = static_cast<engine::ScrollView&>(card.Adopt(std::make_unique<engine::ScrollView>("View")));
+    auto& bar = static_cast<engine::Scrollbar&>(card.Adopt(std::make_unique<engine::Scrollbar>("Bar")));
+    view.SetScrollbar(&bar);
+    engine::Scrollbar outside("Outside");
+    auto& lone = static_cast<engine::ScrollView&>(card.Adopt(std::make_unique<engine::ScrollView>("Lone")));
+    lone.SetScrollbar(&outside);
+
+    std::unique_ptr<engine::Control> copy = card.Clone();
+    auto* copiedView = copy->FindAs<engine::ScrollView>("View");
+    auto* copiedBar = copy->FindAs<engine::Scrollbar>("Bar");
+    copiedView->SetScrollbar(nullptr);
+    copy->FindAs<engine::ScrollView>("Lone")->SetScrollbar(copiedBar);
+    copy->BecomeCloneOf(card);
+    EXPECT_EQ(copy->FindAs<engine::ScrollView>("View"), copiedView) << "reused, not made again";
+    EXPECT_EQ(copiedView->GetScrollbar(), copiedBar);
+    EXPECT_EQ(copy->FindAs<engine::ScrollView>("Lone")->GetScrollbar(), &outside);
+    EXPECT_EQ(view.GetScrollbar(), &bar) << "the original keeps its own";
+}
+
+TEST(SceneReuse, AControlTakesTheStateOnlyOfItsOwnKind) {
+    engine::Label label("Label");
+    EXPECT_THROW(label.TakeStateOf(engine::Button("Button")), std::logic_error);
+}
+
+}  // namespace
