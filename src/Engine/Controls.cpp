@@ -124,7 +124,7 @@ void Control::ResetTree(const Control& original, bool& views) {
     TakeStateOf(original);
     views = views || kind_ == ControlKind::ScrollView;
     const auto& theirs = original.children_;
-    if (children_.size() > theirs.size()) children_.erase(children_.begin() + theirs.size(), children_.end());
+    if (children_.size() > theirs.size()) DropChildrenFrom(theirs.size());
     for (std::size_t i = 0; i < theirs.size(); ++i) {
         if (i < children_.size() && children_[i]->kind_ == theirs[i]->kind_) {
             children_[i]->ResetTree(*theirs[i], views);
@@ -135,6 +135,18 @@ void Control::ResetTree(const Control& original, bool& views) {
             Adopt(theirs[i]->CloneTree(views));
         }
     }
+}
+
+void Control::DropChildrenFrom(std::size_t first) {
+    if (kind_ != ControlKind::Container) {
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(first), children_.end());
+        return;
+    }
+    std::vector<std::unique_ptr<Control>> gone(
+        std::make_move_iterator(children_.begin() + static_cast<std::ptrdiff_t>(first)),
+        std::make_move_iterator(children_.end()));
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(first), children_.end());
+    static_cast<Container&>(*this).KeepCopies(std::move(gone));
 }
 
 void Control::LinkCopiedScrollbars(Control& copy) const {
@@ -293,8 +305,34 @@ void Image::CopyKindState(const Control& original) {
 
 // ---- Container -----------------------------------------------------------------------------
 
+void Container::ClearCopies() {
+    DropChildrenFrom(0);
+}
+
+void Container::KeepCopies(std::vector<std::unique_ptr<Control>> gone) {
+    GameLoop* loop = GameLoop::Current();
+    const auto let_go = [&](auto& self, Control& c) -> void {
+        if (loop) loop->Forget(&c);
+        if (c.Kind() == ControlKind::Button) static_cast<Button&>(c).ClearPressHandlers();
+        for (const auto& child : c.Children())
+            self(self, *child);
+    };
+    for (auto& copy : gone) {
+        let_go(let_go, *copy);
+        copy->parent_ = nullptr;
+        spareCopies_.push_back(std::move(copy));
+    }
+}
+
 Control& Container::AddCopy() {
-    std::unique_ptr<Control> copy = template_ ? template_->Clone() : std::make_unique<Panel>("copy");
+    std::unique_ptr<Control> copy;
+    if (template_ && !spareCopies_.empty() && spareCopies_.back()->Kind() == template_->Kind()) {
+        copy = std::move(spareCopies_.back());
+        spareCopies_.pop_back();
+        copy->BecomeCloneOf(*template_);
+    } else {
+        copy = template_ ? template_->Clone() : std::make_unique<Panel>("copy");
+    }
     copy->SetShown(true);
     const std::size_t index = Children().size();
     Rect cell = copy->GetRect();

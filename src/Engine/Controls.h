@@ -89,8 +89,11 @@ protected:
     virtual void CopyKindState(const Control& original) = 0;
 
 private:
+    friend class Container;  // keeps the copies it lets go of
     std::unique_ptr<Control> CloneTree(bool& views) const;
     void ResetTree(const Control& original, bool& views);
+    // Removes the children from `first` on: a container keeps them for its next copies.
+    void DropChildrenFrom(std::size_t first);
     // Links the scroll views of `copy`, made from this tree, to the copies of their scrollbars.
     void LinkCopiedScrollbars(Control& copy) const;
 
@@ -286,7 +289,10 @@ public:
     Control* Template() { return template_.get(); }
     // A copy of the template placed after the existing copies.
     Control& AddCopy();
-    void ClearCopies() { RemoveChildren(); }
+    // The copies leave the container as if destroyed (the loop forgets them, their press handlers
+    // go), but are kept: AddCopy makes them copies of the template again rather than new ones, as a
+    // list shown anew after every change would.
+    void ClearCopies();
 
     Arrangement arrangement = Arrangement::Vertical;
     float spacing = 8;
@@ -298,7 +304,11 @@ protected:
     void CopyKindState(const Control& original) override;
 
 private:
+    friend class Control;
+    void KeepCopies(std::vector<std::unique_ptr<Control>> gone);
+
     std::unique_ptr<Control> template_;
+    std::vector<std::unique_ptr<Control>> spareCopies_;
 };
 
 // ---- ScrollView ----------------------------------------------------------------------------

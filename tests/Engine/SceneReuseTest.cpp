@@ -8,6 +8,8 @@
 
 #include "Engine/Layout.h"
 #include "LoopFixture.h"
+#include "SceneText.h"
+#include "Scramble.h"
 
 namespace {
 
@@ -110,6 +112,66 @@ TEST(SceneReuse, AReusedCopyScrollsByItsOwnScrollbarAndALoneViewKeepsTheOneOutsi
     EXPECT_EQ(copiedView->GetScrollbar(), copiedBar);
     EXPECT_EQ(copy->FindAs<engine::ScrollView>("Lone")->GetScrollbar(), &outside);
     EXPECT_EQ(view.GetScrollbar(), &bar) << "the original keeps its own";
+}
+
+// A list card: a button with its caption and a text that scrolls by the card's own scrollbar.
+std::unique_ptr<engine::Control> Card() {
+    auto card = std::make_unique<engine::Button>("Card");
+    card->SetRect({0, 0, 200, 60});
+    card->SetText("卡片");
+    card->Adopt(std::make_unique<engine::Label>("Caption")).SetRect({4, 4, 100, 20});
+    auto& view = static_cast<engine::ScrollView&>(card->Adopt(std::make_unique<engine::ScrollView>("Text")));
+    view.SetScrollbar(
+        &static_cast<engine::Scrollbar&>(card->Adopt(std::make_unique<engine::Scrollbar>("Bar"))));
+    return card;
+}
+
+TEST(SceneReuse, CopiesMadeAfterAClearAreWhatNewCopiesOfTheTemplateWouldBe) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<engine::Control>()> templ;  // the template when the list is shown again
+    };
+    const Case cases[] = {
+        {"the same template", Card},
+        {"a template of another kind", [] { return std::make_unique<engine::Label>("Row"); }},
+        {"a template whose caption went",
+         [] {
+             auto card = Card();
+             card->RemoveChildren();
+             return card;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Container fresh("List");
+        fresh.SetTemplate(c.templ());
+        for (int i = 0; i < 3; ++i)
+            fresh.AddCopy();
+
+        engine::Container reused("List");
+        reused.SetTemplate(Card());
+        for (int i = 0; i < 4; ++i)
+            reused.AddCopy();
+        for (const auto& copy : reused.Children())
+            enginetest::Scramble(*copy);
+        reused.ClearCopies();
+        EXPECT_TRUE(reused.Children().empty());
+        reused.SetTemplate(c.templ());
+        for (int i = 0; i < 3; ++i)
+            reused.AddCopy();
+        EXPECT_EQ(enginetest::ControlText(reused), enginetest::ControlText(fresh));
+    }
+}
+
+TEST(SceneReuse, ClearedCopiesLetGoOfTheirPressHandlersAtOnce) {
+    engine::Container list("List");
+    list.SetTemplate(Card());
+    auto held = std::make_shared<int>(7);
+    static_cast<engine::Button&>(list.AddCopy()).AddPressHandler([held] {});
+    ASSERT_EQ(held.use_count(), 2);
+    list.ClearCopies();
+    EXPECT_EQ(held.use_count(), 1) << "what a handler holds goes with the copy, as if it were destroyed";
+    EXPECT_TRUE(static_cast<engine::Button&>(list.AddCopy()).PressHandlers().empty());
 }
 
 TEST(SceneReuse, AControlTakesTheStateOnlyOfItsOwnKind) {

@@ -34,6 +34,13 @@ public:
         return out_.str();
     }
 
+    // One control and its tree, places counted from it.
+    std::string WriteControl(engine::Control& control) {
+        Place(control, "top");
+        Control(control, 0);
+        return out_.str();
+    }
+
     // The pictures the scene names, in name order, by what they show.
     void Pictures(engine::Scene& scene, const std::vector<std::string>& names) {
         for (const std::string& name : names)
@@ -116,6 +123,11 @@ private:
 };
 
 }  // namespace detail
+
+// A control and its tree, every property as SceneText writes it.
+inline std::string ControlText(engine::Control& control) {
+    return detail::SceneWriter().WriteControl(control);
+}
 
 // `images`: the names of the layout's "images", whose pictures are written too.
 inline std::string SceneText(engine::Scene& scene, const std::vector<std::string>& images = {}) {
