@@ -1,5 +1,6 @@
 #include "App/Console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -443,10 +444,13 @@ engine::Control& ChildAt(engine::Control& control, int index, const std::string&
 
 engine::Control& Console::ResolveControl(const std::string& name) {
     if (!loop_.CurrentScene()) Fail("no scene is shown");
+    // Split at each '/', as reading the name a piece at a time would: nothing after a last '/'.
     std::vector<std::string> steps;
-    std::stringstream parts(name);
-    for (std::string part; std::getline(parts, part, '/');)
-        steps.push_back(part);
+    for (std::size_t from = 0; from < name.size();) {
+        const std::size_t slash = std::min(name.find('/', from), name.size());
+        steps.emplace_back(name, from, slash - from);
+        from = slash + 1;
+    }
     if (steps.empty() || steps.front().empty()) Fail("\"" + name + "\" names no control");
     engine::Control* at = &ResolveFirst(steps.front(), name);
     for (std::size_t i = 1; i < steps.size(); ++i) {

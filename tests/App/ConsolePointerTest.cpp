@@ -72,6 +72,7 @@ TEST_F(ConsolePointerTest, PathsReachTemplateCopiesAndRepeatedControls) {
     EXPECT_EQ(console->Execute("text @Items/Tag0"), "标0")
         << "a search below without an index: the first copy's";
     EXPECT_EQ(console->Execute("text @Entry7"), "") << "repeated controls have names of their own";
+    EXPECT_EQ(console->Execute("text @Items[1]/Tag1/"), "标1") << "nothing follows a last slash";
 
     struct Case {
         const char* path;
@@ -81,7 +82,9 @@ TEST_F(ConsolePointerTest, PathsReachTemplateCopiesAndRepeatedControls) {
          {Case{"@Items[3]", "\"Items\" has 3 child(ren), none at 3"},
           Case{"@Items[0]/Buy", "nothing named \"Buy\" below \"Row\""},
           Case{"@Items[x]", "\"x\" is not a int"}, Case{"@Items[-1]", "an index counts from 0"},
-          Case{"@Nowhere/Sell", "no control named \"Nowhere\""}}) {
+          Case{"@Nowhere/Sell", "no control named \"Nowhere\""},
+          Case{"@Items[0]//Sell", "nothing named \"\" below \"Row\""},
+          Case{"/@Items", "\"/@Items\" names no control"}}) {
         SCOPED_TRACE(c.path);
         EXPECT_NE(FailureOf(std::string("text ") + c.path).find(c.message), std::string::npos)
             << FailureOf(std::string("text ") + c.path);
