@@ -126,6 +126,8 @@ bool GameLoop::Press(Button& button) {
     // then fail.
     const auto handlers = button.PressHandlers();
     const std::string where = "press " + button.Name();
+    // And what they refer to, should a handler load another scene at once.
+    const std::shared_ptr<const void> kept = scene_ ? scene_->KeptAlive() : nullptr;
     // Presses nest when a handler presses another button; the outer one is pressing again after.
     Button* const outer = pressing_;
     pressing_ = &button;

@@ -38,7 +38,10 @@ void LayoutBuilder::Fail(const std::string& entry, const std::string& problem) c
 
 std::unique_ptr<Scene> LayoutBuilder::Build(const Json& layout, const FrameClock& clock) {
     Read read = ReadLayout(layout, clock);
-    ApplyPlan(read.plan, *read.scene, ControlsInOrder(read.scene->Root()));
+    // The presses refer to the plan: the scene keeps it.
+    auto plan = std::make_shared<const LayoutPlan>(std::move(read.plan));
+    read.scene->KeepAlive(plan);
+    ApplyPlan(*plan, *read.scene, ControlsInOrder(read.scene->Root()));
     return std::move(read.scene);
 }
 

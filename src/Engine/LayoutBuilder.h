@@ -80,7 +80,7 @@ Json ParseLayoutText(const std::string& text, const std::string& path);
 // own), then its children. Two trees of the same layout list their controls at the same places.
 std::vector<Control*> ControlsInOrder(Control& root);
 // Binds the plan on a scene whose controls stand at `controls`: scroll links, then the behaviours
-// with their fields, then the presses.
+// with their fields, then the presses. The presses refer to the plan, which the scene must keep alive.
 void ApplyPlan(const LayoutPlan& plan, Scene& scene, const std::vector<Control*>& controls);
 
 // One key a control kind accepts, with the code that reads it. Readers run in table order, so a key
@@ -230,7 +230,7 @@ namespace engine {
 // A layout read and checked once: the control tree it builds, as a prototype to copy, with its
 // pictures resolved and its bindings planned. Never changed after it is made, so the worlds of every
 // thread share it.
-struct CompiledLayout {
+struct CompiledLayout : std::enable_shared_from_this<CompiledLayout> {
     int number = 0;
     std::string name;
     std::string file;

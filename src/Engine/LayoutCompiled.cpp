@@ -119,11 +119,13 @@ void ApplyPlan(const LayoutPlan& plan, Scene& scene, const std::vector<Control*>
     for (const PressPlan& press : plan.presses) {
         auto& button = static_cast<Button&>(*controls[press.button]);
         void* self = press.call->behaviour >= 0 ? behaviours[press.call->behaviour] : nullptr;
-        if (!press.call->pressTimeIndex) {
-            button.AddPressHandler([call = press.call, self] { call->op->Call(self, call->args); });
+        // Two plain pointers, which a handler holds without a block of its own.
+        const CallPlan* call = press.call.get();
+        if (!call->pressTimeIndex) {
+            button.AddPressHandler([call, self] { call->op->Call(self, call->args); });
             continue;
         }
-        button.AddPressHandler([call = press.call, self] {
+        button.AddPressHandler([call, self] {
             std::vector<Arg> args = call->args;
             const int at = CopyIndexOfPressed(call->where);
             for (std::size_t i = 0; i < call->indexSlots.size(); ++i)
@@ -190,6 +192,7 @@ std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock
     CheckBindings(layout);
 
     auto scene = std::make_unique<Scene>(layout.number, layout.name, layout.file, clock, std::move(spare));
+    scene->KeepAlive(layout.shared_from_this());
     scene->SetCanvas(layout.canvasWidth, layout.canvasHeight);
     for (std::size_t i = 0; i < layout.plan.images.size(); ++i) {
         const detail::ImagePlan& image = layout.plan.images[i];

@@ -42,6 +42,10 @@ public:
 
     RoutineScheduler& Routines() { return routines_; }
 
+    // What the scene's controls refer to (the plan their presses call), kept for the scene's life.
+    void KeepAlive(std::shared_ptr<const void> what) { kept_ = std::move(what); }
+    const std::shared_ptr<const void>& KeptAlive() const { return kept_; }
+
     // The pictures the layout names under "images", for behaviours that swap a button's or an
     // image's picture (chosen / not chosen). Throws DataError naming the layout for an unknown name.
     void AddPicture(std::string name, std::shared_ptr<const Sprite> picture);
@@ -64,8 +68,10 @@ private:
     std::string file_;
     float canvasWidth_ = 720;
     float canvasHeight_ = 1280;
+    std::shared_ptr<const void> kept_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> pictures_;
-    // Declared so that destruction ends routines first, then behaviours, then controls.
+    // Declared so that destruction ends routines first, then behaviours, then controls (and what
+    // they refer to).
     std::unique_ptr<Panel> root_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     RoutineScheduler routines_;

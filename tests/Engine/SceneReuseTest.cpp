@@ -114,6 +114,38 @@ TEST(SceneReuse, AReusedCopyScrollsByItsOwnScrollbarAndALoneViewKeepsTheOneOutsi
     EXPECT_EQ(view.GetScrollbar(), &bar) << "the original keeps its own";
 }
 
+std::vector<std::string> gNotes;
+std::weak_ptr<const void> gPlan;
+
+TEST(SceneReuse, WhatAPressCallsLivesUntilThePressEndsThoughAHandlerLoadsAnotherSceneAtOnce) {
+    gNotes.clear();
+    engine::BehaviourRegistry behaviours;
+    engine::RecordRegistry records;
+    records.Add("Log")
+        .Op(
+            "Note",
+            +[](int n) { gNotes.push_back(std::to_string(n) + (gPlan.expired() ? " after" : " during")); })
+        .Op(
+            "Jump", +[] { engine::GameLoop::Current()->LoadScene(2); });
+    engine::LayoutContext context;
+    context.behaviours = &behaviours;
+    context.records = &records;
+    const Json layout = Json::parse(R"({"scene": 1, "controls": [{"name": "Go", "kind": "button", "press": [
+        {"target": "Log", "call": "Note", "args": [1]}, {"target": "Log", "call": "Jump"},
+        {"target": "Log", "call": "Note", "args": [2]}]}]})");
+    // Compiled for each scene and kept by nothing but the scene, as with registries of one's own.
+    engine::GameLoop loop(
+        [&](int, const engine::FrameClock& clock) {
+            return engine::BuildScene(*engine::CompileLayout(layout, "go.json", context), clock, context);
+        },
+        engine::LoopSettings{});
+    loop.LoadScene(1);
+    gPlan = loop.CurrentScene()->KeptAlive();
+    ASSERT_TRUE(loop.Press(*loop.CurrentScene()->Root().FindAs<engine::Button>("Go")));
+    EXPECT_EQ(gNotes, (std::vector<std::string>{"1 during", "2 during"}));
+    EXPECT_TRUE(gPlan.expired()) << "and goes with the press";
+}
+
 // A list card: a button with its caption and a text that scrolls by the card's own scrollbar.
 std::unique_ptr<engine::Control> Card() {
     auto card = std::make_unique<engine::Button>("Card");
