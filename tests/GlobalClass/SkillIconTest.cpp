@@ -116,7 +116,9 @@ TEST_F(SkillIconTest, TheLocationIsInsideTheAssetFolderWithForwardSlashes) {
     for (const Case& c :
          {Case{"/opt/gloomhold/assets", 7, "/opt/gloomhold/assets/image/skill7.png"},
           Case{"/opt/gloomhold/assets/", 12, "/opt/gloomhold/assets/image/skill12.png"},
-          Case{"C:\\Games\\Gloomhold\\assets", 1, "C:/Games/Gloomhold/assets/image/skill1.png"}}) {
+          Case{"C:\\Games\\Gloomhold\\assets", 1, "C:/Games/Gloomhold/assets/image/skill1.png"},
+          Case{"assets", 3, "assets/image/skill3.png"}, Case{"", 4, "image/skill4.png"},
+          Case{"/", 5, "/image/skill5.png"}}) {
         SCOPED_TRACE(c.assets);
         engine::Folders::SetAssets(c.assets);
         const std::string location = SkillManager::IconLocation(c.skill);

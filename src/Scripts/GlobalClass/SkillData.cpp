@@ -1,7 +1,6 @@
 #include "Scripts/GlobalClass/SkillData.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "Engine/Folders.h"
@@ -109,9 +108,14 @@ const LevelEffect* SkillManager::LevelRow(const SkillData& skill, int level) {
 }
 
 std::string SkillManager::IconLocation(int skillId) {
-    std::string location =
-        (std::filesystem::path(engine::Folders::Assets()) / engine::Format("image/skill{0}.png", skillId))
-            .string();
+    // Joined as a path joins a relative part: a separator unless the folder is empty or ends in one.
+    // Every screen with skill icons asks at every opening, so without building a path.
+    const std::string& assets = engine::Folders::Assets();
+    std::string location;
+    location.reserve(assets.size() + 24);
+    location.append(assets);
+    if (!location.empty() && location.back() != '/') location.push_back('/');
+    location.append(engine::Format("image/skill{0}.png", skillId));
     std::replace(location.begin(), location.end(), '\\', '/');
     return location;
 }
