@@ -78,7 +78,8 @@ Json ParseLayoutText(const std::string& text, const std::string& path);
 
 // Every control of the tree, `root` first: each control, then its container's template (with its
 // own), then its children. Two trees of the same layout list their controls at the same places.
-std::vector<Control*> ControlsInOrder(Control& root);
+// `expected`, the count when known, saves growing the list.
+std::vector<Control*> ControlsInOrder(Control& root, std::size_t expected = 0);
 // Binds the plan on a scene whose controls stand at `controls`: scroll links, then the behaviours
 // with their fields, then the presses. The presses refer to the plan, which the scene must keep alive.
 void ApplyPlan(const LayoutPlan& plan, Scene& scene, const std::vector<Control*>& controls);
@@ -237,6 +238,7 @@ struct CompiledLayout : std::enable_shared_from_this<CompiledLayout> {
     float canvasWidth = 0;
     float canvasHeight = 0;
     std::unique_ptr<Scene> prototype;  // its controls, with no behaviour and no press handler
+    std::size_t controlCount = 0;      // in the prototype, as ControlsInOrder lists them
     detail::LayoutPlan plan;
 };
 

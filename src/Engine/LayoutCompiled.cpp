@@ -86,8 +86,9 @@ int CopyIndexOfPressed(const std::string& where) {
 }
 }  // namespace
 
-std::vector<Control*> ControlsInOrder(Control& root) {
+std::vector<Control*> ControlsInOrder(Control& root, std::size_t expected) {
     std::vector<Control*> controls;
+    controls.reserve(expected);
     const auto add = [&](auto& self, Control& c) -> void {
         controls.push_back(&c);
         if (c.Kind() == ControlKind::Container) {
@@ -158,6 +159,7 @@ std::shared_ptr<const CompiledLayout> CompileLayout(const Json& layout, const st
     compiled->canvasWidth = read.scene->CanvasWidth();
     compiled->canvasHeight = read.scene->CanvasHeight();
     compiled->prototype = std::move(read.scene);
+    compiled->controlCount = detail::ControlsInOrder(compiled->prototype->Root()).size();
     compiled->plan = std::move(read.plan);
     return compiled;
 }
@@ -199,7 +201,7 @@ std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock
         scene->AddPicture(image.name, pictures ? pictures->images[i] : image.sprite);
     }
     scene->Root().CloneChildrenOf(layout.prototype->Root());
-    const std::vector<Control*> controls = detail::ControlsInOrder(scene->Root());
+    const std::vector<Control*> controls = detail::ControlsInOrder(scene->Root(), layout.controlCount);
     if (pictures) {
         for (std::size_t i = 0; i < layout.plan.pictures.size(); ++i) {
             Control* control = controls[layout.plan.pictures[i].control];
