@@ -79,36 +79,9 @@ std::string KindOf() {
     return "control";
 }
 
-// The kind of the control class C, each kind being one final class; -1 for any other class.
-template <class C>
-constexpr int ClassKind() {
-    if constexpr (std::is_same_v<C, Panel>) return static_cast<int>(ControlKind::Panel);
-    if constexpr (std::is_same_v<C, Label>) return static_cast<int>(ControlKind::Label);
-    if constexpr (std::is_same_v<C, Button>) return static_cast<int>(ControlKind::Button);
-    if constexpr (std::is_same_v<C, Slider>) return static_cast<int>(ControlKind::Slider);
-    if constexpr (std::is_same_v<C, Scrollbar>) return static_cast<int>(ControlKind::Scrollbar);
-    if constexpr (std::is_same_v<C, Image>) return static_cast<int>(ControlKind::Image);
-    if constexpr (std::is_same_v<C, Container>) return static_cast<int>(ControlKind::Container);
-    if constexpr (std::is_same_v<C, ScrollView>) return static_cast<int>(ControlKind::ScrollView);
-    return -1;
-}
-
-// The control as a C, or nullptr: by its kind, without a cast through the type information (a field
-// of any control, C = Control, takes every control).
-template <class C>
-C* AsKind(Control* c) {
-    if constexpr (std::is_base_of_v<C, Control>) {
-        return c;
-    } else if constexpr (ClassKind<C>() >= 0) {
-        return c && static_cast<int>(c->Kind()) == ClassKind<C>() ? static_cast<C*>(c) : nullptr;
-    } else {
-        return dynamic_cast<C*>(c);
-    }
-}
-
 template <class C>
 bool IsKind(Control& c) {
-    return AsKind<C>(&c) != nullptr;
+    return ControlAs<C>(&c) != nullptr;
 }
 }  // namespace detail
 
@@ -125,7 +98,7 @@ public:
         f.wants = detail::KindOf<C>();
         f.accepts = [](Control& c) { return detail::IsKind<C>(c); };
         f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
-            static_cast<T&>(b).*member = controls.empty() ? nullptr : detail::AsKind<C>(controls.front());
+            static_cast<T&>(b).*member = controls.empty() ? nullptr : ControlAs<C>(controls.front());
         };
         f.get = [member](Behaviour& b) -> std::vector<Control*> {
             C* c = static_cast<T&>(b).*member;
@@ -148,7 +121,7 @@ public:
             list.clear();
             list.reserve(controls.size());
             for (Control* c : controls)
-                list.push_back(detail::AsKind<C>(c));
+                list.push_back(ControlAs<C>(c));
         };
         f.get = [member](Behaviour& b) -> std::vector<Control*> {
             const auto& list = static_cast<T&>(b).*member;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Color.h"
@@ -63,6 +64,12 @@ public:
         return found;
     }
     void Visit(const std::function<void(Control&)>& visitor);
+    // The first control of kind T in hierarchy order: this control first when it is one (InTree), or
+    // only below it (Below). CollectAll's first, without making the list.
+    template <class T>
+    T* FirstInTree();
+    template <class T>
+    T* FirstBelow();
 
     // A deep copy: children, texts, colours and press handlers. A scroll view whose scrollbar is
     // copied with it is linked to the copy of its scrollbar; one outside keeps the same scrollbar.
@@ -329,5 +336,45 @@ protected:
 private:
     Scrollbar* scrollbar_ = nullptr;
 };
+
+// The kind of the control class C, each kind being one final class; -1 for any other class.
+template <class C>
+constexpr int ClassKind() {
+    if constexpr (std::is_same_v<C, Panel>) return static_cast<int>(ControlKind::Panel);
+    if constexpr (std::is_same_v<C, Label>) return static_cast<int>(ControlKind::Label);
+    if constexpr (std::is_same_v<C, Button>) return static_cast<int>(ControlKind::Button);
+    if constexpr (std::is_same_v<C, Slider>) return static_cast<int>(ControlKind::Slider);
+    if constexpr (std::is_same_v<C, Scrollbar>) return static_cast<int>(ControlKind::Scrollbar);
+    if constexpr (std::is_same_v<C, Image>) return static_cast<int>(ControlKind::Image);
+    if constexpr (std::is_same_v<C, Container>) return static_cast<int>(ControlKind::Container);
+    if constexpr (std::is_same_v<C, ScrollView>) return static_cast<int>(ControlKind::ScrollView);
+    return -1;
+}
+
+// The control as a C, or nullptr: by its kind, without a cast through the type information (C =
+// Control takes every control).
+template <class C>
+C* ControlAs(Control* c) {
+    if constexpr (std::is_base_of_v<C, Control>) {
+        return c;
+    } else if constexpr (ClassKind<C>() >= 0) {
+        return c && static_cast<int>(c->Kind()) == ClassKind<C>() ? static_cast<C*>(c) : nullptr;
+    } else {
+        return dynamic_cast<C*>(c);
+    }
+}
+
+template <class T>
+T* Control::FirstInTree() {
+    if (T* t = ControlAs<T>(this)) return t;
+    return FirstBelow<T>();
+}
+
+template <class T>
+T* Control::FirstBelow() {
+    for (const auto& child : children_)
+        if (T* t = child->FirstInTree<T>()) return t;
+    return nullptr;
+}
 
 }  // namespace engine

@@ -37,9 +37,7 @@ bool LastFightLost() {
 
 // The slot's own text: the first label below it.
 engine::Label* SlotLabel(engine::Control& slot) {
-    for (engine::Label* label : slot.CollectAll<engine::Label>())
-        if (label != &slot) return label;
-    return nullptr;
+    return slot.FirstBelow<engine::Label>();
 }
 
 }  // namespace

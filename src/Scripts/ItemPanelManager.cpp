@@ -51,9 +51,7 @@ ItemPtr FindShown(const platform::Guid& itemId) {
 
 // The entry's own text: the first label below the button.
 engine::Label* EntryLabel(engine::Control& entry) {
-    for (engine::Label* label : entry.CollectAll<engine::Label>())
-        return label;
-    return nullptr;
+    return entry.FirstInTree<engine::Label>();
 }
 
 template <class Store>
