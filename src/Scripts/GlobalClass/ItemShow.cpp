@@ -13,53 +13,108 @@
 
 namespace {
 
+// A number as a filled-in pattern writes it. The texts are made at every tap on an entry, so they
+// are put together piece by piece rather than through patterns.
+template <class T>
+void Add(std::string& text, T number) {
+    text.append(engine::FormatNumber(number));
+}
+
 std::string PotionText(const Potion& potion) {
     std::string text = potion.itemName.value_or("") + "\n";
-    text += engine::Format("等级：{0}\n", potion.itemLevel);
+    text.append("等级：");
+    Add(text, potion.itemLevel);
+    text.append("\n");
     // The restore lines run on without line breaks, as the panel has always shown them.
-    if (potion.healthRestoreAmount > 0) text += engine::Format("回复生命：{0}", potion.healthRestoreAmount);
-    if (potion.magicRestoreAmount > 0) text += engine::Format("回复魔法：{0}", potion.magicRestoreAmount);
-    if (potion.healthRestoreEfficiency > 0)
-        text += engine::Format("回复生命量比率：{0}", potion.healthRestoreEfficiency);
-    if (potion.magicRestoreEfficiency > 0)
-        text += engine::Format("回复魔法量比率：{0}", potion.magicRestoreEfficiency);
+    if (potion.healthRestoreAmount > 0) {
+        text.append("回复生命：");
+        Add(text, potion.healthRestoreAmount);
+    }
+    if (potion.magicRestoreAmount > 0) {
+        text.append("回复魔法：");
+        Add(text, potion.magicRestoreAmount);
+    }
+    if (potion.healthRestoreEfficiency > 0) {
+        text.append("回复生命量比率：");
+        Add(text, potion.healthRestoreEfficiency);
+    }
+    if (potion.magicRestoreEfficiency > 0) {
+        text.append("回复魔法量比率：");
+        Add(text, potion.magicRestoreEfficiency);
+    }
     return text;
 }
 
 std::string EquipmentText(const Equipment& item, const Weapon* weapon, const Armor* armor) {
     const std::string_view colour = ItemShow::GradeColor(item.equipmentGrade);
     std::string text;
+    text.reserve(512);
     text.append("<color=").append(colour).append(">").append(item.itemName.value_or(""));
     text.append("</color=").append(colour).append(">\n");
-    text += engine::Format("等级：{0}\n", item.itemLevel);
-    text += engine::Format("需求等级：{0}\n", item.requiredLevel);
+    text.append("等级：");
+    Add(text, item.itemLevel);
+    text.append("\n需求等级：");
+    Add(text, item.requiredLevel);
+    text.append("\n");
     const std::optional<std::string_view> typeName = weapon ? ItemManager::WeaponTypeName(weapon->WeaponType)
                                                             : ItemManager::ArmorTypeName(armor->ArmorType);
     text.append("类型：").append(typeName.value_or("")).append("\n");
-    text += engine::Format("耐久：{0}/{1}\n", item.itemCurrentDurability, item.itemDurability);
+    text.append("耐久：");
+    Add(text, item.itemCurrentDurability);
+    text.append("/");
+    Add(text, item.itemDurability);
+    text.append("\n");
     if (weapon) {
-        text += engine::Format("攻击速度：{0}\n", weapon->attackSpeed);
+        text.append("攻击速度：");
+        Add(text, weapon->attackSpeed);
+        text.append("\n");
         // Weapons carry no magic damage, so there is no magic line.
-        if (weapon->physicalMaxattack > 0)
-            text +=
-                engine::Format("物理攻击：{0} - {1}\n", weapon->physicalMinattack, weapon->physicalMaxattack);
+        if (weapon->physicalMaxattack > 0) {
+            text.append("物理攻击：");
+            Add(text, weapon->physicalMinattack);
+            text.append(" - ");
+            Add(text, weapon->physicalMaxattack);
+            text.append("\n");
+        }
     } else {
-        text += engine::Format("防御：{0} - {1}\n", armor->ArmorMinDefense, armor->ArmorMaxDefense);
-        text += engine::Format("格挡：{0}%\n", armor->ArmorBlock);
+        text.append("防御：");
+        Add(text, armor->ArmorMinDefense);
+        text.append(" - ");
+        Add(text, armor->ArmorMaxDefense);
+        text.append("\n格挡：");
+        Add(text, armor->ArmorBlock);
+        text.append("%\n");
     }
-    text += engine::Format("凹槽数量：{0}\n", item.Socket);
-    if (item.requiredStrength > 0) text += engine::Format("需求力量：{0}\n", item.requiredStrength);
-    if (item.requiredDexterity > 0) text += engine::Format("需求敏捷：{0}\n", item.requiredDexterity);
-    if (item.requiredEnergy > 0) text += engine::Format("需求精力：{0}\n", item.requiredEnergy);
+    text.append("凹槽数量：");
+    Add(text, item.Socket);
+    text.append("\n");
+    if (item.requiredStrength > 0) {
+        text.append("需求力量：");
+        Add(text, item.requiredStrength);
+        text.append("\n");
+    }
+    if (item.requiredDexterity > 0) {
+        text.append("需求敏捷：");
+        Add(text, item.requiredDexterity);
+        text.append("\n");
+    }
+    if (item.requiredEnergy > 0) {
+        text.append("需求精力：");
+        Add(text, item.requiredEnergy);
+        text.append("\n");
+    }
     for (const auto& e : item.EquipmentAffixes) {
         const EquipmentAffix& affix = e.value;
-        text += engine::Format("<color=orange>-{0}：[{1}]+{2}</color>\n", affix.AffixName.value_or(""),
-                               affix.AffixTypeDesc.value_or(""), affix.CurrentLowerValue);
+        text.append("<color=orange>-").append(affix.AffixName.value_or(""));
+        text.append("：[").append(affix.AffixTypeDesc.value_or("")).append("]+");
+        Add(text, affix.CurrentLowerValue);
+        text.append("</color>\n");
     }
     // The backpack is where items are sold, so it shows what a sale brings.
     const bool backpack = GlobalData::PanelType() == "0";
-    text +=
-        engine::Format("售价：{0}\n", backpack ? GlobalClass::ShopRules::SalePrice(item) : item.itemPrice);
+    text.append("售价：");
+    Add(text, backpack ? GlobalClass::ShopRules::SalePrice(item) : item.itemPrice);
+    text.append("\n");
     return text;
 }
 
