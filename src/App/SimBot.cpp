@@ -64,8 +64,10 @@ bool CanWear(const Item& item) {
 
 // How much wearing the item would raise its slot's score; nothing when it cannot be worn.
 std::optional<float> Gain(const Policy& policy, const Item& item) {
+    // The cheaper test first: most of a late backpack cannot be worn yet.
+    if (!CanWear(item)) return std::nullopt;
     const auto slot = SlotOf(item);
-    if (!slot || !CanWear(item)) return std::nullopt;
+    if (!slot) return std::nullopt;
     const auto* worn = PlayerData::EquippedItems().Find(*slot);
     const float gain = Score(policy, &item) - Score(policy, worn ? worn->get() : nullptr);
     if (gain <= 0) return std::nullopt;
