@@ -1,6 +1,8 @@
 // Scenes made from compiled layouts. A screen is opened again and again (the simulator opens hundreds
 // an hour), while its layout rarely changes: reading the JSON, checking it and resolving names is done
-// once, and each scene copies the control tree and binds the planned behaviours and presses.
+// once, and each scene copies the control tree and binds the planned behaviours and presses. A host
+// that lends the controls of the scene it left (GameLoop::KeepLeftControls) has them made equal to the
+// copies again instead: changing a control costs less than making it.
 #include <map>
 #include <mutex>
 #include <utility>
