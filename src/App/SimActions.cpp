@@ -13,13 +13,17 @@ const char* const kAttributeButtons[] = {"@Addstr", "@Adddex", "@Addvit", "@Adde
 }  // namespace
 
 void ActionTrail::Add(std::uint64_t frame, std::string line) {
-    lines_.push_back("[frame " + std::to_string(frame) + "] " + std::move(line));
+    lines_.push_back({frame, std::move(line)});
     while (lines_.size() > keep_)
         lines_.pop_front();
 }
 
 std::vector<std::string> ActionTrail::Lines() const {
-    return {lines_.begin(), lines_.end()};
+    std::vector<std::string> lines;
+    lines.reserve(lines_.size());
+    for (const Line& line : lines_)
+        lines.push_back("[frame " + std::to_string(line.frame) + "] " + line.text);
+    return lines;
 }
 
 std::string SimActions::Run(const std::string& line) {

@@ -26,8 +26,13 @@ public:
     std::vector<std::string> Lines() const;
 
 private:
+    // Written out only when asked for (a breach), not at every line run.
+    struct Line {
+        std::uint64_t frame;
+        std::string text;
+    };
     std::size_t keep_;
-    std::deque<std::string> lines_;
+    std::deque<Line> lines_;
 };
 
 enum class Attribute { Strength, Dexterity, Vitality, Energy };
