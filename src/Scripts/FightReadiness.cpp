@@ -115,14 +115,20 @@ void FightReadiness::AutoButtonRefresh() {
 
 void FightReadiness::RefreshTower() {
     monsterObject.clear();
-    const char* pattern = IsTowerRun() ? "第{0}层" : "第{0}波";
+    // "第3层" on a tower run, "第3波" otherwise.
+    const std::string_view unit = IsTowerRun() ? "层" : "波";
     const int fought = GlobalData::readinessIndex();
     for (int i = 0; i < length; ++i) {
         engine::Control& slot = towerListParent->AddCopy();
         monsterObject.push_back(&slot);
-        if (engine::Label* label = SlotLabel(slot)) label->SetText(engine::Format(pattern, i + 1));
+        if (engine::Label* label = SlotLabel(slot)) {
+            std::string text = "第";
+            text.append(std::to_string(i + 1)).append(unit);
+            label->SetText(std::move(text));
+        }
         if (i < fought) {
-            if (auto* image = dynamic_cast<engine::Image*>(&slot)) image->SetColor(GlobalData::GrayColor2());
+            if (auto* image = engine::ControlAs<engine::Image>(&slot))
+                image->SetColor(GlobalData::GrayColor2());
         }
     }
 }

@@ -144,7 +144,7 @@ void ItemPanelManager::RefreshItem(int itemType) {
         for (std::size_t i = 0; i < count; ++i) {
             const ItemPtr* item = shown.Find(std::to_string(i));
             if (!item || !*item || !Shows(itemType, **item)) continue;
-            auto* entry = dynamic_cast<engine::Button*>(&parent->AddCopy());
+            auto* entry = engine::ControlAs<engine::Button>(&parent->AddCopy());
             if (!entry)
                 throw engine::DataError("ItemPanelManager: the entry template of \"" + parent->Name() +
                                         "\" must be a button");
