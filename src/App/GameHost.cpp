@@ -26,6 +26,7 @@ struct GameHost::LayoutCache {
     std::map<int, std::shared_ptr<const engine::CompiledLayout>> layouts;
     // Resolving a picture's file costs a few system calls; a scene switch would pay them again.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> pictures;
+    engine::LayoutContext context;  // the asset folder, and the pictures above
 };
 
 namespace {
@@ -109,20 +110,29 @@ GameHost::GameHost(const HostOptions& options) {
     settings.fixedStep = engine::Settings::Current().FixedStep();
     settings.maxFrameTime = options.maxFrameTime;
     const std::string assets = engine::Folders::Assets();
-    if (options.cacheLayouts) layouts_ = std::make_unique<LayoutCache>();
+    if (options.cacheLayouts) {
+        layouts_ = std::make_unique<LayoutCache>();
+        layouts_->context.assetFolder = assets;
+        layouts_->context.pictures = &layouts_->pictures;
+    }
     loop_ = std::make_unique<engine::GameLoop>(
         [this, assets](int number, const engine::FrameClock& clock) {
+            std::unique_ptr<engine::Panel> spare;
+            if (auto it = spares_.find(number); it != spares_.end()) spare = std::move(it->second);
+            // A layout kept was found in the catalog, which never changes.
+            if (layouts_) {
+                if (auto it = layouts_->layouts.find(number); it != layouts_->layouts.end())
+                    return engine::BuildScene(*it->second, clock, layouts_->context, std::move(spare));
+            }
             const auto path = catalog_.PathOf(number);
             if (!path) throw engine::DataError("there is no scene " + std::to_string(number));
             engine::LayoutContext context;
             context.assetFolder = assets;
-            std::unique_ptr<engine::Panel> spare;
-            if (auto it = spares_.find(number); it != spares_.end()) spare = std::move(it->second);
             if (!layouts_) return engine::LoadLayout(*path, clock, context, std::move(spare));
-            context.pictures = &layouts_->pictures;
-            std::shared_ptr<const engine::CompiledLayout>& layout = layouts_->layouts[number];
-            if (!layout) layout = engine::CompileLayoutFile(*path, context);
-            return engine::BuildScene(*layout, clock, context, std::move(spare));
+            std::shared_ptr<const engine::CompiledLayout> layout =
+                engine::CompileLayoutFile(*path, layouts_->context);
+            layouts_->layouts[number] = layout;
+            return engine::BuildScene(*layout, clock, layouts_->context, std::move(spare));
         },
         settings);
     // The screen opened next is most often one opened before: its controls are reused.
