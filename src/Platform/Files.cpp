@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -14,7 +15,6 @@
 
 #include <fmt/format.h>
 
-#include "Platform/Aes.h"
 #include "Platform/FileLayer.h"
 
 namespace platform {
@@ -197,12 +197,20 @@ void CopyToBackup(FileLayer& files, const std::string& target, const std::string
     guard.Commit();
 }
 
+// Six hex digits for a temp name. The name only has to be unlikely to be taken (a taken one is
+// tried again) in a folder of our own, so the cryptographic generator, with its per-call checks, is
+// not needed; each thread's sequence starts from the system's entropy once.
+std::string TempNameDigits() {
+    thread_local std::minstd_rand digits(std::random_device{}());
+    return fmt::format("{:06x}", digits() & 0xffffffu);
+}
+
 // A second name for `existing` next to `near`, hidden and marked as temporary; nothing when links
 // cannot be made there.
 std::optional<std::string> LinkUnderTempName(FileLayer& files, const std::string& existing,
                                              const std::string& near) {
     for (int attempt = 0; attempt < kLinkNameAttempts; ++attempt) {
-        std::string linkName = ParentFolder(near) + "/" + TempPrefix(near) + ToHex(SecureRandomBytes(3));
+        std::string linkName = ParentFolder(near) + "/" + TempPrefix(near) + TempNameDigits();
         if (files.Link(existing, linkName) == 0) return linkName;
         if (errno != EEXIST) return std::nullopt;
     }

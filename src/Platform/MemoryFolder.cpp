@@ -318,6 +318,19 @@ int MemoryFolder::Status(const std::string& path, struct stat& info) {
     return 0;
 }
 
+int MemoryFolder::LinkStatus(const std::string& path, struct stat& info) {
+    std::string plain;
+    if (!Inside(path, plain)) return FileLayer::LinkStatus(path, info);
+    return Status(plain, info);
+}
+
+int MemoryFolder::ReadLink(const std::string& path, std::string& target) {
+    std::string plain;
+    if (!Inside(path, plain)) return FileLayer::ReadLink(path, target);
+    if (files_.count(plain) || folders_.count(plain)) return Fail(EINVAL);
+    return Fail(NotFound(plain));
+}
+
 int MemoryFolder::ListFolder(const std::string& path, std::vector<std::string>& names) {
     std::string plain;
     if (!Inside(path, plain)) return FileLayer::ListFolder(path, names);

@@ -58,6 +58,9 @@ public:
     int Lock(int fd) override;
     int Status(const std::string& path, struct stat& info) override;
     int StatusOf(int fd, struct stat& info) override;
+    // There are no symbolic links here: a name is what it names, and reading it as a link fails.
+    int LinkStatus(const std::string& path, struct stat& info) override;
+    int ReadLink(const std::string& path, std::string& target) override;
     int ListFolder(const std::string& path, std::vector<std::string>& names) override;
     int RenameNoReplace(const std::string& from, const std::string& to) override;
 

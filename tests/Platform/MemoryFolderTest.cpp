@@ -304,6 +304,26 @@ TEST_F(MemoryFolderTest, TheFolderAnswersAsTheSystemDoes) {
              struct stat info {};
              return f.Status(at + "/none", info);
          }},
+        {"link status of a file", [](FileLayer& f, const std::string& at) {
+             struct stat info {};
+             return f.LinkStatus(at + "/a", info) == 0 && S_ISREG(info.st_mode) && info.st_size == 1 ? 0 : -1;
+         }},
+        {"link status below a file", [](FileLayer& f, const std::string& at) {
+             struct stat info {};
+             return f.LinkStatus(at + "/a/x", info);
+         }},
+        {"read a file as a link", [](FileLayer& f, const std::string& at) {
+             std::string target;
+             return f.ReadLink(at + "/a", target);
+         }},
+        {"read a folder as a link", [](FileLayer& f, const std::string& at) {
+             std::string target;
+             return f.ReadLink(at + "/sub", target);
+         }},
+        {"read a missing link", [](FileLayer& f, const std::string& at) {
+             std::string target;
+             return f.ReadLink(at + "/none/x", target);
+         }},
     };
     // A fresh folder for each call, on either side: files a and b, and an empty folder sub.
     auto answer = [](FileLayer& files, const std::string& at, const Case& c) {
