@@ -105,14 +105,18 @@ void Control::TakeStateOf(const Control& original) {
         throw std::logic_error("a " + std::string(KindName(kind_)) + " cannot take the state of a " +
                                std::string(KindName(original.kind_)));
     if (name_ != original.name_) name_ = original.name_;
+    CopyStateBeyondName(original);
+}
+
+void Control::CopyStateBeyondName(const Control& original) {
     rect_ = original.rect_;
     shown_ = original.shown_;
     CopyKindState(original);
 }
 
 std::unique_ptr<Control> Control::CloneTree(bool& views) const {
-    std::unique_ptr<Control> copy = MakeBlank();
-    copy->TakeStateOf(*this);
+    std::unique_ptr<Control> copy = MakeBlank();  // named as this one already
+    copy->CopyStateBeyondName(*this);
     views = views || kind_ == ControlKind::ScrollView;
     copy->children_.reserve(children_.size());
     for (const auto& child : children_)
@@ -121,7 +125,9 @@ std::unique_ptr<Control> Control::CloneTree(bool& views) const {
 }
 
 void Control::ResetTree(const Control& original, bool& views) {
-    TakeStateOf(original);
+    // Of the original's kind: the caller looked.
+    if (name_ != original.name_) name_ = original.name_;
+    CopyStateBeyondName(original);
     views = views || kind_ == ControlKind::ScrollView;
     const auto& theirs = original.children_;
     if (children_.size() > theirs.size()) DropChildrenFrom(theirs.size());

@@ -98,6 +98,8 @@ protected:
 private:
     friend class Container;  // keeps the copies it lets go of
     std::unique_ptr<Control> CloneTree(bool& views) const;
+    // TakeStateOf, the kinds known to agree and the names already equal.
+    void CopyStateBeyondName(const Control& original);
     void ResetTree(const Control& original, bool& views);
     // Removes the children from `first` on: a container keeps them for its next copies.
     void DropChildrenFrom(std::size_t first);
