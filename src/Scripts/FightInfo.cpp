@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "Engine/Log.h"
 #include "Engine/Numbers.h"
@@ -151,6 +152,7 @@ void FightInfo::BuildFightMonsters() {
 }
 
 void FightInfo::Update() {
+    const bool scrollToEnd = std::exchange(scrollToEnd_, false);
     for (std::size_t i = 0; i < monsterList.size();) {
         // A reference, not a copy: every frame looks at every monster, and a copy of the pointer is
         // two atomic updates of its count. The monster is no longer used once it leaves the list.
@@ -172,9 +174,10 @@ void FightInfo::Update() {
     const auto& result = GlobalData::Fightresult();
     const bool retreated = result && *result == "2";
     if (aliveMonsterCount != 0 && PlayerCurrentLife != 0 && !retreated) {
+        if (scrollToEnd) figthScrollbar->SetValue(0);
         RefreshHero();
         RefreshMonsters();
-        StartRoutine(ScrollbarRoutine());
+        scrollToEnd_ = true;
         return;
     }
     EndFight();
@@ -278,11 +281,6 @@ engine::Routine FightInfo::MonsterRoutine(CurrentMonster* monster) {
         accumulated = 0;
         MonsterBlow(*monster);
     }
-}
-
-engine::Routine FightInfo::ScrollbarRoutine() {
-    co_await engine::NextFrame();
-    figthScrollbar->SetValue(0);
 }
 
 // ---- blows ---------------------------------------------------------------------------------

@@ -87,7 +87,6 @@ private:
     // non-trivial coroutine parameters are best avoided with GCC 12.
     engine::Routine SkillRoutine(SkillData* skill, engine::Control* slot);
     engine::Routine MonsterRoutine(GlobalClass::CurrentMonster* monster);
-    engine::Routine ScrollbarRoutine();
 
     // A monster at a position drawn among the aliveMonsterCount still standing.
     GlobalClass::CurrentMonster* DrawTarget();
@@ -116,6 +115,10 @@ private:
     };
     Shown shownLife_, shownMana_;
     std::vector<Shown> shownMonsterLife_;
+    // The log scrolls back to its end one frame after each frame check that found the fight going
+    // on, unless the fight has ended by then. Nothing in a frame reads the scrollbar, so the next
+    // frame check does it, rather than a routine started for it every frame.
+    bool scrollToEnd_ = false;
 };
 
 }  // namespace scripts
