@@ -191,6 +191,13 @@ private:
     bool ended_ = false;
     // Whether a routine may be waiting for the end of a frame.
     bool endOfFrameWaits_ = false;
+    // What the timed pass may find ready, never later than the truth: no routine waits for seconds
+    // that end before `timedReadyAt_`, and none waits for the next frame or a completion unless
+    // `pollWaits_`. Most frames of a fight then resume nothing, and no walk finds that out.
+    double timedReadyAt_ = 0;
+    bool pollWaits_ = true;
+    // Notes a routine's wait in the two above.
+    void NoteWait(const detail::RoutineState& state);
 };
 
 }  // namespace engine
