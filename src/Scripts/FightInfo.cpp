@@ -13,6 +13,7 @@
 #include "Scripts/GlobalClass/ItemManager.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/MonsterLook.h"
+#include "Scripts/ScreenWrites.h"
 
 namespace scripts {
 
@@ -401,8 +402,7 @@ void FightInfo::RefreshHero() {
     for (std::size_t i = 0; i < petNameList.size(); ++i) {
         engine::Label* label = petNameList[i];
         if (i < static_cast<std::size_t>(PetsCount) && i < pets.size()) {
-            const std::string& name = pets[i].name ? *pets[i].name : std::string();
-            if (label->Text() != name) label->SetText(name);
+            SetTextIfChanged(label, pets[i].name ? std::string_view(*pets[i].name) : std::string_view());
             label->Show();
         } else {
             label->Hide();
@@ -412,7 +412,7 @@ void FightInfo::RefreshHero() {
 
 // Slots follow the current order of monsterList: a dead monster's slot goes to the next monster.
 void FightInfo::RefreshMonsters() {
-    static const std::string kMana = "10";
+    static constexpr std::string_view kMana = "10";
     if (shownMonsterLife_.size() < MonsterNameList.size()) shownMonsterLife_.resize(MonsterNameList.size());
     for (std::size_t i = 0; i < MonsterNameList.size(); ++i) {
         engine::Image* panel = At(monsterPanelList, i);
@@ -423,7 +423,7 @@ void FightInfo::RefreshMonsters() {
         const CurrentMonster& monster = *monsterList[i];
         if (panel) panel->Show();
         engine::Label* name = MonsterNameList[i];
-        if (name->Text() != monster.MonsterName) name->SetText(monster.MonsterName);
+        SetTextIfChanged(name, monster.MonsterName);
         if (const auto colour = MonsterNameColour(monster)) name->SetColor(*colour);
         if (engine::Label* life = At(MonsterLifeList, i)) {
             Shown& shown = shownMonsterLife_[i];
@@ -434,9 +434,7 @@ void FightInfo::RefreshMonsters() {
         }
         if (engine::Slider* bar = At(MonsterLifeSliderList, i))
             bar->SetValue(monster.MonsterCurrentLife / static_cast<float>(monster.MonsterLife));
-        if (engine::Label* mana = At(MonsterManaList, i)) {
-            if (mana->Text() != kMana) mana->SetText(kMana);
-        }
+        SetTextIfChanged(At(MonsterManaList, i), kMana);
         if (engine::Slider* bar = At(MonsterManaSliderList, i)) bar->SetValue(1);
     }
 }
