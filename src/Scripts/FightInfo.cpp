@@ -38,6 +38,8 @@ constexpr const char* kMonsterBlockedClose = "攻击被格挡</color=red>\n";
 constexpr const char* kMonsterHit = "<color=red>{0}造成了{1}点伤害</color=red>\n";
 constexpr const char* kCounter = "<color=red>玩家对{0}造成了{1}点反伤</color=red>\n";
 
+constexpr const char* kOfMaximum = "{0}/{1}";  // a life or mana and its maximum
+
 constexpr const char* kNoPets = "这里需要隐藏Pet的相关所有组件";
 
 // The steps of the routines: what each accumulator grows by, whatever time really passed.
@@ -319,14 +321,14 @@ void FightInfo::HandBlow(Hand hand) {
     if (hero.LifeStealRate > 0) {
         const int amount = StealAmount(hero.LifeStealRate, damage);
         PlayerCurrentLife = std::min(PlayerCurrentLife + static_cast<float>(amount), PlayerData::Life());
-        lifeStolen = engine::Format(kLifeStolen, amount);
+        lifeStolen = Filled(kLifeStolen, {NumberText(amount).View()});
     }
     if (hero.ManaStealRate > 0) {
         const int amount = StealAmount(hero.ManaStealRate, damage);
         PlayerCurrentMana = std::min(PlayerCurrentMana + static_cast<float>(amount), PlayerData::Mana());
-        manaStolen = engine::Format(kManaStolen, amount);
+        manaStolen = Filled(kManaStolen, {NumberText(amount).View()});
     }
-    Log(engine::Format(kHandHit, monster.MonsterName, damage, lifeStolen, manaStolen));
+    LogFilled(kHandHit, {monster.MonsterName, NumberText(damage).View(), lifeStolen, manaStolen});
 }
 
 void FightInfo::SkillBlow(SkillData& skill) {
@@ -340,7 +342,8 @@ void FightInfo::SkillBlow(SkillData& skill) {
                                     kBaseCriticalRate, kBaseCriticalDamage, kCriticalResistance,
                                     PlayerData::Level(), monster.MonsterLevel, &skill);
     monster.MonsterCurrentLife = std::max(monster.MonsterCurrentLife - static_cast<float>(damage), 0.f);
-    Log(engine::Format(kSkillHit, monster.MonsterName, damage, PlayerFightcount));
+    LogFilled(kSkillHit,
+              {monster.MonsterName, NumberText(damage).View(), NumberText(PlayerFightcount).View()});
     PlayerFightcount = engine::SaturatingAdd(PlayerFightcount, 1);
 }
 
@@ -370,11 +373,11 @@ void FightInfo::MonsterBlow(CurrentMonster& monster) {
     // A monster killed earlier in this frame still swings, but its blow no longer hurts.
     if (monster.MonsterCurrentLife > 0)
         PlayerCurrentLife = std::max(PlayerCurrentLife - static_cast<float>(damage), 0.f);
-    Log(engine::Format(kMonsterHit, monster.MonsterName, damage));
+    LogFilled(kMonsterHit, {monster.MonsterName, NumberText(damage).View()});
     if (hero.CharATD > 0) {
         const int counter = CounterDamage(hero.CharATD, damage);
         monster.MonsterCurrentLife = std::max(monster.MonsterCurrentLife - static_cast<float>(counter), 0.f);
-        Log(engine::Format(kCounter, monster.MonsterName, counter));
+        LogFilled(kCounter, {monster.MonsterName, NumberText(counter).View()});
     }
 }
 
@@ -383,13 +386,15 @@ void FightInfo::MonsterBlow(CurrentMonster& monster) {
 void FightInfo::RefreshHero() {
     const float life = PlayerData::Life();
     if (!shownLife_.valid || shownLife_.value != PlayerCurrentLife || shownLife_.maximum != life) {
-        PlayerLife->SetText(engine::Format("{0}/{1}", PlayerCurrentLife, life));
+        PlayerLife->SetText(
+            Filled(kOfMaximum, {engine::FormatNumber(PlayerCurrentLife), engine::FormatNumber(life)}));
         shownLife_ = {PlayerCurrentLife, life, true};
     }
     PlayerLifeSlider->SetValue(PlayerCurrentLife / life);
     const float mana = PlayerData::Mana();
     if (!shownMana_.valid || shownMana_.value != PlayerCurrentMana || shownMana_.maximum != mana) {
-        PlayerMana->SetText(engine::Format("{0}/{1}", PlayerCurrentMana, mana));
+        PlayerMana->SetText(
+            Filled(kOfMaximum, {engine::FormatNumber(PlayerCurrentMana), engine::FormatNumber(mana)}));
         shownMana_ = {PlayerCurrentMana, mana, true};
     }
     PlayerManaSlider->SetValue(PlayerCurrentMana / mana);
@@ -442,8 +447,9 @@ void FightInfo::RefreshMonsters() {
 // ---- log -----------------------------------------------------------------------------------
 
 // The log grows for the whole fight; appending keeps each message's cost independent of its length.
-void FightInfo::Log(std::string_view message) {
-    FigthInfo->AppendText(message);
+// A message with its placeholders filled goes into it piece by piece, never built on its own.
+void FightInfo::LogFilled(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    AppendFilled(pattern, args, [this](std::string_view piece) { FigthInfo->AppendText(piece); });
 }
 
 // The monster's name between two fixed pieces, appended piece by piece: no text is built for it.

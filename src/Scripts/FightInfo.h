@@ -14,6 +14,7 @@
 // frame already killed; it is logged as usual, and the dead leave at the next frame check.
 //
 // Sections: FightInfo (fields · engine callbacks · operations · routines · blows · display · log)
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,7 +100,7 @@ private:
     void RefreshHero();
     void RefreshMonsters();
 
-    void Log(std::string_view message);
+    void LogFilled(std::string_view pattern, std::initializer_list<std::string_view> args);
     void Log(std::string_view open, std::string_view name, std::string_view close);
 
     engine::RoutineHandle leftHand_;

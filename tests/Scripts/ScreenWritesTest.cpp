@@ -3,8 +3,12 @@
 // overlapping last word) found, as a plain comparison finds it.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "Engine/Text.h"
 #include "Scripts/ScreenWrites.h"
 
 namespace {
@@ -47,6 +51,62 @@ TEST(ScreenWritesTest, AChangedTextIsWrittenAndAnEqualOneLeavesTheLabelsTextAsIt
         EXPECT_EQ(label.Text(), next);
     }
     scripts::SetTextIfChanged(nullptr, "(2)");  // a control the layout may leave out
+}
+
+// The fight's messages and the other shapes a pattern takes, filled as engine::Format fills them.
+TEST(ScreenWritesTest, FilledTextsAreTheTextsFormatMakes) {
+    using scripts::Filled;
+    using scripts::NumberText;
+    const std::string name = "邪恶术士";
+    const std::string stolen = "，转化了4点血量";
+    const std::string number = std::string(NumberText(42).View());
+    const std::string life = engine::FormatNumber(12.5f);
+    const std::string maximum = engine::FormatNumber(30.f);
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const char* hit = "<color=blue>玩家攻击{0}造成了{1}点伤害{2}{3}</color=blue>\n";
+    const char* monster = "<color=red>{0}造成了{1}点伤害</color=red>\n";
+    const Case cases[] = {
+        {hit, {name, number, stolen, ""}, engine::Format(hit, name, 42, stolen, "")},
+        {monster, {name, number}, engine::Format(monster, name, 42)},
+        {"{1}{0}{1}", {name, number}, engine::Format("{1}{0}{1}", name, 42)},
+        {"{0}/{1}", {life, maximum}, engine::Format("{0}/{1}", 12.5f, 30.f)},
+        {"", {}, ""},
+        {"no placeholder", {name}, "no placeholder"},
+        {"{{{0}}} }}{{", {name}, engine::Format("{{{0}}} }}{{", name)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        std::vector<std::string_view> views(c.args.begin(), c.args.end());
+        std::string text;
+        switch (views.size()) {
+            case 0:
+                text = Filled(c.pattern, {});
+                break;
+            case 1:
+                text = Filled(c.pattern, {views[0]});
+                break;
+            case 2:
+                text = Filled(c.pattern, {views[0], views[1]});
+                break;
+            default:
+                text = Filled(c.pattern, {views[0], views[1], views[2], views[3]});
+                break;
+        }
+        EXPECT_EQ(text, c.expected);
+    }
+    for (long long n : {0LL, -7LL, 2147483647LL, LLONG_MIN})
+        EXPECT_EQ(NumberText(n).View(), engine::FormatNumber(n));
+}
+
+TEST(ScreenWritesTest, ABraceThatOpensNoPlaceholderOfTheTextsGivenFails) {
+    for (const char* pattern : {"{2}", "{", "}", "{x}", "{0", "a}b", "{}"}) {
+        SCOPED_TRACE(pattern);
+        EXPECT_THROW(scripts::Filled(pattern, {"a", "b"}), std::invalid_argument);
+    }
 }
 
 }  // namespace
