@@ -59,6 +59,8 @@ private:
     // Declared so that destruction ends routines first, then behaviours, then controls.
     std::unique_ptr<Panel> root_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    // Whether a behaviour may not have started yet: every frame asks, few frames have one.
+    bool unstarted_ = false;
     RoutineScheduler routines_;
 };
 
