@@ -102,7 +102,7 @@ void RoutineScheduler::NoteWait(const detail::RoutineState& state) {
     }
 }
 
-void RoutineScheduler::ResumeTimed() {
+void RoutineScheduler::TimedPass() {
     // The same test as a waiting routine's below, against the earliest end of all their waits.
     if (!pollWaits_ && clock_.time + 1e-6 < timedReadyAt_) {
         Compact();
@@ -152,7 +152,7 @@ void RoutineScheduler::ResumeTimed() {
     Compact();
 }
 
-void RoutineScheduler::ResumeEndOfFrame() {
+void RoutineScheduler::EndOfFramePass() {
     // Most frames no routine waits for their end (a fight's skills start so, once): no walk then.
     if (!endOfFrameWaits_) {
         Compact();

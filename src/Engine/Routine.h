@@ -172,8 +172,15 @@ public:
     void StopAll(const void* owner);
     void StopEverything();
 
-    void ResumeTimed();
-    void ResumeEndOfFrame();
+    // Each returns at once, without a call, on a frame that has nothing for it to do.
+    void ResumeTimed() {
+        if (!ended_ && !pollWaits_ && clock_.time + 1e-6 < timedReadyAt_) return;
+        TimedPass();
+    }
+    void ResumeEndOfFrame() {
+        if (!ended_ && !endOfFrameWaits_) return;
+        EndOfFramePass();
+    }
 
     std::size_t Count() const;
 
@@ -181,6 +188,8 @@ public:
     void NoteEnded() { ended_ = true; }
 
 private:
+    void TimedPass();
+    void EndOfFramePass();
     void Resume(detail::RoutineState& state);
     void Compact();
 

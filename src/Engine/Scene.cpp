@@ -48,8 +48,7 @@ Behaviour* Scene::FindBehaviour(std::string_view typeName) const {
     return nullptr;
 }
 
-void Scene::StartPending() {
-    if (!unstarted_) return;
+void Scene::StartUnstarted() {
     // A behaviour added by a Start below is started in this pass too, and marks the next one.
     unstarted_ = false;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {

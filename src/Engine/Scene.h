@@ -45,11 +45,15 @@ public:
     bool HasPicture(std::string_view name) const { return pictures_.find(name) != pictures_.end(); }
 
     // Runs Start of every behaviour that has not started yet, in layout order.
-    void StartPending();
+    void StartPending() {
+        if (unstarted_) StartUnstarted();
+    }
     void FixedUpdate();
     void Update();
 
 private:
+    void StartUnstarted();
+
     int number_;
     std::string name_;
     std::string file_;
