@@ -1,6 +1,7 @@
 #pragma once
 // Writes that screens make every frame or fixed step: a control is touched only when what it shows
-// changes, so a refresh that finds nothing new costs a comparison and allocates nothing.
+// changes, so a refresh that finds nothing new costs a comparison and allocates nothing; and the
+// texts they fill from patterns, piece by piece, without building each message on its own.
 #include <charconv>
 #include <cstdint>
 #include <cstring>
