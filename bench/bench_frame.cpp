@@ -1,7 +1,7 @@
 // Frames as the balance simulator runs them: headless, on the virtual clock, with no log file open (a
 // program of its own, since a log file once open stays open for the process). A fight frame, a frame
 // of the countdown between two fights, a frame of the main screen, and the clock the game reads
-// several times a frame. The simulator plays 216,000 frames per hero-hour, so every 100 ns of a frame
+// at each frame. The simulator plays 216,000 frames per hero-hour, so every 100 ns of a frame
 // is 21.6 ms per hero-hour.
 #include <benchmark/benchmark.h>
 
@@ -66,6 +66,14 @@ void BM_SimClockNow(benchmark::State& state) {
         benchmark::DoNotOptimize(platform::Clock::Now());
 }
 BENCHMARK(BM_SimClockNow)->Unit(benchmark::kNanosecond);
+
+// The instant alone, which the stock timer asks every frame to learn whether its minute has come.
+void BM_SimClockInstant(benchmark::State& state) {
+    bench::BenchWorld world("clock", 1, /*cacheLayouts=*/true, /*logFile=*/false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::Clock::NowUtcMicroseconds());
+}
+BENCHMARK(BM_SimClockInstant)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

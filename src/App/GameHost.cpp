@@ -145,8 +145,7 @@ GameHost::GameHost(const HostOptions& options) {
 
     if (options.today || options.virtualClock) {
         const platform::DateTime base = options.today ? ParseToday(*options.today) : platform::Clock::Now();
-        engine::GameLoop* loop = loop_.get();
-        platform::Clock::SetSource([base, loop] { return base.AddSeconds(loop->Clock().time); });
+        platform::Clock::SetSource(base, &loop_->Clock().time);
     }
 
     // The start scene is 0; an asset folder without one starts in its lowest scene.

@@ -287,12 +287,14 @@ void HeroPlay::CheckErrors() {
 
 void HeroPlay::CheckCounters() {
     // Every frame one test for all of them (a negative int sets the sign bit of their or), with no
-    // table; the table below is made only when one went negative.
-    const int signs = PlayerData::Coins() | PlayerData::CurrentExp() | (PlayerData::Level() - 1) |
-                      PlayerData::RemainingAttributePoints() | PlayerData::RemainingSkillPoints() |
-                      PlayerData::PlayerOtherInfo().TrialTowerTimes | GlobalData::TotalExperience() |
-                      GlobalData::CurrentCoins() | GlobalData::readinessIndex();
-    if (signs >= 0 && static_cast<long long>(GlobalData::KillCountSlider()) >= 0) [[likely]]
+    // table; the table below is made only when one went negative. The hero's counters are read
+    // from its record, where their getters read them, in one call for all six.
+    const auto& hero = PlayerData::SaveRecord();
+    const GlobalData::Counters run = GlobalData::RunCounters();
+    const int signs = hero.coins | hero.currentExp | (hero.level - 1) | hero.RemainingAttributePoints |
+                      hero.RemainingSkillPoints | hero.playerOtherInfo.TrialTowerTimes | run.TotalExperience |
+                      run.CurrentCoins | run.readinessIndex;
+    if (signs >= 0 && static_cast<long long>(run.KillCountSlider) >= 0) [[likely]]
         return;
     struct Counter {
         const char* name;

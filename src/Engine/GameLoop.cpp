@@ -116,7 +116,7 @@ void GameLoop::RunFrame(double seconds) {
     }
 
     clock_.phase = FramePhase::Idle;
-    ApplyPendingScene();
+    if (pending_) ApplyPendingScene();
 }
 
 bool GameLoop::Press(Button& button) {

@@ -1,6 +1,7 @@
 #include "Engine/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Engine/BlockStore.h"
 #include "Engine/Errors.h"
@@ -86,12 +87,42 @@ std::size_t RoutineScheduler::Count() const {
                                                   [](const auto& s) { return !s->stopped && s->coro; }));
 }
 
-void RoutineScheduler::ResumeTimed() {
+void RoutineScheduler::NoteWait(const detail::RoutineState& state) {
+    switch (state.wait) {
+        case detail::WaitKind::Seconds:
+            timedReadyAt_ = std::min(timedReadyAt_, state.readyTime);
+            break;
+        case detail::WaitKind::NextFrame:
+        case detail::WaitKind::Until:
+            pollWaits_ = true;
+            break;
+        case detail::WaitKind::EndOfFrame:
+        case detail::WaitKind::None:
+            break;
+    }
+}
+
+void RoutineScheduler::TimedPass() {
+    // The same test as a waiting routine's below, against the earliest end of all their waits.
+    if (!pollWaits_ && clock_.time + 1e-6 < timedReadyAt_) {
+        Compact();
+        return;
+    }
+    // The outermost pass sees every routine, so it notes their waits afresh; a pass inside it (a
+    // routine's own) only adds to them.
+    if (passDepth_ == 0) {
+        timedReadyAt_ = std::numeric_limits<double>::infinity();
+        pollWaits_ = false;
+    }
     ++passDepth_;
     const std::size_t count = routines_.size();  // routines started during this pass wait for the next
     for (std::size_t i = 0; i < count; ++i) {
         detail::RoutineState& state = *routines_[i];
-        if (state.stopped || !state.coro || clock_.frame <= state.suspendFrame) continue;
+        if (state.stopped || !state.coro) continue;
+        if (clock_.frame <= state.suspendFrame) {
+            NoteWait(state);
+            continue;
+        }
         bool ready = false;
         switch (state.wait) {
             case detail::WaitKind::Seconds:
@@ -111,13 +142,17 @@ void RoutineScheduler::ResumeTimed() {
                 ready = false;
                 break;
         }
-        if (ready) Resume(state);
+        if (ready) {
+            Resume(state);  // notes the routine's next wait
+        } else {
+            NoteWait(state);
+        }
     }
     --passDepth_;
     Compact();
 }
 
-void RoutineScheduler::ResumeEndOfFrame() {
+void RoutineScheduler::EndOfFramePass() {
     // Most frames no routine waits for their end (a fight's skills start so, once): no walk then.
     if (!endOfFrameWaits_) {
         Compact();
@@ -160,6 +195,7 @@ void RoutineScheduler::Resume(detail::RoutineState& state) {
     state.suspendFrame = clock_.frame;
     state.readyTime = clock_.time + promise.seconds;
     state.until = promise.until;
+    NoteWait(state);
     // A routine waiting for the end of the frame from before that pass resumes in this frame's;
     // one that waits from inside the pass (or between frames) resumes at the end of the next frame.
     const bool beforeEndPass = clock_.phase != FramePhase::EndOfFrame && clock_.phase != FramePhase::Idle;

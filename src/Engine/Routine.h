@@ -172,8 +172,15 @@ public:
     void StopAll(const void* owner);
     void StopEverything();
 
-    void ResumeTimed();
-    void ResumeEndOfFrame();
+    // Each returns at once, without a call, on a frame that has nothing for it to do.
+    void ResumeTimed() {
+        if (!ended_ && !pollWaits_ && clock_.time + 1e-6 < timedReadyAt_) return;
+        TimedPass();
+    }
+    void ResumeEndOfFrame() {
+        if (!ended_ && !endOfFrameWaits_) return;
+        EndOfFramePass();
+    }
 
     std::size_t Count() const;
 
@@ -181,6 +188,8 @@ public:
     void NoteEnded() { ended_ = true; }
 
 private:
+    void TimedPass();
+    void EndOfFramePass();
     void Resume(detail::RoutineState& state);
     void Compact();
 
@@ -191,6 +200,13 @@ private:
     bool ended_ = false;
     // Whether a routine may be waiting for the end of a frame.
     bool endOfFrameWaits_ = false;
+    // What the timed pass may find ready, never later than the truth: no routine waits for seconds
+    // that end before `timedReadyAt_`, and none waits for the next frame or a completion unless
+    // `pollWaits_`. Most frames of a fight then resume nothing, and no walk finds that out.
+    double timedReadyAt_ = 0;
+    bool pollWaits_ = true;
+    // Notes a routine's wait in the two above.
+    void NoteWait(const detail::RoutineState& state);
 };
 
 }  // namespace engine

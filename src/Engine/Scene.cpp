@@ -56,6 +56,7 @@ Behaviour& Scene::AddBehaviour(std::unique_ptr<Behaviour> behaviour, const Behav
     behaviour->scene_ = this;
     behaviour->type_ = &type;
     behaviours_.push_back(std::move(behaviour));
+    unstarted_ = true;
     return *behaviours_.back();
 }
 
@@ -65,7 +66,9 @@ Behaviour* Scene::FindBehaviour(std::string_view typeName) const {
     return nullptr;
 }
 
-void Scene::StartPending() {
+void Scene::StartUnstarted() {
+    // A behaviour added by a Start below is started in this pass too, and marks the next one.
+    unstarted_ = false;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour& b = *behaviours_[i];
         if (b.started_) continue;

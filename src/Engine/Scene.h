@@ -58,11 +58,15 @@ public:
     std::unique_ptr<Panel> Retire();
 
     // Runs Start of every behaviour that has not started yet, in layout order.
-    void StartPending();
+    void StartPending() {
+        if (unstarted_) StartUnstarted();
+    }
     void FixedUpdate();
     void Update();
 
 private:
+    void StartUnstarted();
+
     int number_;
     std::string name_;
     std::string file_;
@@ -74,6 +78,8 @@ private:
     // they refer to).
     std::unique_ptr<Panel> root_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    // Whether a behaviour may not have started yet: every frame asks, few frames have one.
+    bool unstarted_ = false;
     RoutineScheduler routines_;
 };
 

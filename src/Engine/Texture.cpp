@@ -56,6 +56,7 @@ std::shared_ptr<TextureRequest> TextureRequest::Get(std::string location) {
 }
 
 void TextureRequest::CompletePending() {
+    if (tPending.empty()) return;  // the loop asks every frame
     std::vector<std::shared_ptr<TextureRequest>> pending;
     pending.swap(tPending);
     for (auto& request : pending)

@@ -23,8 +23,14 @@ constexpr std::int64_t kMicrosPerMinute = 60 * kMicrosPerSecond;
 constexpr std::int64_t kMicrosPerDay = 86'400 * kMicrosPerSecond;
 constexpr int kMaxFractionDigits = 7;
 
-// Each thread is its own world, with its own clock.
-thread_local std::function<DateTime()> threadSource;
+// Each thread is its own world, with its own clock: a function, a base time and a counter of
+// seconds, or neither (the system clock).
+struct ThreadSource {
+    std::function<DateTime()> function;
+    DateTime base;
+    const double* elapsedSeconds = nullptr;
+};
+thread_local ThreadSource threadSource;
 
 // Bumped whenever the zone is read again; every thread's remembered offsets then go.
 std::atomic<std::uint64_t> zoneGeneration{1};
@@ -228,22 +234,46 @@ std::string DateTime::ToDisplayText() const {
     return DateAndTimeText(ToWallClock(*this), ' ');
 }
 
-DateTime Clock::Now() {
-    if (threadSource) return threadSource();
+namespace {
+std::int64_t SystemUtcMicroseconds() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return FromUtc(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count());
+    return std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+}
+}  // namespace
+
+DateTime Clock::Now() {
+    const ThreadSource& source = threadSource;
+    if (source.elapsedSeconds) return source.base.AddSeconds(*source.elapsedSeconds);
+    if (source.function) return source.function();
+    return FromUtc(SystemUtcMicroseconds());
+}
+
+std::int64_t Clock::NowUtcMicroseconds() {
+    const ThreadSource& source = threadSource;
+    // The instant AddSeconds gives, without the offsets it looks up.
+    if (source.elapsedSeconds)
+        return source.base.utcMicroseconds + RoundToMicroseconds(*source.elapsedSeconds);
+    if (source.function) return source.function().utcMicroseconds;
+    return SystemUtcMicroseconds();
 }
 
 void Clock::SetSource(std::function<DateTime()> source) {
-    threadSource = std::move(source);
+    threadSource = ThreadSource{std::move(source), DateTime{}, nullptr};
+}
+
+void Clock::SetSource(DateTime base, const double* elapsedSeconds) {
+    threadSource = ThreadSource{nullptr, base, elapsedSeconds};
 }
 
 std::function<DateTime()> Clock::Source() {
-    return threadSource;
+    const ThreadSource& source = threadSource;
+    if (source.elapsedSeconds)
+        return [base = source.base, elapsed = source.elapsedSeconds] { return base.AddSeconds(*elapsed); };
+    return source.function;
 }
 
 void Clock::ResetSource() {
-    threadSource = nullptr;
+    threadSource = ThreadSource{};
 }
 
 DateTime Clock::FromLocal(int year, int month, int day, int hour, int minute, int second) {

@@ -52,11 +52,19 @@ public:
     // The current source's time; by default the system clock in the local zone.
     static DateTime Now();
     static DateTime Today() { return Now().Date(); }
+    // Now's instant alone, in microseconds since 1970: what a timer needs to know whether it is due,
+    // without the zone's offset worked out for it.
+    static std::int64_t NowUtcMicroseconds();
 
     // Replaces this thread's source (an empty function restores the system clock).
     static void SetSource(std::function<DateTime()> source);
+    // A source that runs from `base` by the seconds `*elapsedSeconds` holds at each reading (a game
+    // loop's virtual time): Now() is base.AddSeconds(*elapsedSeconds). The counter must outlive the
+    // source. A timer asking every frame whether it is due then costs an addition, not a call.
+    static void SetSource(DateTime base, const double* elapsedSeconds);
     static void ResetSource();
-    // This thread's source, empty when it reads the system clock.
+    // This thread's source, empty when it reads the system clock; a counting source comes back as a
+    // function giving the same times.
     static std::function<DateTime()> Source();
 
     // A local wall-clock time in the current zone. A time that falls in a daylight-saving gap is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "Engine/Log.h"
 #include "Engine/Numbers.h"
@@ -12,6 +13,7 @@
 #include "Scripts/GlobalClass/ItemManager.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/MonsterLook.h"
+#include "Scripts/ScreenWrites.h"
 
 namespace scripts {
 
@@ -35,6 +37,8 @@ constexpr const char* kMonsterMissClose = "攻击造成了未击中</color=red>\
 constexpr const char* kMonsterBlockedClose = "攻击被格挡</color=red>\n";
 constexpr const char* kMonsterHit = "<color=red>{0}造成了{1}点伤害</color=red>\n";
 constexpr const char* kCounter = "<color=red>玩家对{0}造成了{1}点反伤</color=red>\n";
+
+constexpr const char* kOfMaximum = "{0}/{1}";  // a life or mana and its maximum
 
 constexpr const char* kNoPets = "这里需要隐藏Pet的相关所有组件";
 
@@ -151,6 +155,7 @@ void FightInfo::BuildFightMonsters() {
 }
 
 void FightInfo::Update() {
+    const bool scrollToEnd = std::exchange(scrollToEnd_, false);
     for (std::size_t i = 0; i < monsterList.size();) {
         // A reference, not a copy: every frame looks at every monster, and a copy of the pointer is
         // two atomic updates of its count. The monster is no longer used once it leaves the list.
@@ -172,9 +177,10 @@ void FightInfo::Update() {
     const auto& result = GlobalData::Fightresult();
     const bool retreated = result && *result == "2";
     if (aliveMonsterCount != 0 && PlayerCurrentLife != 0 && !retreated) {
+        if (scrollToEnd) figthScrollbar->SetValue(0);
         RefreshHero();
         RefreshMonsters();
-        StartRoutine(ScrollbarRoutine());
+        scrollToEnd_ = true;
         return;
     }
     EndFight();
@@ -280,11 +286,6 @@ engine::Routine FightInfo::MonsterRoutine(CurrentMonster* monster) {
     }
 }
 
-engine::Routine FightInfo::ScrollbarRoutine() {
-    co_await engine::NextFrame();
-    figthScrollbar->SetValue(0);
-}
-
 // ---- blows ---------------------------------------------------------------------------------
 
 // The frame check stops every routine once no monster stands, so a draw never chooses among none.
@@ -320,14 +321,14 @@ void FightInfo::HandBlow(Hand hand) {
     if (hero.LifeStealRate > 0) {
         const int amount = StealAmount(hero.LifeStealRate, damage);
         PlayerCurrentLife = std::min(PlayerCurrentLife + static_cast<float>(amount), PlayerData::Life());
-        lifeStolen = engine::Format(kLifeStolen, amount);
+        lifeStolen = Filled(kLifeStolen, {NumberText(amount).View()});
     }
     if (hero.ManaStealRate > 0) {
         const int amount = StealAmount(hero.ManaStealRate, damage);
         PlayerCurrentMana = std::min(PlayerCurrentMana + static_cast<float>(amount), PlayerData::Mana());
-        manaStolen = engine::Format(kManaStolen, amount);
+        manaStolen = Filled(kManaStolen, {NumberText(amount).View()});
     }
-    Log(engine::Format(kHandHit, monster.MonsterName, damage, lifeStolen, manaStolen));
+    LogFilled(kHandHit, {monster.MonsterName, NumberText(damage).View(), lifeStolen, manaStolen});
 }
 
 void FightInfo::SkillBlow(SkillData& skill) {
@@ -341,7 +342,8 @@ void FightInfo::SkillBlow(SkillData& skill) {
                                     kBaseCriticalRate, kBaseCriticalDamage, kCriticalResistance,
                                     PlayerData::Level(), monster.MonsterLevel, &skill);
     monster.MonsterCurrentLife = std::max(monster.MonsterCurrentLife - static_cast<float>(damage), 0.f);
-    Log(engine::Format(kSkillHit, monster.MonsterName, damage, PlayerFightcount));
+    LogFilled(kSkillHit,
+              {monster.MonsterName, NumberText(damage).View(), NumberText(PlayerFightcount).View()});
     PlayerFightcount = engine::SaturatingAdd(PlayerFightcount, 1);
 }
 
@@ -371,11 +373,11 @@ void FightInfo::MonsterBlow(CurrentMonster& monster) {
     // A monster killed earlier in this frame still swings, but its blow no longer hurts.
     if (monster.MonsterCurrentLife > 0)
         PlayerCurrentLife = std::max(PlayerCurrentLife - static_cast<float>(damage), 0.f);
-    Log(engine::Format(kMonsterHit, monster.MonsterName, damage));
+    LogFilled(kMonsterHit, {monster.MonsterName, NumberText(damage).View()});
     if (hero.CharATD > 0) {
         const int counter = CounterDamage(hero.CharATD, damage);
         monster.MonsterCurrentLife = std::max(monster.MonsterCurrentLife - static_cast<float>(counter), 0.f);
-        Log(engine::Format(kCounter, monster.MonsterName, counter));
+        LogFilled(kCounter, {monster.MonsterName, NumberText(counter).View()});
     }
 }
 
@@ -384,13 +386,15 @@ void FightInfo::MonsterBlow(CurrentMonster& monster) {
 void FightInfo::RefreshHero() {
     const float life = PlayerData::Life();
     if (!shownLife_.valid || shownLife_.value != PlayerCurrentLife || shownLife_.maximum != life) {
-        PlayerLife->SetText(engine::Format("{0}/{1}", PlayerCurrentLife, life));
+        PlayerLife->SetText(
+            Filled(kOfMaximum, {engine::FormatNumber(PlayerCurrentLife), engine::FormatNumber(life)}));
         shownLife_ = {PlayerCurrentLife, life, true};
     }
     PlayerLifeSlider->SetValue(PlayerCurrentLife / life);
     const float mana = PlayerData::Mana();
     if (!shownMana_.valid || shownMana_.value != PlayerCurrentMana || shownMana_.maximum != mana) {
-        PlayerMana->SetText(engine::Format("{0}/{1}", PlayerCurrentMana, mana));
+        PlayerMana->SetText(
+            Filled(kOfMaximum, {engine::FormatNumber(PlayerCurrentMana), engine::FormatNumber(mana)}));
         shownMana_ = {PlayerCurrentMana, mana, true};
     }
     PlayerManaSlider->SetValue(PlayerCurrentMana / mana);
@@ -403,8 +407,7 @@ void FightInfo::RefreshHero() {
     for (std::size_t i = 0; i < petNameList.size(); ++i) {
         engine::Label* label = petNameList[i];
         if (i < static_cast<std::size_t>(PetsCount) && i < pets.size()) {
-            const std::string& name = pets[i].name ? *pets[i].name : std::string();
-            if (label->Text() != name) label->SetText(name);
+            SetTextIfChanged(label, pets[i].name ? std::string_view(*pets[i].name) : std::string_view());
             label->Show();
         } else {
             label->Hide();
@@ -414,7 +417,7 @@ void FightInfo::RefreshHero() {
 
 // Slots follow the current order of monsterList: a dead monster's slot goes to the next monster.
 void FightInfo::RefreshMonsters() {
-    static const std::string kMana = "10";
+    static constexpr std::string_view kMana = "10";
     if (shownMonsterLife_.size() < MonsterNameList.size()) shownMonsterLife_.resize(MonsterNameList.size());
     for (std::size_t i = 0; i < MonsterNameList.size(); ++i) {
         engine::Image* panel = At(monsterPanelList, i);
@@ -425,7 +428,7 @@ void FightInfo::RefreshMonsters() {
         const CurrentMonster& monster = *monsterList[i];
         if (panel) panel->Show();
         engine::Label* name = MonsterNameList[i];
-        if (name->Text() != monster.MonsterName) name->SetText(monster.MonsterName);
+        SetTextIfChanged(name, monster.MonsterName);
         if (const auto colour = MonsterNameColour(monster)) name->SetColor(*colour);
         if (engine::Label* life = At(MonsterLifeList, i)) {
             Shown& shown = shownMonsterLife_[i];
@@ -436,9 +439,7 @@ void FightInfo::RefreshMonsters() {
         }
         if (engine::Slider* bar = At(MonsterLifeSliderList, i))
             bar->SetValue(monster.MonsterCurrentLife / static_cast<float>(monster.MonsterLife));
-        if (engine::Label* mana = At(MonsterManaList, i)) {
-            if (mana->Text() != kMana) mana->SetText(kMana);
-        }
+        SetTextIfChanged(At(MonsterManaList, i), kMana);
         if (engine::Slider* bar = At(MonsterManaSliderList, i)) bar->SetValue(1);
     }
 }
@@ -446,8 +447,9 @@ void FightInfo::RefreshMonsters() {
 // ---- log -----------------------------------------------------------------------------------
 
 // The log grows for the whole fight; appending keeps each message's cost independent of its length.
-void FightInfo::Log(std::string_view message) {
-    FigthInfo->AppendText(message);
+// A message with its placeholders filled goes into it piece by piece, never built on its own.
+void FightInfo::LogFilled(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    AppendFilled(pattern, args, [this](std::string_view piece) { FigthInfo->AppendText(piece); });
 }
 
 // The monster's name between two fixed pieces, appended piece by piece: no text is built for it.

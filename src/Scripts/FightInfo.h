@@ -14,6 +14,7 @@
 // frame already killed; it is logged as usual, and the dead leave at the next frame check.
 //
 // Sections: FightInfo (fields · engine callbacks · operations · routines · blows · display · log)
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,7 +88,6 @@ private:
     // non-trivial coroutine parameters are best avoided with GCC 12.
     engine::Routine SkillRoutine(SkillData* skill, engine::Control* slot);
     engine::Routine MonsterRoutine(GlobalClass::CurrentMonster* monster);
-    engine::Routine ScrollbarRoutine();
 
     // A monster at a position drawn among the aliveMonsterCount still standing.
     GlobalClass::CurrentMonster* DrawTarget();
@@ -100,7 +100,7 @@ private:
     void RefreshHero();
     void RefreshMonsters();
 
-    void Log(std::string_view message);
+    void LogFilled(std::string_view pattern, std::initializer_list<std::string_view> args);
     void Log(std::string_view open, std::string_view name, std::string_view close);
 
     engine::RoutineHandle leftHand_;
@@ -116,6 +116,10 @@ private:
     };
     Shown shownLife_, shownMana_;
     std::vector<Shown> shownMonsterLife_;
+    // The log scrolls back to its end one frame after each frame check that found the fight going
+    // on, unless the fight has ended by then. Nothing in a frame reads the scrollbar, so the next
+    // frame check does it, rather than a routine started for it every frame.
+    bool scrollToEnd_ = false;
 };
 
 }  // namespace scripts

@@ -26,6 +26,8 @@ constexpr const char* kRunLost = "战斗失败，跳回主页面，取消战斗�
 
 constexpr int kTowerFloors = 50;
 
+constexpr std::string_view kItemsHeading = "累计获取掉落：\n";
+
 bool IsTowerRun() {
     return GlobalData::FightType() == "2";
 }
@@ -64,9 +66,16 @@ void FightReadiness::FixedUpdate() {
         shownExperience_ = experience;
     }
     GlobalData::GetTotalItemList();
-    itemText_.assign("累计获取掉落：\n");
-    if (const auto& list = GlobalData::TotalItemList()) itemText_.append(*list);
-    if (ItemListTexts->Text() != itemText_) ItemListTexts->SetText(itemText_);
+    const auto& list = GlobalData::TotalItemList();
+    const std::string_view items = list ? std::string_view(*list) : std::string_view();
+    // Compared in its two parts: a step that finds the text shown copies nothing.
+    const std::string_view shown = ItemListTexts->Text();
+    if (!(shown.size() == kItemsHeading.size() + items.size() && shown.starts_with(kItemsHeading) &&
+          SameText(shown.substr(kItemsHeading.size()), items))) {
+        std::string text(kItemsHeading);
+        text.append(items);
+        ItemListTexts->SetText(std::move(text));
+    }
     SetTextIfChanged(FightLog, "\n");
 
     // A fight that ended the run and was lost still completes it: the run end closes the result

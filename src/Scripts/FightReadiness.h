@@ -54,9 +54,8 @@ private:
     void EndRun();
     void DropRun();
 
-    // The texts last written, so a step builds a text only when what it shows changed.
+    // The experience last written, so a step builds its text only when it changed.
     std::optional<int> shownExperience_;
-    std::string itemText_;
 };
 
 }  // namespace scripts

@@ -145,6 +145,10 @@ TEST(Sim, ACounterGoneNegativeIsCaughtOnTheNextFrameByName) {
         {"tower tries", [] { PlayerData::PlayerOtherInfo().TrialTowerTimes = -1; }},
         {"fights of the run", [] { GlobalData::readinessIndex() = -3; }},
         {"kill count", [] { GlobalData::setKillCount(-1000); }},
+        {"coins", [] { PlayerData::GainCoins(-PlayerData::Coins() - 5); }},
+        {"experience", [] { PlayerData::GainExperience(-PlayerData::CurrentExp() - 5); }},
+        {"run experience", [] { GlobalData::GetTotalExperience(-GlobalData::TotalExperience() - 5); }},
+        {"run coins", [] { GlobalData::GetCurrentCoins(-GlobalData::CurrentCoins() - 5); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

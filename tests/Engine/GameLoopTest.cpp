@@ -98,6 +98,31 @@ TEST_F(GameLoopTest, StartRunsOnceInLayoutOrderBeforeTheFirstStep) {
     EXPECT_EQ(gTrace, expected);
 }
 
+// A behaviour added to a running scene starts at the next start pass, before its first step; one
+// added by another's Start starts in that same pass.
+TEST_F(GameLoopTest, ABehaviourAddedToARunningSceneStartsAtTheNextStartPass) {
+    const engine::BehaviourType& second = *fixture.behaviours.Find("Second");
+    const auto add = [&second](engine::Scene& scene) { scene.AddBehaviour(second.create(), second); };
+    fixture.Start(2);
+    fixture.Frames(3, 50);
+    gTrace.clear();
+    add(*fixture.loop->CurrentScene());
+    fixture.Frames(1, 50);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"Second.Start", "First.Fixed", "Second.Fixed", "First.Update",
+                                                "Second.Update"}));
+    gTrace.clear();
+    Recorder::onStart = [&](Recorder& started) {
+        if (started.Type().name == "Second") return;
+        Recorder::onStart = nullptr;
+        add(started.GetScene());
+    };
+    fixture.Start(2);
+    fixture.Frames(2, 50);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"First.Start", "Second.Start", "First.Fixed", "Second.Fixed",
+                                                "First.Update", "Second.Update", "First.Fixed",
+                                                "Second.Fixed", "First.Update", "Second.Update"}));
+}
+
 TEST_F(GameLoopTest, SwitchAskedInAFixedStepWaitsForTheEndOfTheFrame) {
     int steps = 0;
     Recorder::onFixed = [&](Recorder& r, int step) {

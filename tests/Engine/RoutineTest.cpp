@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ public:
             co_await engine::Wait(seconds);
             gTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
         }
+    }
+    Routine EveryFrame(std::string name) {
+        for (;;) {
+            co_await engine::NextFrame();
+            gTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
+        }
+    }
+    Routine StartsATicker(float seconds, std::string name) {
+        co_await engine::NextFrame();
+        StartRoutine(Ticker(seconds, std::move(name)));
     }
     Routine Stopper(engine::RoutineHandle* victim) {
         co_await engine::Wait(0.04f);
@@ -149,6 +160,41 @@ TEST_F(RoutineTest, AWaitEndingExactlyOnAFrameResumesOnThatFrame) {
     host().StartRoutine(host().Ticker(0.1f, "skill"));
     fixture.Frames(18);
     EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"skill@7", "skill@13", "skill@19"}));
+}
+
+// Frames on which nothing is due resume nothing; a routine started meanwhile, between frames or by
+// another routine, still resumes on its own frames, and the long wait ends on time.
+TEST_F(RoutineTest, ALongWaitHoldsBackNoRoutineStartedWhileItWaits) {
+    struct Case {
+        const char* what;
+        std::function<Routine(Host&)> routine;
+        std::vector<std::string> resumes;  // on frames 7 to 12
+    };
+    const Case cases[] = {
+        {"a shorter wait", [](Host& h) { return h.Ticker(0.04f, "fast"); }, {"fast@9", "fast@12"}},
+        {"a shorter wait started by a routine",
+         [](Host& h) { return h.StartsATicker(0.04f, "fast"); },
+         {"fast@10"}},
+        {"the next frame, every frame",
+         [](Host& h) { return h.EveryFrame("each"); },
+         {"each@7", "each@8", "each@9", "each@10", "each@11", "each@12"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture.Start(1);
+        fixture.Frames(1);
+        host().StartRoutine(host().Ticker(1, "slow"));  // at frame 1: due at frame 61
+        fixture.Frames(5);
+        gTrace.clear();
+        host().StartRoutine(c.routine(host()));
+        fixture.Frames(6);
+        EXPECT_EQ(Resumes(gTrace), c.resumes);
+        gTrace.clear();
+        fixture.Frames(48);
+        EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "slow@61"), 0);
+        fixture.Frames(1);
+        EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "slow@61"), 1);
+    }
 }
 
 TEST_F(RoutineTest, RoutinesResumeInStartOrderAfterUpdate) {

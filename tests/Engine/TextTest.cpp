@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Engine/RichText.h"
 #include "Engine/Text.h"
@@ -23,6 +25,37 @@ TEST(FormatNumber, FloatsUseTheGeneralFormWithSevenSignificantDigits) {
                           Case{std::numeric_limits<float>::infinity(), "Infinity"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(engine::FormatNumber(c.value), c.text);
+    }
+}
+
+// Whole numbers below ten million are written without the C library's general form; around the
+// edge of that range, and just off whole numbers, the text is still the general form's.
+TEST(FormatNumber, WholeAndNearlyWholeNumbersReadAsTheGeneralFormWritesThem) {
+    const auto general = [](double value) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.7g", value);
+        std::string text(buffer);
+        if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
+        return text;
+    };
+    std::vector<double> values = {1,       7,       10,        99,       100,       12345,     999999,
+                                  1000000, 9999999, 9999999.5, 10000000, 10000001,  123456789, 1e15,
+                                  1e300,   0.5,     1.5,       2.000001, 1234567.5, 1e-300};
+    for (double v = 1; v < 1e8; v = v * 3 + 1)
+        values.push_back(v);
+    for (const double v : std::vector<double>(values)) {
+        values.push_back(-v);
+        values.push_back(std::nextafter(v, 0.0));
+        values.push_back(std::nextafter(v, 1e308));
+        values.push_back(static_cast<double>(std::nextafter(static_cast<float>(v), 0.f)));
+    }
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(engine::FormatNumber(v), general(v));
+        const auto f = static_cast<float>(v);
+        if (std::isfinite(f) && f != 0) {  // a zero is "0" whatever its sign
+            EXPECT_EQ(engine::FormatNumber(f), general(f));
+        }
     }
 }
 

@@ -100,6 +100,30 @@ TEST_F(ShopStockTest, TheFirstCheckComesAtOnceThenOneAMinute) {
     EXPECT_EQ(FunctionalNpcData::RefreshTimer().period, 1min);
 }
 
+// The headless host's clock counts a loop's frames from a base time: the frame tick asks it every
+// frame, and the checks still fall on the first one's minute grid, the stock replaced at thirty.
+TEST_F(ShopStockTest, OnAClockCountingFramesTheChecksComeOnTheMinuteGrid) {
+    NewHero();
+    double elapsed = 0;
+    platform::Clock::SetSource(now_, &elapsed);
+    const std::vector<const Item*> first = Records(FunctionalNpcData::GetAvailableItems());
+    std::vector<int> checks;
+    constexpr int kFrames = 31 * 60 * 60;
+    for (int frame = 0; frame <= kFrames; ++frame) {
+        elapsed += frame == 0 ? 0 : 1.0 / 60;
+        if (FunctionalNpcData::Tick()) checks.push_back(frame);
+        if (frame == 30 * 60 * 60 - 1) {
+            ASSERT_EQ(Records(FunctionalNpcData::GetAvailableItems()), first);
+        }
+    }
+    std::vector<int> minutes;
+    for (int minute = 0; minute <= 31; ++minute)
+        minutes.push_back(minute * 60 * 60);
+    EXPECT_EQ(checks, minutes);
+    EXPECT_NE(Records(FunctionalNpcData::GetAvailableItems()), first);
+    EXPECT_EQ(FunctionalNpcData::nextRefreshTime(), now_.AddMinutes(60));
+}
+
 TEST_F(ShopStockTest, TheStockIsReplacedWholeThirtyMinutesAfterItWasMadeAndNotBefore) {
     NewHero();
     const std::vector<const Item*> first = Records(FunctionalNpcData::GetAvailableItems());

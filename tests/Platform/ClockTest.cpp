@@ -233,6 +233,49 @@ TEST_F(ClockSourceTest, ResettingOrAnEmptySourceBringsBackTheSystemClock) {
     EXPECT_GT(Clock::Now().utcMicroseconds, kJan15Utc - 365 * 24 * kHour);
 }
 
+// A counting source reads its counter afresh at each "now", as a game loop's virtual clock does;
+// its instant alone and the function it hands out agree with the full reading, across a
+// daylight-saving change and at sub-microsecond counts that round either way.
+TEST_F(ClockSourceTest, ACountingSourceRunsFromItsBaseByTheCountersSeconds) {
+    ZoneScope zone(testsupport::kNewYork);
+    const DateTime base = Clock::FromLocal(2026, 3, 8, 1, 59, 0);  // a minute before the clocks go on
+    double elapsed = 0;
+    Clock::SetSource(base, &elapsed);
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{0, "2026-03-08T01:59:00-05:00"}, Case{59.9999994, "2026-03-08T01:59:59.999999-05:00"},
+          Case{59.9999996, "2026-03-08T03:00:00-04:00"}, Case{90.25, "2026-03-08T03:00:30.25-04:00"},
+          Case{-60, "2026-03-08T01:58:00-05:00"}}) {
+        SCOPED_TRACE(c.seconds);
+        elapsed = c.seconds;
+        const DateTime now = Clock::Now();
+        EXPECT_EQ(now.ToIso8601(), c.text);
+        EXPECT_EQ(now.offsetMinutes, base.AddSeconds(c.seconds).offsetMinutes);
+        EXPECT_EQ(Clock::NowUtcMicroseconds(), now.utcMicroseconds);
+        EXPECT_EQ(Clock::Source()().ToIso8601(), c.text);
+    }
+    // The function handed out keeps counting with the counter, and can be put back as the source.
+    const std::function<DateTime()> saved = Clock::Source();
+    Clock::ResetSource();
+    Clock::SetSource(saved);
+    elapsed = 3600;
+    EXPECT_EQ(Clock::Now().ToIso8601(), "2026-03-08T03:59:00-04:00");
+}
+
+TEST_F(ClockSourceTest, TheInstantAloneIsNowsInstantForEverySource) {
+    Clock::SetSource([] { return DateTime{kJan15Utc + 7, 480}; });
+    EXPECT_EQ(Clock::NowUtcMicroseconds(), kJan15Utc + 7);
+    Clock::ResetSource();
+    const std::int64_t before = Clock::Now().utcMicroseconds;
+    const std::int64_t instant = Clock::NowUtcMicroseconds();
+    const std::int64_t after = Clock::Now().utcMicroseconds;
+    EXPECT_LE(before, instant);
+    EXPECT_LE(instant, after);
+}
+
 TEST_F(ClockSourceTest, EachThreadHasItsOwnClock) {
     Clock::SetSource([] { return DateTime{kJan15Utc, 0}; });
     std::int64_t otherThreadNow = 0;

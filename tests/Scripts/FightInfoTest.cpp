@@ -477,4 +477,27 @@ TEST_F(FightInfoTest, TheLogKeepsTheLayoutsOpeningTextAndScrollsToItsEnd) {
     EXPECT_EQ(Fight().figthScrollbar->Value(), 0);
 }
 
+// The log goes back to its end one frame after a frame check that found the fight going on: the
+// fight's first frame leaves a scrolled log as it is, every later frame brings it back.
+TEST_F(FightInfoTest, TheLogScrollsBackToItsEndTheFrameAfterEachCheck) {
+    PickNormalGroup(3);
+    struct Case {
+        int framesBefore;  // frames of the fight run before the log is scrolled up
+        float after;       // the scrollbar after one more frame
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{5, 0}}) {
+        SCOPED_TRACE(c.framesBefore);
+        Enter(3);
+        if (c.framesBefore > 0) {
+            Frames(1);
+            MakeEveryoneTough();
+            Frames(c.framesBefore - 1);
+        }
+        Fight().figthScrollbar->SetValue(1);
+        Frames(1);
+        ASSERT_EQ(Scene(), 3);
+        EXPECT_EQ(Fight().figthScrollbar->Value(), c.after);
+    }
+}
+
 }  // namespace

@@ -176,8 +176,9 @@ bool FunctionalNpcData::Tick() {
     // A world without a stock has nothing to refresh; the check must not build the record itself.
     if (!engine::IsWorldStateBuilt<State>()) return false;
     StockTimer& timer = S().RefreshTimer;
+    // Asked every frame and due once a minute: the instant alone tells whether it is due.
+    if (platform::Clock::NowUtcMicroseconds() < timer.nextCheck.utcMicroseconds) return false;
     const platform::DateTime now = platform::Clock::Now();
-    if (now < timer.nextCheck) return false;
     CheckRefreshItems();
     // The checks stay on the minute grid of the first one; after a long pause (the game in the
     // background) one check stands for all the missed minutes.

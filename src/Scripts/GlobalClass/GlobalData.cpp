@@ -134,6 +134,10 @@ const std::string& GlobalData::FightType() {
 int GlobalData::TowerLevel() {
     return S().TowerLevel;
 }
+GlobalData::Counters GlobalData::RunCounters() {
+    const State& s = S();
+    return Counters{s.TotalExperience, s.CurrentCoins, s.readinessIndex, s.KillCountSlider};
+}
 
 void GlobalData::GetTotalExperience(int experience) {
     S().TotalExperience = engine::SaturatingAdd(S().TotalExperience, experience);

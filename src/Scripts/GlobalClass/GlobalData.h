@@ -50,6 +50,15 @@ public:
     static float KillCountSlider();
     static const std::string& FightType();
     static int TowerLevel();
+    // The counts of the run in play and the boss progress, read together: a check that watches
+    // them all every frame asks once.
+    struct Counters {
+        int TotalExperience = 0;
+        int CurrentCoins = 0;
+        int readinessIndex = 0;
+        float KillCountSlider = 0;
+    };
+    static Counters RunCounters();
 
     // ---- operations -------------------------------------------------------------------------
     static void GetTotalExperience(int experience);
