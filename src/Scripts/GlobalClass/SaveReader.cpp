@@ -140,7 +140,7 @@ void Render(std::string& out, dom::element v) {
 // then its number's bits, its text with its length, its members each marked and followed by its
 // value, or its elements; an object or array ends with a mark no value starts with.
 template <class Sink>
-void PrintValue(Sink& sink, dom::element v) {
+[[gnu::flatten]] void PrintValue(Sink& sink, dom::element v) {
     const auto type = v.type();
     const char tag = static_cast<char>(type);
     sink.Bytes(&tag, 1);
@@ -235,11 +235,11 @@ struct TapeNode {
         }
         return NodeKind::Null;
     }
-    static bool Bool(Value v) { return v.get_bool().value_unsafe(); }
-    static std::int64_t Int(Value v) { return v.get_int64().value_unsafe(); }
-    static std::uint64_t Unsigned(Value v) { return v.get_uint64().value_unsafe(); }
-    static double Float(Value v) { return v.get_double().value_unsafe(); }
-    static std::string_view Text(Value v) { return v.get_string().value_unsafe(); }
+    [[gnu::flatten]] static bool Bool(Value v) { return v.get_bool().value_unsafe(); }
+    [[gnu::flatten]] static std::int64_t Int(Value v) { return v.get_int64().value_unsafe(); }
+    [[gnu::flatten]] static std::uint64_t Unsigned(Value v) { return v.get_uint64().value_unsafe(); }
+    [[gnu::flatten]] static double Float(Value v) { return v.get_double().value_unsafe(); }
+    [[gnu::flatten]] static std::string_view Text(Value v) { return v.get_string().value_unsafe(); }
 
     // The object and the array are copied out of the accessor's result, which is a temporary.
     template <class F>
@@ -283,6 +283,7 @@ struct TapeNode {
         entry.print.clear();
         kept::PrintBuilder builder{entry.print};
         PrintValue(builder, v);
+        builder.Finish();
         entry.skill = std::make_shared<const SkillData>(*skill);
         return skill;
     }

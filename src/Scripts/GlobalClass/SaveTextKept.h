@@ -14,6 +14,7 @@
 // encoding does not compile.
 #include <simdjson.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <concepts>
@@ -32,10 +33,77 @@
 
 namespace GlobalClass::kept {
 
-// Appends the print.
-struct PrintBuilder {
-    std::string& out;
-    void Bytes(const void* data, std::size_t size) { out.append(static_cast<const char*>(data), size); }
+// Most runs of a print are a value's few bytes: runs of up to 16 are moved and compared with a
+// pair of overlapping loads instead of a library call (a run of known length, the usual case, folds
+// to one or two loads).
+[[gnu::always_inline]] inline void CopyRun(char* to, const char* from, std::size_t size) {
+    if (size > 16) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    } else if (size >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
+[[gnu::always_inline]] inline bool SameRun(const char* a, const char* b, std::size_t size) {
+    if (size > 16) return std::memcmp(a, b, size) == 0;
+    if (size >= 8) {
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + size - 8, 8);
+        std::memcpy(&b1, b + size - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size >= 4) {
+        std::uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + size - 4, 4);
+        std::memcpy(&b1, b + size - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size == 0) return true;
+    return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
+}
+
+// Appends the print to `out`, which holds it whole once Finish is called (or the builder ends).
+class PrintBuilder {
+public:
+    explicit PrintBuilder(std::string& out) : out_(out), used_(out.size()) {}
+    ~PrintBuilder() { Finish(); }
+    PrintBuilder(const PrintBuilder&) = delete;
+    PrintBuilder& operator=(const PrintBuilder&) = delete;
+
+    [[gnu::always_inline]] void Bytes(const void* data, std::size_t size) {
+        if (out_.size() - used_ < size) Grow(size);
+        CopyRun(out_.data() + used_, static_cast<const char*>(data), size);
+        used_ += size;
+    }
+    void Finish() { out_.resize(used_); }
+
+private:
+    // The string is used ahead of the print: first up to the room it has, then twice that.
+    [[gnu::noinline]] void Grow(std::size_t size) {
+        const std::size_t needed = used_ + size;
+        out_.resize(std::max(needed, out_.capacity() >= needed ? out_.capacity() : 2 * out_.capacity()));
+    }
+
+    std::string& out_;
+    std::size_t used_;
 };
 
 // Checks a record against a kept print, stopping at the first byte that differs.
@@ -44,9 +112,9 @@ struct PrintMatcher {
     const char* end;
     bool same = true;
 
-    void Bytes(const void* data, std::size_t size) {
+    [[gnu::always_inline]] void Bytes(const void* data, std::size_t size) {
         if (!same) return;
-        if (static_cast<std::size_t>(end - at) < size || std::memcmp(at, data, size) != 0) {
+        if (static_cast<std::size_t>(end - at) < size || !SameRun(at, static_cast<const char*>(data), size)) {
             same = false;
             return;
         }
@@ -249,6 +317,7 @@ struct KeptText {
         print.clear();
         PrintBuilder builder{print};
         printOf(builder);
+        builder.Finish();
         text.assign(written);
         valid = true;
     }
