@@ -15,7 +15,7 @@ using GlobalClass::kept::PrintBuilder;
 using GlobalClass::kept::PrintMatcher;
 using GlobalClass::kept::SameRun;
 
-constexpr std::size_t kLongest = 40;
+constexpr std::size_t kLongest = 150;
 
 // A run of `size` bytes at an odd place, between bytes that differ from side to side.
 struct Placed {

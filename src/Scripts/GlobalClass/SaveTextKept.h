@@ -35,10 +35,35 @@ namespace GlobalClass::kept {
 
 // Most runs of a print are a value's few bytes: runs of up to 16 are moved and compared with a
 // pair of overlapping loads instead of a library call (a run of known length, the usual case, folds
-// to one or two loads).
+// to one or two loads), longer ones sixteen bytes at a time up to a bound.
+// A level row's numbers (68 bytes) and most texts are below this.
+constexpr std::size_t kLongestInlineRun = 128;
+
+[[gnu::always_inline]] inline void Copy16(char* to, const char* from) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + 8, &tail, 8);
+}
+
+[[gnu::always_inline]] inline bool Same16(const char* a, const char* b) {
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&a1, a + 8, 8);
+    std::memcpy(&b1, b + 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 [[gnu::always_inline]] inline void CopyRun(char* to, const char* from, std::size_t size) {
-    if (size > 16) {
+    if (size > kLongestInlineRun) {
         std::memcpy(to, from, size);
+    } else if (size > 16) {
+        // Sixteen bytes at a time, the last sixteen overlapping those before.
+        for (std::size_t at = 0; at + 16 < size; at += 16)
+            Copy16(to + at, from + at);
+        Copy16(to + size - 16, from + size - 16);
     } else if (size >= 8) {
         std::uint64_t head, tail;
         std::memcpy(&head, from, 8);
@@ -59,7 +84,13 @@ namespace GlobalClass::kept {
 }
 
 [[gnu::always_inline]] inline bool SameRun(const char* a, const char* b, std::size_t size) {
-    if (size > 16) return std::memcmp(a, b, size) == 0;
+    if (size > kLongestInlineRun) return std::memcmp(a, b, size) == 0;
+    if (size > 16) {
+        bool same = true;
+        for (std::size_t at = 0; at + 16 < size; at += 16)
+            same &= Same16(a + at, b + at);
+        return same && Same16(a + size - 16, b + size - 16);
+    }
     if (size >= 8) {
         std::uint64_t a0, a1, b0, b1;
         std::memcpy(&a0, a, 8);
