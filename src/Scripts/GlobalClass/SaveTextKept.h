@@ -170,21 +170,21 @@ public:
     }
 
     template <class T>
-    void operator()(std::string_view, const T& value) {
+    [[gnu::always_inline]] void operator()(std::string_view, const T& value) {
         Add(value);
     }
-    void operator()(std::string_view, int value, const SaveBounds&) { Add(value); }
+    [[gnu::always_inline]] void operator()(std::string_view, int value, const SaveBounds&) { Add(value); }
     // Always null in the file: nothing to tell apart.
     void Null(std::string_view) {}
 
-    void Add(int v) { Raw(v); }
+    [[gnu::always_inline]] void Add(int v) { Raw(v); }
     // By bits: -0.0 and 0.0 are written differently.
-    void Add(float v) {
+    [[gnu::always_inline]] void Add(float v) {
         if (texts_ && !std::isfinite(v)) finite_ = false;
         Raw(std::bit_cast<std::uint32_t>(v));
     }
-    void Add(bool v) { Raw(static_cast<unsigned char>(v ? 1 : 0)); }
-    void Add(std::string_view text) {
+    [[gnu::always_inline]] void Add(bool v) { Raw(static_cast<unsigned char>(v ? 1 : 0)); }
+    [[gnu::always_inline]] void Add(std::string_view text) {
         if (texts_ && !IsAscii(text)) {
             texts_->append(text);
             *texts_ += '\n';
@@ -192,12 +192,14 @@ public:
         Raw(static_cast<std::uint64_t>(text.size()));
         sink_.Bytes(text.data(), text.size());
     }
-    void Add(const std::string& text) { Add(std::string_view(text)); }
-    void Add(const std::optional<std::string>& text) {
+    [[gnu::always_inline]] void Add(const std::string& text) { Add(std::string_view(text)); }
+    [[gnu::always_inline]] void Add(const std::optional<std::string>& text) {
         Raw(static_cast<unsigned char>(text ? 1 : 0));
         if (text) Add(std::string_view(*text));
     }
-    void Add(const platform::Guid& id) { sink_.Bytes(id.bytes.data(), id.bytes.size()); }
+    [[gnu::always_inline]] void Add(const platform::Guid& id) {
+        sink_.Bytes(id.bytes.data(), id.bytes.size());
+    }
     void Add(const std::optional<std::vector<std::string>>& list) {
         Raw(static_cast<unsigned char>(list ? 1 : 0));
         if (!list) return;
@@ -302,7 +304,7 @@ private:
     }
     static_assert(RowMembers() == 3 + 14 + 2, "every member of a level row is in its print");
 
-    static bool IsAscii(std::string_view text) {
+    [[gnu::always_inline]] static bool IsAscii(std::string_view text) {
         unsigned char seen = 0;
         for (const char c : text)
             seen |= static_cast<unsigned char>(c);
@@ -310,7 +312,7 @@ private:
     }
 
     template <class T>
-    void Raw(T v) {
+    [[gnu::always_inline]] void Raw(T v) {
         sink_.Bytes(&v, sizeof v);
     }
     Sink& sink_;
