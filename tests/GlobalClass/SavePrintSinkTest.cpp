@@ -69,8 +69,9 @@ TEST(SavePrintSinkTest, ABuilderAppendsEveryRunAfterWhatTheTextHeld) {
         builder.Finish();
         EXPECT_EQ(print, expected);
         builder.Bytes("tail", 4);
+        builder.Finish();
     }
-    EXPECT_EQ(print, expected + "tail") << "the builder's end finishes the print";
+    EXPECT_EQ(print, expected + "tail") << "a finished builder goes on after what it wrote";
 }
 
 TEST(SavePrintSinkTest, AMatcherTakesTheWholePrintAndNothingElse) {

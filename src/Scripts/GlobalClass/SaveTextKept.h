@@ -111,30 +111,38 @@ constexpr std::size_t kLongestInlineRun = 128;
     return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
 }
 
-// Appends the print to `out`, which holds it whole once Finish is called (or the builder ends).
+// Appends the print to `out`, which holds it whole once Finish is called; `out` is not to be
+// touched in between. It writes through a cursor into room made ahead: a value's bytes are a copy
+// and a compare.
 class PrintBuilder {
 public:
-    explicit PrintBuilder(std::string& out) : out_(out), used_(out.size()) {}
-    ~PrintBuilder() { Finish(); }
+    explicit PrintBuilder(std::string& out) : out_(out), at_(out.data() + out.size()), end_(at_) {}
     PrintBuilder(const PrintBuilder&) = delete;
     PrintBuilder& operator=(const PrintBuilder&) = delete;
 
     [[gnu::always_inline]] void Bytes(const void* data, std::size_t size) {
-        if (out_.size() - used_ < size) Grow(size);
-        CopyRun(out_.data() + used_, static_cast<const char*>(data), size);
-        used_ += size;
+        if (static_cast<std::size_t>(end_ - at_) < size) Grow(size);
+        CopyRun(at_, static_cast<const char*>(data), size);
+        at_ += size;
     }
-    void Finish() { out_.resize(used_); }
+    void Finish() {
+        out_.resize(static_cast<std::size_t>(at_ - out_.data()));
+        end_ = at_;
+    }
 
 private:
     // The string is used ahead of the print: first up to the room it has, then twice that.
     [[gnu::noinline]] void Grow(std::size_t size) {
-        const std::size_t needed = used_ + size;
+        const auto used = static_cast<std::size_t>(at_ - out_.data());
+        const std::size_t needed = used + size;
         out_.resize(std::max(needed, out_.capacity() >= needed ? out_.capacity() : 2 * out_.capacity()));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
     }
 
     std::string& out_;
-    std::size_t used_;
+    char* at_;
+    char* end_;
 };
 
 // Checks a record against a kept print, stopping at the first byte that differs.
