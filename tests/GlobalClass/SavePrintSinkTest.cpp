@@ -89,6 +89,8 @@ TEST(SavePrintSinkTest, AMatcherTakesTheWholePrintAndNothingElse) {
         {"short of the end", {"0123", "456789abcdefghijklmnop", "qrstuvwxy"}, false},
         {"beyond the end", {"0123", "456789abcdefghijklmnop", "qrstuvwxyz", "!"}, false},
         {"a run across the end", {"0123456789abcdefghijklmnopqrstuvwxyz0"}, false},
+        {"apart in the first run", {"x123", "456789abcdefghijklmnopqrstuvwxyz"}, false},
+        {"nothing", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,6 +98,20 @@ TEST(SavePrintSinkTest, AMatcherTakesTheWholePrintAndNothingElse) {
         for (const std::string& run : c.runs)
             matcher.Bytes(run.data(), run.size());
         EXPECT_EQ(matcher.Matched(), c.matched);
+
+        // The one that also makes the print anew says the same, and has the runs' own print when
+        // they differ, whatever it held before.
+        std::string rebuilt = "left from before";
+        GlobalClass::kept::PrintRematcher rematcher(print, rebuilt);
+        std::string runs;
+        for (const std::string& run : c.runs) {
+            rematcher.Bytes(run.data(), run.size());
+            runs += run;
+        }
+        EXPECT_EQ(rematcher.Finish(), c.matched);
+        if (!c.matched) {
+            EXPECT_EQ(rebuilt, runs);
+        }
     }
 }
 

@@ -272,18 +272,22 @@ struct TapeNode {
         thread_local std::unordered_map<std::string, GlobalClass::KeptSkill> kept;
         if (kept.size() > kMostKeptSkills) kept.clear();
         GlobalClass::KeptSkill& entry = kept[std::string(key)];
+        // A skill unlike the kept one has its print made in the same walk, for keeping.
+        thread_local std::string rebuilt;
         if (entry.skill) {
-            kept::PrintMatcher matcher{entry.print.data(), entry.print.data() + entry.print.size()};
+            kept::PrintRematcher matcher(entry.print, rebuilt);
             PrintValue(matcher, v);
-            if (matcher.Matched()) return std::make_shared<SkillData>(*entry.skill);
+            if (matcher.Finish()) return std::make_shared<SkillData>(*entry.skill);
+        } else {
+            rebuilt.clear();
+            kept::PrintBuilder builder{rebuilt};
+            PrintValue(builder, v);
+            builder.Finish();
         }
         SkillPtr skill = read();
         // Kept apart from the record returned, which the game goes on to change.
         entry.skill.reset();
-        entry.print.clear();
-        kept::PrintBuilder builder{entry.print};
-        PrintValue(builder, v);
-        builder.Finish();
+        entry.print.swap(rebuilt);
         entry.skill = std::make_shared<const SkillData>(*skill);
         return skill;
     }

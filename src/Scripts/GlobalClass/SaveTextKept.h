@@ -163,6 +163,45 @@ struct PrintMatcher {
     bool Matched() const { return same && at == end; }
 };
 
+// Checks a record against a kept print like PrintMatcher, and when they differ, has the record's
+// own print in `rebuilt` at the end (after Finish) without a second walk: the bytes that matched
+// are the kept print's, and the rest are appended as they come.
+class PrintRematcher {
+public:
+    PrintRematcher(std::string_view kept, std::string& rebuilt)
+        : begin_(kept.data()), at_(kept.data()), end_(kept.data() + kept.size()), rebuilt_(rebuilt) {}
+
+    [[gnu::always_inline]] void Bytes(const void* data, std::size_t size) {
+        if (same_) [[likely]] {
+            if (static_cast<std::size_t>(end_ - at_) >= size &&
+                SameRun(at_, static_cast<const char*>(data), size)) [[likely]] {
+                at_ += size;
+                return;
+            }
+            Differ();
+        }
+        rebuilt_.append(static_cast<const char*>(data), size);
+    }
+    // Whether the record's print is the kept one; if not, `rebuilt` holds the record's.
+    bool Finish() {
+        if (same_ && at_ == end_) return true;
+        if (same_) Differ();
+        return false;
+    }
+
+private:
+    [[gnu::noinline]] void Differ() {
+        same_ = false;
+        rebuilt_.assign(begin_, at_);
+    }
+
+    const char* begin_;
+    const char* at_;
+    const char* end_;
+    std::string& rebuilt_;
+    bool same_ = true;
+};
+
 // The archive that encodes every member's value for a sink. Given `texts`, it also notes whether
 // the writer would take every value: finite floats, and texts and keys in UTF-8, which Writable()
 // checks at once over the texts gathered there, each followed by a newline. UTF-8 is decided
