@@ -384,20 +384,25 @@ struct KeptText {
     std::uint64_t lastWrite = 0;  // the write that last used it
     bool valid = false;
 
+    // Whether the record's print is the kept one; when not, `reprint` holds the record's print,
+    // made in the same walk, for Keep.
     template <class PrintOf>
-    bool Matches(PrintOf&& printOf) const {
-        if (!valid) return false;
-        PrintMatcher matcher{print.data(), print.data() + print.size()};
-        printOf(matcher);
-        return matcher.Matched();
-    }
-    template <class PrintOf>
-    void Keep(std::string_view written, PrintOf&& printOf) {
-        valid = false;
-        print.clear();
-        PrintBuilder builder{print};
+    bool Matches(PrintOf&& printOf, std::string& reprint) const {
+        if (valid) {
+            PrintRematcher matcher(print, reprint);
+            printOf(matcher);
+            return matcher.Finish();
+        }
+        reprint.clear();
+        PrintBuilder builder{reprint};
         printOf(builder);
         builder.Finish();
+        return false;
+    }
+    // The text written for the record whose print Matches left in `reprint`.
+    void Keep(std::string_view written, std::string& reprint) {
+        valid = false;
+        print.swap(reprint);
         text.assign(written);
         valid = true;
     }
@@ -431,6 +436,7 @@ struct KeptTexts {
     std::size_t lastPrintSize = 0;  // of a whole hero, for the room the next one takes
     std::unordered_map<ItemPlace, KeptText, ItemPlaceHash> items;
     std::unordered_map<std::string, KeptText> skills;
+    std::string reprint;  // the print of the record being written, when it is not the kept one
 
     void StartWrite(std::string_view moduleName) {
         if (module != moduleName) {
