@@ -138,7 +138,8 @@ void Render(std::string& out, dom::element v) {
 
 // The exact content of a value of the document, for a sink of SaveTextKept.h: each value's kind,
 // then its number's bits, its text with its length, its members each marked and followed by its
-// value, or its elements; an object or array ends with a mark no value starts with.
+// value, or its elements; an object or array ends with a mark no value starts with. Flattened:
+// the compiler keeps simdjson's accessors out of line otherwise, a call for each value of a skill.
 template <class Sink>
 [[gnu::flatten]] void PrintValue(Sink& sink, dom::element v) {
     const auto type = v.type();
@@ -235,6 +236,7 @@ struct TapeNode {
         }
         return NodeKind::Null;
     }
+    // Flattened for the same reason as PrintValue.
     [[gnu::flatten]] static bool Bool(Value v) { return v.get_bool().value_unsafe(); }
     [[gnu::flatten]] static std::int64_t Int(Value v) { return v.get_int64().value_unsafe(); }
     [[gnu::flatten]] static std::uint64_t Unsigned(Value v) { return v.get_uint64().value_unsafe(); }
