@@ -210,10 +210,14 @@ private:
 template <class Sink>
 class Print {
 public:
-    explicit Print(Sink& sink, std::string* texts = nullptr) : sink_(sink), texts_(texts) {}
+    explicit Print(Sink& sink, std::string* texts = nullptr) : sink_(sink), texts_(texts) {
+        if (texts_) gathered_.emplace(*texts_);
+    }
 
-    bool Writable() const {
-        return finite_ && (!texts_ || simdjson::validate_utf8(texts_->data(), texts_->size()));
+    bool Writable() {
+        if (!texts_) return finite_;
+        gathered_->Finish();
+        return finite_ && simdjson::validate_utf8(texts_->data(), texts_->size());
     }
 
     template <class T>
@@ -233,8 +237,8 @@ public:
     [[gnu::always_inline]] void Add(bool v) { Raw(static_cast<unsigned char>(v ? 1 : 0)); }
     [[gnu::always_inline]] void Add(std::string_view text) {
         if (texts_ && !IsAscii(text)) {
-            texts_->append(text);
-            *texts_ += '\n';
+            gathered_->Bytes(text.data(), text.size());
+            gathered_->Bytes("\n", 1);
         }
         Raw(static_cast<std::uint64_t>(text.size()));
         sink_.Bytes(text.data(), text.size());
@@ -364,6 +368,7 @@ private:
     }
     Sink& sink_;
     std::string* texts_;
+    std::optional<PrintBuilder> gathered_;  // appends to texts_
     bool finite_ = true;
 };
 
