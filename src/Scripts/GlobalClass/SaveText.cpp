@@ -416,13 +416,13 @@ private:
         place += key;
         kept::KeptText& kept = kept_->Meet(kept_->skills[place]);
         const auto printOf = [&skill](auto& sink) { kept::PrintSkill(sink, *skill); };
-        if (kept.Matches(printOf, kept_->reprint)) {
+        if (kept.Matches(printOf)) {
             out_.Put(kept.text);
             return;
         }
         const std::size_t start = out_.Size();
         Record(*skill);
-        kept.Keep(out_.Since(start), kept_->reprint);
+        kept.Keep(out_.Since(start), printOf);
     }
 
     template <class D>
@@ -438,13 +438,13 @@ private:
         }
         kept::KeptText& kept = kept_->Meet(kept_->items[kept::ItemPlace{item->itemId, D::kClassName.data()}]);
         const auto printOf = [&item](auto& sink) { kept::PrintItem(sink, *item); };
-        if (kept.Matches(printOf, kept_->reprint)) {
+        if (kept.Matches(printOf)) {
             out_.Put(kept.text);
             return;
         }
         const std::size_t start = out_.Size();
         WriteItem(*item, D::kClassName);
-        kept.Keep(out_.Since(start), kept_->reprint);
+        kept.Keep(out_.Since(start), printOf);
     }
 
     // An item of another class than its container declares carries its class first.

@@ -172,15 +172,12 @@ public:
         : begin_(kept.data()), at_(kept.data()), end_(kept.data() + kept.size()), rebuilt_(rebuilt) {}
 
     [[gnu::always_inline]] void Bytes(const void* data, std::size_t size) {
-        if (same_) [[likely]] {
-            if (static_cast<std::size_t>(end_ - at_) >= size &&
-                SameRun(at_, static_cast<const char*>(data), size)) [[likely]] {
-                at_ += size;
-                return;
-            }
-            Differ();
+        if (same_ && static_cast<std::size_t>(end_ - at_) >= size &&
+            SameRun(at_, static_cast<const char*>(data), size)) [[likely]] {
+            at_ += size;
+            return;
         }
-        rebuilt_.append(static_cast<const char*>(data), size);
+        Append(data, size);
     }
     // Whether the record's print is the kept one; if not, `rebuilt` holds the record's.
     bool Finish() {
@@ -193,6 +190,11 @@ private:
     [[gnu::noinline]] void Differ() {
         same_ = false;
         rebuilt_.assign(begin_, at_);
+    }
+    // Kept out of the walk's way: most prints match to the end.
+    [[gnu::noinline]] void Append(const void* data, std::size_t size) {
+        if (same_) Differ();
+        rebuilt_.append(static_cast<const char*>(data), size);
     }
 
     const char* begin_;
@@ -389,25 +391,20 @@ struct KeptText {
     std::uint64_t lastWrite = 0;  // the write that last used it
     bool valid = false;
 
-    // Whether the record's print is the kept one; when not, `reprint` holds the record's print,
-    // made in the same walk, for Keep.
     template <class PrintOf>
-    bool Matches(PrintOf&& printOf, std::string& reprint) const {
-        if (valid) {
-            PrintRematcher matcher(print, reprint);
-            printOf(matcher);
-            return matcher.Finish();
-        }
-        reprint.clear();
-        PrintBuilder builder{reprint};
+    bool Matches(PrintOf&& printOf) const {
+        if (!valid) return false;
+        PrintMatcher matcher{print.data(), print.data() + print.size()};
+        printOf(matcher);
+        return matcher.Matched();
+    }
+    template <class PrintOf>
+    void Keep(std::string_view written, PrintOf&& printOf) {
+        valid = false;
+        print.clear();
+        PrintBuilder builder{print};
         printOf(builder);
         builder.Finish();
-        return false;
-    }
-    // The text written for the record whose print Matches left in `reprint`.
-    void Keep(std::string_view written, std::string& reprint) {
-        valid = false;
-        print.swap(reprint);
         text.assign(written);
         valid = true;
     }
@@ -441,7 +438,6 @@ struct KeptTexts {
     std::size_t lastPrintSize = 0;  // of a whole hero, for the room the next one takes
     std::unordered_map<ItemPlace, KeptText, ItemPlaceHash> items;
     std::unordered_map<std::string, KeptText> skills;
-    std::string reprint;  // the print of the record being written, when it is not the kept one
 
     void StartWrite(std::string_view moduleName) {
         if (module != moduleName) {
