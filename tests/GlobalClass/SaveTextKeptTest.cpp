@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/Errors.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Scripts/GlobalClass/PlayerData.h"
 #include "Scripts/GlobalClass/PlayerSaveData.h"
@@ -224,12 +225,45 @@ TEST_F(SaveTextKeptModuleTest, AHeroChangedWithoutASaveHasAnotherPrintThanItsFil
         EXPECT_TRUE(HasSavePrint(changed, *print));
     }
 
-    GlobalClass::PlayerSaveData::PlayerData unwritable = PlayerData::SaveRecord();
-    unwritable.life = std::nanf("");
-    EXPECT_FALSE(SavePrint(unwritable));
-    unwritable = PlayerData::SaveRecord();
-    unwritable.backpackManager.At("0")->itemName = "\xff";
-    EXPECT_FALSE(SavePrint(unwritable));
+    // A print only for a hero the writer takes, whatever value it refuses.
+    struct Value {
+        const char* what;
+        std::function<void(GlobalClass::PlayerSaveData::PlayerData&)> change;
+        bool writable;
+    };
+    const std::vector<Value> values = {
+        {"a float that is not a number", [](auto& r) { r.life = std::nanf(""); }, false},
+        {"an infinity in a skill", [](auto& r) { r.SkillList.At("1")->CurrentCoolDown = INFINITY; }, false},
+        {"a byte that is no UTF-8", [](auto& r) { r.backpackManager.At("0")->itemName = "\xff"; }, false},
+        {"Chinese texts", [](auto& r) { r.backpackManager.At("0")->itemName = "中文"; }, true},
+        {"a character cut short", [](auto& r) { r.backpackManager.At("0")->itemName = "中\xe6\x96"; }, false},
+        // The two halves make a character only if the texts run together.
+        {"a character split between two texts",
+         [](auto& r) {
+             r.petDataList.push_back({1, "\xe4\xb8", "\xad", 2});
+         },
+         false},
+        {"a character in each of two texts",
+         [](auto& r) {
+             r.petDataList.push_back({1, "中", "文", 2});
+         },
+         true},
+    };
+    for (const Value& v : values) {
+        SCOPED_TRACE(v.what);
+        // Records of their own: the copy below shares the items and skills.
+        PlayerData::LoadPlayerData(1);
+        GlobalClass::PlayerSaveData::PlayerData changed = PlayerData::SaveRecord();
+        v.change(changed);
+        bool written = true;
+        try {
+            WriteSaveText(changed, kModule, SaveTextReuse::Fresh);
+        } catch (const engine::DataError&) {
+            written = false;
+        }
+        EXPECT_EQ(written, v.writable);
+        EXPECT_EQ(SavePrint(changed).has_value(), v.writable);
+    }
 }
 
 TEST_F(SaveTextKeptModuleTest, AnotherTypeModuleWritesItsOwnTags) {

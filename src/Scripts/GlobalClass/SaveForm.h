@@ -430,8 +430,14 @@ using LikeBase = std::conditional_t<std::is_const_v<Base>, const T, T>;
 template <class Base, class F, class... T>
 void VisitItemClass(Base& item, F& f, ItemClassList<T...>) {
     const std::type_info& type = typeid(item);
-    const bool known =
-        ((type == typeid(T) ? (f(static_cast<LikeBase<Base, T>&>(item)), true) : false) || ...);
+    // Two classes never share a name text, so the same address settles it without the text compare
+    // the library's equality makes for every class that is not the one; that compare is the fallback
+    // for a class whose record a shared library holds apart.
+    const char* name = type.name();
+    bool known =
+        ((name == typeid(T).name() ? (f(static_cast<LikeBase<Base, T>&>(item)), true) : false) || ...);
+    if (!known)
+        known = ((type == typeid(T) ? (f(static_cast<LikeBase<Base, T>&>(item)), true) : false) || ...);
     if (!known) throw std::logic_error("no save form for the item class " + std::string(item.ClassName()));
 }
 

@@ -138,9 +138,10 @@ void Render(std::string& out, dom::element v) {
 
 // The exact content of a value of the document, for a sink of SaveTextKept.h: each value's kind,
 // then its number's bits, its text with its length, its members each marked and followed by its
-// value, or its elements; an object or array ends with a mark no value starts with.
+// value, or its elements; an object or array ends with a mark no value starts with. Flattened:
+// the compiler keeps simdjson's accessors out of line otherwise, a call for each value of a skill.
 template <class Sink>
-void PrintValue(Sink& sink, dom::element v) {
+[[gnu::flatten]] void PrintValue(Sink& sink, dom::element v) {
     const auto type = v.type();
     const char tag = static_cast<char>(type);
     sink.Bytes(&tag, 1);
@@ -235,11 +236,12 @@ struct TapeNode {
         }
         return NodeKind::Null;
     }
-    static bool Bool(Value v) { return v.get_bool().value_unsafe(); }
-    static std::int64_t Int(Value v) { return v.get_int64().value_unsafe(); }
-    static std::uint64_t Unsigned(Value v) { return v.get_uint64().value_unsafe(); }
-    static double Float(Value v) { return v.get_double().value_unsafe(); }
-    static std::string_view Text(Value v) { return v.get_string().value_unsafe(); }
+    // Flattened for the same reason as PrintValue.
+    [[gnu::flatten]] static bool Bool(Value v) { return v.get_bool().value_unsafe(); }
+    [[gnu::flatten]] static std::int64_t Int(Value v) { return v.get_int64().value_unsafe(); }
+    [[gnu::flatten]] static std::uint64_t Unsigned(Value v) { return v.get_uint64().value_unsafe(); }
+    [[gnu::flatten]] static double Float(Value v) { return v.get_double().value_unsafe(); }
+    [[gnu::flatten]] static std::string_view Text(Value v) { return v.get_string().value_unsafe(); }
 
     // The object and the array are copied out of the accessor's result, which is a temporary.
     template <class F>
@@ -272,17 +274,22 @@ struct TapeNode {
         thread_local std::unordered_map<std::string, GlobalClass::KeptSkill> kept;
         if (kept.size() > kMostKeptSkills) kept.clear();
         GlobalClass::KeptSkill& entry = kept[std::string(key)];
+        // A skill unlike the kept one has its print made in the same walk, for keeping.
+        thread_local std::string rebuilt;
         if (entry.skill) {
-            kept::PrintMatcher matcher{entry.print.data(), entry.print.data() + entry.print.size()};
+            kept::PrintRematcher matcher(entry.print, rebuilt);
             PrintValue(matcher, v);
-            if (matcher.Matched()) return std::make_shared<SkillData>(*entry.skill);
+            if (matcher.Finish()) return std::make_shared<SkillData>(*entry.skill);
+        } else {
+            rebuilt.clear();
+            kept::PrintBuilder builder{rebuilt};
+            PrintValue(builder, v);
+            builder.Finish();
         }
         SkillPtr skill = read();
         // Kept apart from the record returned, which the game goes on to change.
         entry.skill.reset();
-        entry.print.clear();
-        kept::PrintBuilder builder{entry.print};
-        PrintValue(builder, v);
+        entry.print.swap(rebuilt);
         entry.skill = std::make_shared<const SkillData>(*skill);
         return skill;
     }

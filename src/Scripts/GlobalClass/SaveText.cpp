@@ -373,6 +373,7 @@ private:
         cache.print.clear();
         kept::PrintBuilder builder{cache.print};
         kept::Print<kept::PrintBuilder>(builder).Add(rows);
+        builder.Finish();
         if (const auto known = cache.texts.find(cache.print); known != cache.texts.end()) {
             out_.Put(known->second);
             return;
@@ -490,6 +491,7 @@ std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record) {
     kept::PrintBuilder builder{print};
     kept::Print<kept::PrintBuilder> archive(builder, &texts);
     SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(record));
+    builder.Finish();
     if (!archive.Writable()) return std::nullopt;
     ThreadKeptTexts().lastPrintSize = print.size();
     return print;

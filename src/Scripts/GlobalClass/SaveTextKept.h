@@ -14,6 +14,7 @@
 // encoding does not compile.
 #include <simdjson.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <concepts>
@@ -32,10 +33,116 @@
 
 namespace GlobalClass::kept {
 
-// Appends the print.
-struct PrintBuilder {
-    std::string& out;
-    void Bytes(const void* data, std::size_t size) { out.append(static_cast<const char*>(data), size); }
+// Most runs of a print are a value's few bytes: runs of up to 16 are moved and compared with a
+// pair of overlapping loads instead of a library call (a run of known length, the usual case, folds
+// to one or two loads), longer ones sixteen bytes at a time up to a bound.
+// A level row's numbers (68 bytes) and most texts are below this.
+constexpr std::size_t kLongestInlineRun = 128;
+
+[[gnu::always_inline]] inline void Copy16(char* to, const char* from) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + 8, &tail, 8);
+}
+
+[[gnu::always_inline]] inline bool Same16(const char* a, const char* b) {
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&a1, a + 8, 8);
+    std::memcpy(&b1, b + 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+[[gnu::always_inline]] inline void CopyRun(char* to, const char* from, std::size_t size) {
+    if (size > kLongestInlineRun) {
+        std::memcpy(to, from, size);
+    } else if (size > 16) {
+        // Sixteen bytes at a time, the last sixteen overlapping those before.
+        for (std::size_t at = 0; at + 16 < size; at += 16)
+            Copy16(to + at, from + at);
+        Copy16(to + size - 16, from + size - 16);
+    } else if (size >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    } else if (size >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
+[[gnu::always_inline]] inline bool SameRun(const char* a, const char* b, std::size_t size) {
+    if (size > kLongestInlineRun) return std::memcmp(a, b, size) == 0;
+    if (size > 16) {
+        bool same = true;
+        for (std::size_t at = 0; at + 16 < size; at += 16)
+            same &= Same16(a + at, b + at);
+        return same && Same16(a + size - 16, b + size - 16);
+    }
+    if (size >= 8) {
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + size - 8, 8);
+        std::memcpy(&b1, b + size - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size >= 4) {
+        std::uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + size - 4, 4);
+        std::memcpy(&b1, b + size - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size == 0) return true;
+    return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
+}
+
+// Appends the print to `out`, which holds it whole once Finish is called; `out` is not to be
+// touched in between. It writes through a cursor into room made ahead: a value's bytes are a copy
+// and a compare.
+class PrintBuilder {
+public:
+    explicit PrintBuilder(std::string& out) : out_(out), at_(out.data() + out.size()), end_(at_) {}
+    PrintBuilder(const PrintBuilder&) = delete;
+    PrintBuilder& operator=(const PrintBuilder&) = delete;
+
+    [[gnu::always_inline]] void Bytes(const void* data, std::size_t size) {
+        if (static_cast<std::size_t>(end_ - at_) < size) Grow(size);
+        CopyRun(at_, static_cast<const char*>(data), size);
+        at_ += size;
+    }
+    void Finish() {
+        out_.resize(static_cast<std::size_t>(at_ - out_.data()));
+        end_ = at_;
+    }
+
+private:
+    // The string is used ahead of the print: first up to the room it has, then twice that.
+    [[gnu::noinline]] void Grow(std::size_t size) {
+        const auto used = static_cast<std::size_t>(at_ - out_.data());
+        const std::size_t needed = used + size;
+        out_.resize(std::max(needed, out_.capacity() >= needed ? out_.capacity() : 2 * out_.capacity()));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
+    std::string& out_;
+    char* at_;
+    char* end_;
 };
 
 // Checks a record against a kept print, stopping at the first byte that differs.
@@ -44,9 +151,9 @@ struct PrintMatcher {
     const char* end;
     bool same = true;
 
-    void Bytes(const void* data, std::size_t size) {
+    [[gnu::always_inline]] void Bytes(const void* data, std::size_t size) {
         if (!same) return;
-        if (static_cast<std::size_t>(end - at) < size || std::memcmp(at, data, size) != 0) {
+        if (static_cast<std::size_t>(end - at) < size || !SameRun(at, static_cast<const char*>(data), size)) {
             same = false;
             return;
         }
@@ -54,6 +161,47 @@ struct PrintMatcher {
     }
     // The whole print and nothing more.
     bool Matched() const { return same && at == end; }
+};
+
+// Checks a record against a kept print like PrintMatcher, and when they differ, has the record's
+// own print in `rebuilt` at the end (after Finish) without a second walk: the bytes that matched
+// are the kept print's, and the rest are appended as they come.
+class PrintRematcher {
+public:
+    PrintRematcher(std::string_view kept, std::string& rebuilt)
+        : begin_(kept.data()), at_(kept.data()), end_(kept.data() + kept.size()), rebuilt_(rebuilt) {}
+
+    [[gnu::always_inline]] void Bytes(const void* data, std::size_t size) {
+        if (same_ && static_cast<std::size_t>(end_ - at_) >= size &&
+            SameRun(at_, static_cast<const char*>(data), size)) [[likely]] {
+            at_ += size;
+            return;
+        }
+        Append(data, size);
+    }
+    // Whether the record's print is the kept one; if not, `rebuilt` holds the record's.
+    bool Finish() {
+        if (same_ && at_ == end_) return true;
+        if (same_) Differ();
+        return false;
+    }
+
+private:
+    [[gnu::noinline]] void Differ() {
+        same_ = false;
+        rebuilt_.assign(begin_, at_);
+    }
+    // Kept out of the walk's way: most prints match to the end.
+    [[gnu::noinline]] void Append(const void* data, std::size_t size) {
+        if (same_) Differ();
+        rebuilt_.append(static_cast<const char*>(data), size);
+    }
+
+    const char* begin_;
+    const char* at_;
+    const char* end_;
+    std::string& rebuilt_;
+    bool same_ = true;
 };
 
 // The archive that encodes every member's value for a sink. Given `texts`, it also notes whether
@@ -64,41 +212,47 @@ struct PrintMatcher {
 template <class Sink>
 class Print {
 public:
-    explicit Print(Sink& sink, std::string* texts = nullptr) : sink_(sink), texts_(texts) {}
+    explicit Print(Sink& sink, std::string* texts = nullptr) : sink_(sink), texts_(texts) {
+        if (texts_) gathered_.emplace(*texts_);
+    }
 
-    bool Writable() const {
-        return finite_ && (!texts_ || simdjson::validate_utf8(texts_->data(), texts_->size()));
+    bool Writable() {
+        if (!texts_) return finite_;
+        gathered_->Finish();
+        return finite_ && simdjson::validate_utf8(texts_->data(), texts_->size());
     }
 
     template <class T>
-    void operator()(std::string_view, const T& value) {
+    [[gnu::always_inline]] void operator()(std::string_view, const T& value) {
         Add(value);
     }
-    void operator()(std::string_view, int value, const SaveBounds&) { Add(value); }
+    [[gnu::always_inline]] void operator()(std::string_view, int value, const SaveBounds&) { Add(value); }
     // Always null in the file: nothing to tell apart.
     void Null(std::string_view) {}
 
-    void Add(int v) { Raw(v); }
+    [[gnu::always_inline]] void Add(int v) { Raw(v); }
     // By bits: -0.0 and 0.0 are written differently.
-    void Add(float v) {
+    [[gnu::always_inline]] void Add(float v) {
         if (texts_ && !std::isfinite(v)) finite_ = false;
         Raw(std::bit_cast<std::uint32_t>(v));
     }
-    void Add(bool v) { Raw(static_cast<unsigned char>(v ? 1 : 0)); }
-    void Add(std::string_view text) {
+    [[gnu::always_inline]] void Add(bool v) { Raw(static_cast<unsigned char>(v ? 1 : 0)); }
+    [[gnu::always_inline]] void Add(std::string_view text) {
         if (texts_ && !IsAscii(text)) {
-            texts_->append(text);
-            *texts_ += '\n';
+            gathered_->Bytes(text.data(), text.size());
+            gathered_->Bytes("\n", 1);
         }
         Raw(static_cast<std::uint64_t>(text.size()));
         sink_.Bytes(text.data(), text.size());
     }
-    void Add(const std::string& text) { Add(std::string_view(text)); }
-    void Add(const std::optional<std::string>& text) {
+    [[gnu::always_inline]] void Add(const std::string& text) { Add(std::string_view(text)); }
+    [[gnu::always_inline]] void Add(const std::optional<std::string>& text) {
         Raw(static_cast<unsigned char>(text ? 1 : 0));
         if (text) Add(std::string_view(*text));
     }
-    void Add(const platform::Guid& id) { sink_.Bytes(id.bytes.data(), id.bytes.size()); }
+    [[gnu::always_inline]] void Add(const platform::Guid& id) {
+        sink_.Bytes(id.bytes.data(), id.bytes.size());
+    }
     void Add(const std::optional<std::vector<std::string>>& list) {
         Raw(static_cast<unsigned char>(list ? 1 : 0));
         if (!list) return;
@@ -203,7 +357,7 @@ private:
     }
     static_assert(RowMembers() == 3 + 14 + 2, "every member of a level row is in its print");
 
-    static bool IsAscii(std::string_view text) {
+    [[gnu::always_inline]] static bool IsAscii(std::string_view text) {
         unsigned char seen = 0;
         for (const char c : text)
             seen |= static_cast<unsigned char>(c);
@@ -211,11 +365,12 @@ private:
     }
 
     template <class T>
-    void Raw(T v) {
+    [[gnu::always_inline]] void Raw(T v) {
         sink_.Bytes(&v, sizeof v);
     }
     Sink& sink_;
     std::string* texts_;
+    std::optional<PrintBuilder> gathered_;  // appends to texts_
     bool finite_ = true;
 };
 
@@ -249,6 +404,7 @@ struct KeptText {
         print.clear();
         PrintBuilder builder{print};
         printOf(builder);
+        builder.Finish();
         text.assign(written);
         valid = true;
     }
