@@ -198,7 +198,8 @@ Report Simulate(const SimOptions& options) {
                 hero.policy = policy;
                 hero.assetsDir = options.assetsDir;
                 hero.tempBase = options.tempDir.value_or("");
-                hero.loseItemFromHour = options.loseItemFromHour;
+                hero.plant = options.plant;
+                hero.plantFromHour = options.plantFromHour;
                 hero.watch = options.watch;
                 hero.stop = options.stop;
                 try {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "App/SimHero.h"
 #include "App/SimReport.h"
 #include "Engine/GameLoop.h"
 
@@ -32,8 +33,9 @@ struct SimOptions {
     std::optional<std::string> tempDir;
     std::vector<std::string> mergeFiles;
     bool quiet = false;
-    bool window = false;                           // --replay in a window, at the pace of real time
-    int loseItemFromHour = 0;                      // tests only: see HeroOptions
+    bool window = false;  // --replay in a window, at the pace of real time
+    HeroOptions::Plant plant = HeroOptions::Plant::LostItem;  // tests only: see HeroOptions
+    int plantFromHour = 0;
     std::function<bool(engine::GameLoop&)> watch;  // see HeroOptions
     const std::atomic<bool>* stop = nullptr;       // see HeroOptions
 };

@@ -11,8 +11,10 @@
 #include "App/GameHost.h"
 #include "App/SimHeroPlay.h"
 #include "Engine/Errors.h"
+#include "Engine/Folders.h"
 #include "Engine/Settings.h"
 #include "Platform/FileLayer.h"
+#include "Platform/Files.h"
 #include "Platform/MemoryFolder.h"
 #include "Scripts/FightReadiness.h"
 #include "Scripts/GlobalClass/GlobalData.h"
@@ -232,15 +234,32 @@ void HeroPlay::OnRunEnd() {
     }
     SyncCoins();
     if (runTower_) ++result_.towerFloors[runFloors_];
-    if (options_.loseItemFromHour > 0 && !planted_ &&
-        frame_ >= static_cast<std::uint64_t>(options_.loseItemFromHour - 1) * kFramesPerHour &&
-        PlayerData::BackpackManager().Size() > 0) {
-        planted_ = true;
-        PlayerData::BackpackManager().Remove(std::string(PlayerData::BackpackManager().begin()->key));
-    }
+    PlantFault();
     CheckItems("after a run");
     CheckSaveReloads();
     NoteProgress();
+}
+
+void HeroPlay::PlantFault() {
+    if (options_.plantFromHour <= 0 || planted_ ||
+        frame_ < static_cast<std::uint64_t>(options_.plantFromHour - 1) * kFramesPerHour)
+        return;
+    switch (options_.plant) {
+        case HeroOptions::Plant::LostItem:
+            if (PlayerData::BackpackManager().Size() == 0) return;
+            PlayerData::BackpackManager().Remove(std::string(PlayerData::BackpackManager().begin()->key));
+            break;
+        case HeroOptions::Plant::OlderSave: {
+            // The save before, once there is one that differs (a save may repeat the one before).
+            const std::string save = engine::Folders::Data() + "/playerdata_1.sav";
+            if (!platform::FileExists(save + ".bak")) return;
+            const std::vector<std::uint8_t> older = platform::ReadFileBytes(save + ".bak");
+            if (older == platform::ReadFileBytes(save)) return;
+            platform::WriteFileAtomically(save, older);
+            break;
+        }
+    }
+    planted_ = true;
 }
 
 void HeroPlay::TakeSample() {

@@ -26,9 +26,12 @@ struct HeroOptions {
     std::optional<std::string> assetsDir;
     // A folder on disk to make the hero's data folder in; empty keeps the data folder in memory.
     std::string tempBase;
-    // A fault for tests of the checks: from this game hour on, the first run that ends also loses an
-    // item from the backpack behind the game's back. Zero plants nothing.
-    int loseItemFromHour = 0;
+    // A fault for tests of the checks, planted behind the game's back into the first run that ends
+    // from game hour `plantFromHour` on (zero plants nothing): an item leaves the backpack, or the
+    // slot's file goes back to the save before the run's.
+    enum class Plant { LostItem, OlderSave };
+    Plant plant = Plant::LostItem;
+    int plantFromHour = 0;
     // Called after every frame (a window that shows the replay); false ends the hero's play there.
     std::function<bool(engine::GameLoop&)> watch;
     // Set from elsewhere (a signal) to stop the hero at its next frame; its data folder is removed.

@@ -51,6 +51,8 @@ private:
     void CheckCounters();
     void CheckItems(const char* when);
     void CheckSaveReloads();
+    // The fault a test asked for, once, when it is due.
+    void PlantFault();
     void CheckErrors();
     IdMultiset HeldIds() const;
     // ---- bot (SimBot.cpp) --------------------------------------------------------------------

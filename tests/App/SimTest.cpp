@@ -98,25 +98,41 @@ TEST(Sim, MergeRefusesReportsOfAnotherSimulationOrTheSameHeroTwice) {
     EXPECT_THROW(MergeReports({a, a}), std::runtime_error);
 }
 
-TEST(Sim, ALostItemIsCaughtAndReplaysFromItsSeed) {
-    SimOptions options = Small(2, 0.5, 2);
-    options.loseItemFromHour = 1;
-    const Report report = Simulate(options);
-    const auto& hero = report.heroes.at(1);
-    ASSERT_TRUE(hero.breach);
-    EXPECT_NE(hero.breach->what.find("was lost"), std::string::npos) << hero.breach->what;
-    EXPECT_EQ(hero.breach->hour, 1);
-    EXPECT_FALSE(hero.breach->lastActions.empty());
-    EXPECT_LT(hero.frames, 30u * 60 * 60);
+// Planted behind the game's back after a run's save: an item gone from the backpack, and the slot
+// put back to the save before (the reload check must see that the file is not the hero in play).
+TEST(Sim, APlantedFaultIsCaughtAndReplaysFromItsSeed) {
+    struct Case {
+        const char* name;
+        app::sim::HeroOptions::Plant plant;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a lost item", app::sim::HeroOptions::Plant::LostItem, "was lost"},
+        {"an older save", app::sim::HeroOptions::Plant::OlderSave,
+         "the save does not reload to an equal hero: at byte "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimOptions options = Small(2, 0.5, 2);
+        options.plant = c.plant;
+        options.plantFromHour = 1;
+        const Report report = Simulate(options);
+        const auto& hero = report.heroes.at(1);
+        ASSERT_TRUE(hero.breach);
+        EXPECT_NE(hero.breach->what.find(c.says), std::string::npos) << hero.breach->what;
+        EXPECT_EQ(hero.breach->hour, 1);
+        EXPECT_FALSE(hero.breach->lastActions.empty());
+        EXPECT_LT(hero.frames, 30u * 60 * 60);
 
-    SimOptions replay = options;
-    replay.replay = hero.seed;
-    const Report again = Simulate(replay);
-    ASSERT_EQ(again.heroes.size(), 1u);
-    ASSERT_TRUE(again.heroes[0].breach);
-    EXPECT_EQ(again.heroes[0].breach->frame, hero.breach->frame);
-    EXPECT_EQ(again.heroes[0].breach->what, hero.breach->what);
-    EXPECT_EQ(again.heroes[0].breach->lastActions, hero.breach->lastActions);
+        SimOptions replay = options;
+        replay.replay = hero.seed;
+        const Report again = Simulate(replay);
+        ASSERT_EQ(again.heroes.size(), 1u);
+        ASSERT_TRUE(again.heroes[0].breach);
+        EXPECT_EQ(again.heroes[0].breach->frame, hero.breach->frame);
+        EXPECT_EQ(again.heroes[0].breach->what, hero.breach->what);
+        EXPECT_EQ(again.heroes[0].breach->lastActions, hero.breach->lastActions);
+    }
 }
 
 TEST(Sim, AWatcherSeesEveryFrameAndMayEndThePlay) {
