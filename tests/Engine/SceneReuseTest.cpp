@@ -93,27 +93,6 @@ TEST_F(SceneReuseTest, AButtonPressedInASceneLeftCountsAsGoneForTheRestOfThePres
     EXPECT_EQ(loop.Selected(), nullptr);
 }
 
-TEST(SceneReuse, AReusedCopyScrollsByItsOwnScrollbarAndALoneViewKeepsTheOneOutside) {
-    engine::Panel card("Card");
-    auto& view = static_cast<engine::ScrollView&>(card.Adopt(std::make_unique<engine::ScrollView>("View")));
-    auto& bar = static_cast<engine::Scrollbar&>(card.Adopt(std::make_unique<engine::Scrollbar>("Bar")));
-    view.SetScrollbar(&bar);
-    engine::Scrollbar outside("Outside");
-    auto& lone = static_cast<engine::ScrollView&>(card.Adopt(std::make_unique<engine::ScrollView>("Lone")));
-    lone.SetScrollbar(&outside);
-
-    std::unique_ptr<engine::Control> copy = card.Clone();
-    auto* copiedView = copy->FindAs<engine::ScrollView>("View");
-    auto* copiedBar = copy->FindAs<engine::Scrollbar>("Bar");
-    copiedView->SetScrollbar(nullptr);
-    copy->FindAs<engine::ScrollView>("Lone")->SetScrollbar(copiedBar);
-    copy->BecomeCloneOf(card);
-    EXPECT_EQ(copy->FindAs<engine::ScrollView>("View"), copiedView) << "reused, not made again";
-    EXPECT_EQ(copiedView->GetScrollbar(), copiedBar);
-    EXPECT_EQ(copy->FindAs<engine::ScrollView>("Lone")->GetScrollbar(), &outside);
-    EXPECT_EQ(view.GetScrollbar(), &bar) << "the original keeps its own";
-}
-
 std::vector<std::string> gNotes;
 std::weak_ptr<const void> gPlan;
 

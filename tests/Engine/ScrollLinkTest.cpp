@@ -18,12 +18,23 @@ TEST(ScrollLinkTest, ACopiedViewUsesTheCopiedScrollbarOrKeepsTheOneOutside) {
     auto& lone = static_cast<engine::ScrollView&>(card.Adopt(std::make_unique<engine::ScrollView>("Lone")));
     lone.SetScrollbar(&outside);
 
-    std::unique_ptr<engine::Control> copy = card.Clone();
-    auto* copiedView = copy->FindAs<engine::ScrollView>("View");
-    auto* copiedBar = copy->FindAs<engine::Scrollbar>("Bar");
-    EXPECT_EQ(copiedView->GetScrollbar(), copiedBar) << "the copy scrolls by its own scrollbar";
-    EXPECT_EQ(copy->FindAs<engine::ScrollView>("Lone")->GetScrollbar(), &outside);
-    EXPECT_EQ(view.GetScrollbar(), &bar) << "the original keeps its own";
+    // A copy made afresh, and one made again in place over a copy whose links were changed (as a
+    // screen opened again reuses the controls of its last opening).
+    for (const bool reused : {false, true}) {
+        SCOPED_TRACE(reused ? "made again in place" : "a fresh copy");
+        std::unique_ptr<engine::Control> copy = card.Clone();
+        auto* copiedView = copy->FindAs<engine::ScrollView>("View");
+        auto* copiedBar = copy->FindAs<engine::Scrollbar>("Bar");
+        if (reused) {
+            copiedView->SetScrollbar(nullptr);
+            copy->FindAs<engine::ScrollView>("Lone")->SetScrollbar(copiedBar);
+            copy->BecomeCloneOf(card);
+            EXPECT_EQ(copy->FindAs<engine::ScrollView>("View"), copiedView) << "reused, not made again";
+        }
+        EXPECT_EQ(copiedView->GetScrollbar(), copiedBar) << "the copy scrolls by its own scrollbar";
+        EXPECT_EQ(copy->FindAs<engine::ScrollView>("Lone")->GetScrollbar(), &outside);
+        EXPECT_EQ(view.GetScrollbar(), &bar) << "the original keeps its own";
+    }
 }
 
 TEST(ScrollLinkTest, AScrollbarInsideATemplateIsFoundAndEveryCopyHasItsOwn) {
