@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "App/GameHost.h"
 #include "Engine/GameLoop.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
+#include "Host/GameHost.h"
 
 namespace bench {
 
@@ -28,7 +28,7 @@ public:
         folder_ = pattern;
         std::ofstream(folder_ + "/settings.toml") << "[save]\nkey = \"00112233445566778899aabbccddeeff\"\n"
                                                   << "iv = \"0f1e2d3c4b5a69788796a5b4c3d2e1f0\"\n";
-        app::HostOptions options;
+        host::HostOptions options;
         options.dataDir = folder_ + "/data";
         options.configFile = folder_ + "/settings.toml";
         options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
@@ -37,7 +37,7 @@ public:
         options.virtualClock = true;
         options.cacheLayouts = cacheLayouts;
         options.logFile = logFile;
-        host_ = std::make_unique<app::GameHost>(options);
+        host_ = std::make_unique<host::GameHost>(options);
 
         GlobalData::SaveIndex() = 1;
         GlobalClass::PlayerData::LoadPlayerData(1);
@@ -55,7 +55,7 @@ public:
 
 private:
     std::string folder_;
-    std::unique_ptr<app::GameHost> host_;
+    std::unique_ptr<host::GameHost> host_;
 };
 
 }  // namespace bench

@@ -10,10 +10,10 @@
 
 #include "BenchWorld.h"
 #include "Engine/GameLoop.h"
-#include "Scripts/FightInfo.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/MonsterData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
+#include "Game/GlobalData.h"
+#include "Game/MonsterData.h"
+#include "Game/PlayerData.h"
+#include "Screens/FightInfo.h"
 
 namespace bench {
 
@@ -47,7 +47,7 @@ public:
         engine::Scenes::Load(3);
         Loop().ApplyPendingScene();
         Frame();
-        scripts::FightInfo& fight = Fight();
+        screens::FightInfo& fight = Fight();
         for (const auto& m : fight.monsterList) {
             m->MonsterLife = 1000000000;
             m->MonsterCurrentLife = 1e9f;
@@ -56,8 +56,8 @@ public:
     }
     void Frame() { world_.Frame(); }
     engine::GameLoop& Loop() { return world_.Loop(); }
-    scripts::FightInfo& Fight() {
-        return *static_cast<scripts::FightInfo*>(Loop().CurrentScene()->FindBehaviour("FightInfo"));
+    screens::FightInfo& Fight() {
+        return *static_cast<screens::FightInfo*>(Loop().CurrentScene()->FindBehaviour("FightInfo"));
     }
     std::size_t LogSize() { return Fight().FigthInfo->Text().size(); }
 

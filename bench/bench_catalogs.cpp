@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Engine/GameWorld.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/ItemCatalogExport.h"
+#include "Game/GlobalData.h"
+#include "Game/ItemCatalogExport.h"
 
 namespace {
 

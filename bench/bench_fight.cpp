@@ -2,8 +2,8 @@
 // FightBench.h (3600 frames at 60 per second), and the cost of one of its frames, headless and drawn.
 #include <benchmark/benchmark.h>
 
-#include "App/Window.h"
 #include "FightBench.h"
+#include "Window/Window.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
 // The same frame drawn by the desktop renderer into an offscreen window, as a player would see it.
 void BM_FightFrameDrawn(benchmark::State& state) {
     FightBench bench;
-    app::WindowOptions options;
+    window::WindowOptions options;
     options.offscreen = true;
-    app::WindowHost host(options);
-    app::RenderHookScope hook(bench.Loop(), [&] { host.Draw(bench.Loop()); });
+    window::WindowHost host(options);
+    window::RenderHookScope hook(bench.Loop(), [&] { host.Draw(bench.Loop()); });
     TimeFightFrames(state, bench);
 }
 BENCHMARK(BM_FightFrameDrawn)->Unit(benchmark::kMicrosecond);

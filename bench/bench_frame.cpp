@@ -7,10 +7,10 @@
 
 #include "Engine/GameLoop.h"
 #include "FightBench.h"
+#include "Game/GlobalData.h"
+#include "Game/MonsterData.h"
 #include "Platform/Clock.h"
-#include "Scripts/FightReadiness.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/MonsterData.h"
+#include "Screens/FightReadiness.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void BM_SimBetweenFightsFrame(benchmark::State& state) {
     bench.Loop().ApplyPendingScene();
     bench.Frame();
     auto* readiness =
-        static_cast<scripts::FightReadiness*>(bench.Loop().CurrentScene()->FindBehaviour("FightReadiness"));
+        static_cast<screens::FightReadiness*>(bench.Loop().CurrentScene()->FindBehaviour("FightReadiness"));
     for (auto _ : state) {
         bench.Frame();
         if (readiness->elapsedTime > readiness->totalTime - 1) readiness->elapsedTime = 0;

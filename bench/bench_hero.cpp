@@ -16,14 +16,14 @@
 #include "Engine/Log.h"
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
 #include "Platform/Aes.h"
 #include "Platform/Files.h"
-#include "Scripts/GlobalClass/DataEncryption.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerJson.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
-#include "Scripts/GlobalClass/SaveText.h"
+#include "Save/DataEncryption.h"
+#include "Save/PlayerJson.h"
+#include "Save/PlayerSaveData.h"
+#include "Save/SaveText.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "App/RendererGeometry.h"
-#include "App/Window.h"
 #include "BenchWorld.h"
+#include "Engine/CanvasGeometry.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Random.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/ItemPanelManager.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
+#include "Screens/ItemPanelManager.h"
+#include "Window/Window.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ public:
     }
     void Frame() { world_.Frame(); }
     engine::GameLoop& Loop() { return world_.Loop(); }
-    scripts::ItemPanelManager& Panel() {
-        return *static_cast<scripts::ItemPanelManager*>(
+    screens::ItemPanelManager& Panel() {
+        return *static_cast<screens::ItemPanelManager*>(
             Loop().CurrentScene()->FindBehaviour("ItemPanelManager"));
     }
     engine::ScrollView& View() {
@@ -80,10 +80,10 @@ BENCHMARK(BM_ItemScreenFrame)->Unit(benchmark::kMicrosecond);
 // With a short list beside the long one, to tell the entries' share of the frame from the screen's.
 void BM_ItemScreenFrameDrawn(benchmark::State& state) {
     ItemScreenBench bench(static_cast<int>(state.range(0)));
-    app::WindowOptions options;
+    window::WindowOptions options;
     options.offscreen = true;
-    app::WindowHost host(options);
-    app::RenderHookScope hook(bench.Loop(), [&] { host.Draw(bench.Loop()); });
+    window::WindowHost host(options);
+    window::RenderHookScope hook(bench.Loop(), [&] { host.Draw(bench.Loop()); });
     for (auto _ : state)
         bench.Frame();
 }
@@ -92,16 +92,16 @@ BENCHMARK(BM_ItemScreenFrameDrawn)->Arg(20)->Arg(kEntries)->Unit(benchmark::kMic
 // One wheel notch down the list per frame, back to the top at the bottom, each frame drawn.
 void BM_ItemListScrollDrawn(benchmark::State& state) {
     ItemScreenBench bench;
-    app::WindowOptions options;
+    window::WindowOptions options;
     options.offscreen = true;
-    app::WindowHost host(options);
-    app::RenderHookScope hook(bench.Loop(), [&] { host.Draw(bench.Loop()); });
+    window::WindowHost host(options);
+    window::RenderHookScope hook(bench.Loop(), [&] { host.Draw(bench.Loop()); });
     engine::ScrollView& view = bench.View();
     engine::Scrollbar& bar = *view.GetScrollbar();
     const float content = static_cast<float>(kEntries) * 64;
     const float height = view.GetRect().h;
     for (auto _ : state) {
-        float value = app::WheelScrollValue(bar.Value(), -1, 64, content, height);
+        float value = engine::WheelScrollValue(bar.Value(), -1, 64, content, height);
         if (value <= 0) value = 1;
         bar.SetValue(value);
         bench.Frame();

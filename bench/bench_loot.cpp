@@ -10,10 +10,10 @@
 
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/ItemManager.h"
-#include "Scripts/GlobalClass/ItemShow.h"
-#include "Scripts/GlobalClass/PlayerData.h"
+#include "Game/GlobalData.h"
+#include "Game/ItemManager.h"
+#include "Game/ItemShow.h"
+#include "Game/PlayerData.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "BenchWorld.h"
 #include "Engine/GameLoop.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/MainScene.h"
-#include "Scripts/PlayerInfo.h"
+#include "Game/GlobalData.h"
+#include "Screens/MainScene.h"
+#include "Screens/PlayerInfo.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ private:
 
 void MainRefresh(benchmark::State& state, int mapIndex) {
     ScreenBench bench(1);
-    auto& screen = bench.Screen<scripts::MainScene>("MainScene");
+    auto& screen = bench.Screen<screens::MainScene>("MainScene");
     GlobalData::setKillCount(40);
     screen.MapIndexChange(mapIndex);
     bench.Frame();
@@ -48,7 +48,7 @@ BENCHMARK(BM_MainScreenRefreshSafeMap);
 // The whole headless frame of the main screen: engine, behaviours and the refresh above.
 void BM_MainScreenHeadlessFrame(benchmark::State& state) {
     ScreenBench bench(1);
-    bench.Screen<scripts::MainScene>("MainScene").MapIndexChange(8);
+    bench.Screen<screens::MainScene>("MainScene").MapIndexChange(8);
     for (auto _ : state)
         bench.Frame();
 }
@@ -56,7 +56,7 @@ BENCHMARK(BM_MainScreenHeadlessFrame);
 
 void BM_CharacterScreenRefresh(benchmark::State& state) {
     ScreenBench bench(4);
-    auto& screen = bench.Screen<scripts::PlayerInfo>("PlayerInfo");
+    auto& screen = bench.Screen<screens::PlayerInfo>("PlayerInfo");
     for (auto _ : state)
         screen.Refresh();
 }

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-#include "App/SimHero.h"
+#include "Sim/SimHero.h"
 
 namespace {
 
@@ -17,12 +17,12 @@ void BM_SimHero(benchmark::State& state) {
     static std::atomic<int> next{0};
     double hours = 0;
     for (auto _ : state) {
-        app::sim::HeroOptions options;
+        sim::HeroOptions options;
         options.index = next.fetch_add(1);
         options.seed = 1000 + static_cast<std::uint64_t>(options.index % 16);
         options.hours = kHours;
         options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
-        const app::sim::HeroResult result = app::sim::PlayHero(options);
+        const sim::HeroResult result = sim::PlayHero(options);
         if (result.record.breach) state.SkipWithError(result.record.breach->what.c_str());
         hours += kHours;
     }

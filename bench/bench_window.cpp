@@ -6,11 +6,11 @@
 #include <chrono>
 #include <memory>
 
-#include "App/FontAtlas.h"
-#include "App/Window.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
 #include "Platform/Json.h"
+#include "Window/FontAtlas.h"
+#include "Window/Window.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ struct Screen {
     }
 };
 
-app::WindowOptions Offscreen() {
-    app::WindowOptions options;
+window::WindowOptions Offscreen() {
+    window::WindowOptions options;
     options.offscreen = true;
     return options;
 }
@@ -124,7 +124,7 @@ app::WindowOptions Offscreen() {
 void BM_StartupToFirstFrame(benchmark::State& state) {
     Screen screen(kLogLines);
     for (auto _ : state) {
-        auto host = std::make_unique<app::WindowHost>(Offscreen());
+        auto host = std::make_unique<window::WindowHost>(Offscreen());
         host->Draw(*screen.loop);
         state.PauseTiming();
         host.reset();
@@ -137,13 +137,13 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)
 // Where start-up goes: fontconfig's lookup, and building the atlas of one screen's glyphs.
 void BM_FindFont(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(app::FindFontSource(std::nullopt));
+        benchmark::DoNotOptimize(window::FindFontSource(std::nullopt));
 }
 BENCHMARK(BM_FindFont)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAtlasOfOneScreen(benchmark::State& state) {
     Screen screen(kLogLines);
-    app::FontAtlas fonts(app::FindFontSource(std::nullopt));
+    window::FontAtlas fonts(window::FindFontSource(std::nullopt));
     fonts.WantControlTexts(screen.loop->CurrentScene()->Root());
     for (auto _ : state) {
         ImFontAtlas atlas;
@@ -155,8 +155,8 @@ BENCHMARK(BM_BuildAtlasOfOneScreen)->Unit(benchmark::kMillisecond);
 // One frame of the busy screen, its log standing still: RunFrame with the drawing and the present.
 void BM_FrameWithLog(benchmark::State& state) {
     Screen screen(kLogLines);
-    app::WindowHost host(Offscreen());
-    app::RenderHookScope hook(*screen.loop, [&] { host.Draw(*screen.loop); });
+    window::WindowHost host(Offscreen());
+    window::RenderHookScope hook(*screen.loop, [&] { host.Draw(*screen.loop); });
     screen.loop->RunFrame(1.0 / 60);
     for (auto _ : state)
         screen.loop->RunFrame(1.0 / 60);
@@ -167,8 +167,8 @@ BENCHMARK(BM_FrameWithLog)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 // The same frame while the fight appends a line every frame, as the log is scrolled to its end.
 void BM_FrameWhileLogGrows(benchmark::State& state) {
     Screen screen(kLogLines);
-    app::WindowHost host(Offscreen());
-    app::RenderHookScope hook(*screen.loop, [&] { host.Draw(*screen.loop); });
+    window::WindowHost host(Offscreen());
+    window::RenderHookScope hook(*screen.loop, [&] { host.Draw(*screen.loop); });
     screen.loop->RunFrame(1.0 / 60);
     for (auto _ : state) {
         screen.AddLine();

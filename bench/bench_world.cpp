@@ -5,12 +5,12 @@
 
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
-#include "Scripts/GlobalClass/FunctionalNpcData.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/MapData.h"
-#include "Scripts/GlobalClass/MonsterData.h"
-#include "Scripts/GlobalClass/SkillData.h"
-#include "Scripts/GlobalClass/WorldCatalogExport.h"
+#include "Game/FunctionalNpcData.h"
+#include "Game/GlobalData.h"
+#include "Game/MapData.h"
+#include "Game/MonsterData.h"
+#include "Game/WorldCatalogExport.h"
+#include "Model/SkillData.h"
 
 namespace {
 

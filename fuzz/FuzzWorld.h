@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "App/GameHost.h"
 #include "Engine/Folders.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Settings.h"
+#include "Host/GameHost.h"
 
 namespace fuzzworld {
 
@@ -40,7 +40,7 @@ inline const std::string& ScratchFolder() {
 
 // A fresh world whose data folder is the scratch folder and whose settings hold the fixed key.
 inline void FreshWorld() {
-    app::RegisterEverything();
+    host::RegisterEverything();
     engine::GameWorld::Reset();
     engine::Folders::SetData(ScratchFolder() + "/data");
     engine::Folders::SetSettingsFile(ScratchFolder() + "/settings.toml");

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "App/Console.h"
-#include "App/GameHost.h"
 #include "Engine/Log.h"
 #include "FuzzWorld.h"
+#include "Host/Console.h"
+#include "Host/GameHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {
@@ -16,15 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
-    app::HostOptions options;
+    host::HostOptions options;
     options.dataDir = fuzzworld::ScratchFolder() + "/data";
     options.configFile = fuzzworld::ScratchFolder() + "/settings.toml";
     options.assetsDir = GLOOMHOLD_SOURCE_DIR "/assets";
     options.seed = 7;
     options.today = "2026-01-15";
     options.virtualClock = true;
-    app::GameHost host(options);
-    app::Console console(host.Loop(), 60);
+    host::GameHost host(options);
+    host::Console console(host.Loop(), 60);
     const std::string_view script(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     for (int lines = 0; start <= script.size() && lines < 64; ++lines) {
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         try {
             console.Execute(line);
-        } catch (const app::ConsoleFailure&) {
+        } catch (const host::ConsoleFailure&) {
         }
     }
     return 0;

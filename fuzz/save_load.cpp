@@ -9,9 +9,9 @@
 
 #include "Engine/Errors.h"
 #include "FuzzWorld.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
 #include "Platform/Aes.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzworld::FreshWorld();

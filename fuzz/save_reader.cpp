@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Engine/Errors.h"
-#include "Scripts/GlobalClass/SaveText.h"
+#include "Save/SaveText.h"
 
 namespace {
 

@@ -10,14 +10,20 @@
 
 #include <CLI/CLI.hpp>
 
-#include "App/Console.h"
-#include "App/GameHost.h"
-#include "App/PlayWindow.h"
-#include "App/SimCommand.h"
 #include "App/ToolCommands.h"
 #include "Engine/Log.h"
+#include "Host/Console.h"
+#include "Host/GameHost.h"
+#include "Sim/SimCommand.h"
+#include "Window/PlayWindow.h"
 
 namespace app {
+
+using host::Console;
+using host::ConsoleFailure;
+using host::GameHost;
+using host::HostOptions;
+using host::ToolOptions;
 
 namespace {
 
@@ -106,7 +112,7 @@ int Play(const CommonOptions& common, const PlayOptions& play) {
             if (play.script) {
                 if (const int code = RunScriptFrom(console, *play.script); code != 0) return code;
             }
-            return RenderScreenshotTo(host.Loop(), *play.screenshot, play.frames, play.fps);
+            return window::RenderScreenshotTo(host.Loop(), *play.screenshot, play.frames, play.fps);
         }
         return play.script ? RunScriptFrom(console, *play.script) : RunInteractive(console);
     }
@@ -115,7 +121,7 @@ int Play(const CommonOptions& common, const PlayOptions& play) {
     options.maxFrameTime = 1.0 / 3;
     GameHost host(options);
     Console console(host.Loop(), play.fps);
-    return PlayInWindow(host.Loop(), console);
+    return window::PlayInWindow(host.Loop(), console);
 }
 
 }  // namespace
@@ -189,7 +195,7 @@ int RunCli(int argc, char** argv) {
     try {
         if (simCommand.Parsed()) return simCommand.Run();
         if (dataCommand->parsed()) {
-            SetUpToolWorld(dataCommon);
+            host::SetUpToolWorld(dataCommon);
             return RunDataCommand(catalog);
         }
         if (saveCommand->parsed()) {
@@ -197,7 +203,7 @@ int RunCli(int argc, char** argv) {
                 if (c->parsed()) save.action = c->get_name();
             if ((save.action == "decode" || save.action == "check") && !save.file && !save.slot)
                 throw std::runtime_error("save " + save.action + " needs a FILE or --slot N");
-            SetUpToolWorld(saveCommon);
+            host::SetUpToolWorld(saveCommon);
             return RunSaveCommand(save);
         }
         return Play(common, play);

@@ -1,8 +1,8 @@
 #include <iostream>
 
 #include "App/ToolCommands.h"
-#include "Scripts/GlobalClass/ItemCatalogExport.h"
-#include "Scripts/GlobalClass/WorldCatalogExport.h"
+#include "Game/ItemCatalogExport.h"
+#include "Game/WorldCatalogExport.h"
 
 namespace app {
 

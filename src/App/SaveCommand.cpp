@@ -14,7 +14,7 @@
 #include "Engine/Settings.h"
 #include "Platform/Files.h"
 #include "Platform/FolderLock.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Save/PlayerSaveData.h"
 
 namespace app {
 

@@ -4,16 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "Host/GameHost.h"
+
 namespace app {
-
-struct ToolOptions {
-    std::optional<std::string> dataDir;
-    std::optional<std::string> configFile;
-    std::optional<std::string> assetsDir;
-};
-
-// Folders, settings and a fresh world on this thread, as the game itself would have them.
-void SetUpToolWorld(const ToolOptions& options);
 
 // `gloomhold data NAME`: the catalog as JSON on stdout. Returns the exit code.
 int RunDataCommand(const std::string& catalog);

@@ -2,15 +2,15 @@
 // What a script line fails with, for tests that check how failures name what went wrong.
 #include <string>
 
-#include "App/Console.h"
+#include "Host/Console.h"
 
 namespace apptest {
 
 // The message of the console failure `line` ends in, or "(no failure)" when it runs.
-inline std::string FailureOf(app::Console& console, const std::string& line) {
+inline std::string FailureOf(host::Console& console, const std::string& line) {
     try {
         console.Execute(line);
-    } catch (const app::ConsoleFailure& e) {
+    } catch (const host::ConsoleFailure& e) {
         return e.what();
     }
     return "(no failure)";

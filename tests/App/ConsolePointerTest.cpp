@@ -2,9 +2,9 @@
 // nothing, and clicks and drags through the window's own hit test and scrolling.
 #include <gtest/gtest.h>
 
-#include "App/Console.h"
 #include "App/ConsoleFailureOf.h"
 #include "Engine/LoopFixture.h"
+#include "Host/Console.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
                 });
             }
         });
-        console = std::make_unique<app::Console>(*fixture.loop, 60);
+        console = std::make_unique<host::Console>(*fixture.loop, 60);
     }
     static int CopyIndex(const engine::Control& copy) {
         const auto& copies = copy.Parent()->Children();
@@ -60,7 +60,7 @@ protected:
     }
 
     enginetest::LoopFixture fixture;
-    std::unique_ptr<app::Console> console;
+    std::unique_ptr<host::Console> console;
     std::vector<std::string> pressed;
 };
 
@@ -159,8 +159,8 @@ TEST_F(ConsolePointerTest, TheScrollbarsThumbFollowsADragAndTheTrackTakesAClick)
 }
 
 TEST_F(ConsolePointerTest, AButtonRemovedWhileHeldIsNotPressedOnRelease) {
-    app::PointerInput pointer([](const engine::ScrollView&) { return 0.f; },
-                              [](const engine::ScrollView& v) { return v.GetRect().h; });
+    engine::PointerInput pointer([](const engine::ScrollView&) { return 0.f; },
+                                 [](const engine::ScrollView& v) { return v.GetRect().h; });
     auto* items = fixture.loop->CurrentScene()->Root().FindAs<engine::Container>("Items");
     pointer.Down(*fixture.loop, 250, 650);  // copy 2's Sell button
     items->ClearCopies();                   // a frame in between rebuilds the list

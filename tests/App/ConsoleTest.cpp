@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <sstream>
 
-#include "App/Console.h"
 #include "App/ConsoleFailureOf.h"
-#include "App/GameHost.h"
+#include "Host/Console.h"
+#include "Host/GameHost.h"
 
 namespace {
 
-using app::Console;
-using app::ConsoleFailure;
+using host::Console;
+using host::ConsoleFailure;
 
 TEST(SplitWords, BlanksSeparateQuotesGroupAndHashEndsTheLine) {
     struct Case {
@@ -30,14 +30,14 @@ TEST(SplitWords, BlanksSeparateQuotesGroupAndHashEndsTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const auto words = app::SplitWords(c.line);
+        const auto words = host::SplitWords(c.line);
         ASSERT_EQ(words.size(), c.words.size());
         for (std::size_t i = 0; i < words.size(); ++i) {
             EXPECT_EQ(words[i].text, c.words[i].first);
             EXPECT_EQ(words[i].quoted, c.words[i].second);
         }
     }
-    EXPECT_THROW(app::SplitWords(R"(expect @X "open)"), ConsoleFailure);
+    EXPECT_THROW(host::SplitWords(R"(expect @X "open)"), ConsoleFailure);
 }
 
 class ConsoleTest : public ::testing::Test {
@@ -45,13 +45,13 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/gloomhold-console-XXXXXX";
         folder = mkdtemp(pattern);
-        app::HostOptions options;
+        host::HostOptions options;
         options.dataDir = folder;
         options.configFile = folder + "/settings.toml";
         options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/tests/fixtures/demo";
         options.seed = 1;
         options.virtualClock = true;
-        host = std::make_unique<app::GameHost>(options);
+        host = std::make_unique<host::GameHost>(options);
         console = std::make_unique<Console>(host->Loop(), 60);
         console->Execute("frames 1");
     }
@@ -63,7 +63,7 @@ protected:
     std::string FailureOf(const std::string& line) { return apptest::FailureOf(*console, line); }
 
     std::string folder;
-    std::unique_ptr<app::GameHost> host;
+    std::unique_ptr<host::GameHost> host;
     std::unique_ptr<Console> console;
 };
 
@@ -174,7 +174,7 @@ TEST_F(ConsoleTest, AScriptStopsAtItsFirstFailingLineAndNamesIt) {
     std::istringstream script(
         "frames 1\n# a comment\nexpect @Counter \"按下：0\"\nexpect @Counter \"x\"\nframes 1\n");
     std::ostringstream out, err;
-    EXPECT_EQ(app::RunScript(*console, script, "demo.ghs", out, err), 1);
+    EXPECT_EQ(host::RunScript(*console, script, "demo.ghs", out, err), 1);
     EXPECT_EQ(err.str().rfind("demo.ghs:4: expect @Counter \"x\"\n", 0), 0u) << err.str();
 }
 

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "App/GameHost.h"
 #include "Engine/Folders.h"
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
 #include "Engine/WorldScope.h"
+#include "Host/GameHost.h"
 #include "Platform/Clock.h"
 
 namespace {
@@ -18,14 +18,14 @@ namespace {
 TEST(GameHost, AHostThatCannotStartLeavesNoClockOrSceneCatalogBehind) {
     char pattern[] = "/tmp/gloomhold-host-XXXXXX";
     const std::string folder = mkdtemp(pattern);
-    app::HostOptions options;
+    host::HostOptions options;
     options.dataDir = folder;
     options.configFile = folder + "/settings.toml";
     options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/tests/fixtures/demo";
     options.today = "2001-02-03";
     options.virtualClock = true;
     options.scene = 99;  // the demo has no such scene: the host fails after it set up its clock
-    EXPECT_THROW(app::GameHost host(options), std::runtime_error);
+    EXPECT_THROW(host::GameHost host(options), std::runtime_error);
 
     EXPECT_TRUE(engine::Scenes::Exists(99)) << "the failed host's catalog is no longer asked";
     EXPECT_GT(platform::Clock::Now(), platform::Clock::FromLocal(2020, 1, 1))

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "App/Window.h"
 #include "Engine/LoopFixture.h"
 #include "Engine/Texture.h"
+#include "Window/Window.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Rgba {
 };
 
 struct Frame {
-    app::FramePixels pixels;
+    window::FramePixels pixels;
     Rgba At(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * pixels.width + x) * 4;
         return {pixels.rgba[i], pixels.rgba[i + 1], pixels.rgba[i + 2], pixels.rgba[i + 3]};
@@ -86,13 +86,13 @@ protected:
         return *control;
     }
 
-    Frame Draw(app::WindowHost& host) {
+    Frame Draw(window::WindowHost& host) {
         host.Draw(*fixture.loop);
         return Frame{host.ReadFrame()};
     }
 
-    static app::WindowOptions Offscreen(int width, int height) {
-        app::WindowOptions options;
+    static window::WindowOptions Offscreen(int width, int height) {
+        window::WindowOptions options;
         options.width = width;
         options.height = height;
         options.offscreen = true;
@@ -115,7 +115,7 @@ TEST_F(RendererDrawTest, LetterboxBarsFrameTheCanvasInAWideOrTallWindow) {
     for (const Case& c :
          {Case{"wide", 1000, 500, 359, 640, true}, Case{"tall", 500, 1200, 155, 1044, false}}) {
         SCOPED_TRACE(c.name);
-        app::WindowHost host(Offscreen(c.width, c.height));
+        window::WindowHost host(Offscreen(c.width, c.height));
         const Frame frame = Draw(host);
         ASSERT_EQ(frame.pixels.width, c.width);
         ASSERT_EQ(frame.pixels.height, c.height);
@@ -130,7 +130,7 @@ TEST_F(RendererDrawTest, LetterboxBarsFrameTheCanvasInAWideOrTallWindow) {
 }
 
 TEST_F(RendererDrawTest, FillsHiddenPanelsAndRichTextShowAsTheyShould) {
-    app::WindowHost host(Offscreen(720, 1280));
+    window::WindowHost host(Offscreen(720, 1280));
     const Frame frame = Draw(host);
 
     // Slider at 0.5 over x 100..620: fill in the left half, background in the right.
@@ -169,7 +169,7 @@ TEST_F(RendererDrawTest, FillsHiddenPanelsAndRichTextShowAsTheyShould) {
 }
 
 TEST_F(RendererDrawTest, TheAtlasHoldsTheChineseGlyphsInUseAndNoMore) {
-    app::WindowHost host(Offscreen(540, 960));
+    window::WindowHost host(Offscreen(540, 960));
     Draw(host);
     const ImFont* font = host.Font();
     ASSERT_NE(font, nullptr);
@@ -187,7 +187,7 @@ TEST_F(RendererDrawTest, TheAtlasHoldsTheChineseGlyphsInUseAndNoMore) {
 }
 
 TEST_F(RendererDrawTest, TheSelectedButtonIsOutlined) {
-    app::WindowHost host(Offscreen(720, 1280));
+    window::WindowHost host(Offscreen(720, 1280));
     const auto light = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; };
     // Along the top edge of "Go", away from its caption.
     EXPECT_FALSE(Draw(host).Any(240, 258, 300, 263, light));
@@ -207,7 +207,7 @@ TEST_F(RendererDrawTest, PicturesAreDrawnTintedAndCut) {
     icon.SetPicture(engine::MakeSprite(texture, {0, 0, 2, 2}, 0.5f, 0.5f));
     icon.SetColor({1, 0, 0, 1});
     icon.SetFillAmount(1);
-    app::WindowHost host(Offscreen(720, 1280));
+    window::WindowHost host(Offscreen(720, 1280));
     const Frame whole = Draw(host);
     EXPECT_TRUE(IsColour(whole.At(360, 600), 255, 0, 0));  // white picture tinted red
     EXPECT_TRUE(IsColour(whole.At(360, 690), 255, 0, 0));
@@ -225,7 +225,7 @@ TEST_F(RendererDrawTest, AButtonsPictureLiesUnderItsCaptionAndDimsWhenDisabled) 
     texture->rgba = {0, 200, 0, 255};
     auto& off = Find<engine::Button>("Off");  // [200, 380, 320, 80], caption in the middle
     off.SetPicture(engine::MakeSprite(texture, {0, 0, 1, 1}, 0.5f, 0.5f));
-    app::WindowHost host(Offscreen(720, 1280));
+    window::WindowHost host(Offscreen(720, 1280));
     const Frame disabled = Draw(host);
     off.SetInteractable(true);
     const Frame enabled = Draw(host);
@@ -250,7 +250,7 @@ TEST_F(RendererDrawTest, ALabelInsideADisabledButtonFadesAsItsCaptionWould) {
     off.Adopt(std::move(label));
     const auto white = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; };
     const auto yellow = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b < 60; };
-    app::WindowHost host(Offscreen(720, 1280));
+    window::WindowHost host(Offscreen(720, 1280));
     const Frame disabled = Draw(host);
     EXPECT_FALSE(disabled.Any(200, 380, 520, 460, white)) << "the label fades with its button";
     EXPECT_FALSE(disabled.Any(200, 380, 520, 460, yellow)) << "coloured runs too";
@@ -262,7 +262,7 @@ TEST_F(RendererDrawTest, ALabelInsideADisabledButtonFadesAsItsCaptionWould) {
 
 TEST_F(RendererDrawTest, AFrameIsWrittenAsAPng) {
     fixture.loop->Press(Find<engine::Button>("Go"));
-    app::WindowHost host(Offscreen(540, 960));
+    window::WindowHost host(Offscreen(540, 960));
     Draw(host);
     const std::string path = ::testing::TempDir() + "gloomhold_renderer_proof.png";
     host.SavePng(path);

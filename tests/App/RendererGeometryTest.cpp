@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "App/RendererGeometry.h"
+#include "Engine/CanvasGeometry.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(CanvasFitTest, ScalesUniformlyAndCentresWithBars) {
                           Case{"tall window", 400, 1000, 400.f / 720, 0, (1000 - 1280 * 400.f / 720) / 2},
                           Case{"exact canvas", 720, 1280, 1, 0, 0}}) {
         SCOPED_TRACE(c.name);
-        const app::CanvasFit fit = app::FitCanvas(720, 1280, c.windowW, c.windowH);
+        const engine::CanvasFit fit = engine::FitCanvas(720, 1280, c.windowW, c.windowH);
         EXPECT_FLOAT_EQ(fit.scale, c.scale);
         EXPECT_NEAR(fit.left, c.left, 1e-3);
         EXPECT_NEAR(fit.top, c.top, 1e-3);
@@ -44,7 +44,7 @@ TEST(CanvasFitTest, ScalesUniformlyAndCentresWithBars) {
 }
 
 TEST(CanvasFitTest, AMinimisedWindowGivesNoCanvas) {
-    const app::CanvasFit fit = app::FitCanvas(720, 1280, 0, 0);
+    const engine::CanvasFit fit = engine::FitCanvas(720, 1280, 0, 0);
     EXPECT_EQ(fit.width, 0);
     EXPECT_TRUE(std::isfinite(fit.ToCanvasX(10)));
 }
@@ -59,16 +59,16 @@ TEST(ScrollShiftTest, ValueOneShowsTheTopAndZeroTheBottom) {
           Case{"middle", 0.5f, 1000, 300, 350}, Case{"content shorter than the view", 0, 200, 300, 0},
           Case{"not a number", NAN, 1000, 300, 0}, Case{"above one", 2, 1000, 300, 0}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_FLOAT_EQ(app::ScrollShift(c.value, c.content, c.view), c.shift);
+        EXPECT_FLOAT_EQ(engine::ScrollShift(c.value, c.content, c.view), c.shift);
     }
 }
 
 TEST(ScrollShiftTest, TheWheelMovesByItsStepAndStopsAtTheEnds) {
-    EXPECT_FLOAT_EQ(app::WheelScrollValue(0.5f, 1, 100, 1300, 300), 0.6f);
-    EXPECT_FLOAT_EQ(app::WheelScrollValue(0.5f, -2, 100, 1300, 300), 0.3f);
-    EXPECT_FLOAT_EQ(app::WheelScrollValue(0.95f, 1, 100, 1300, 300), 1);
-    EXPECT_FLOAT_EQ(app::WheelScrollValue(0.05f, -3, 100, 1300, 300), 0);
-    EXPECT_FLOAT_EQ(app::WheelScrollValue(0.4f, 5, 100, 200, 300), 0.4f);  // nothing to scroll
+    EXPECT_FLOAT_EQ(engine::WheelScrollValue(0.5f, 1, 100, 1300, 300), 0.6f);
+    EXPECT_FLOAT_EQ(engine::WheelScrollValue(0.5f, -2, 100, 1300, 300), 0.3f);
+    EXPECT_FLOAT_EQ(engine::WheelScrollValue(0.95f, 1, 100, 1300, 300), 1);
+    EXPECT_FLOAT_EQ(engine::WheelScrollValue(0.05f, -3, 100, 1300, 300), 0);
+    EXPECT_FLOAT_EQ(engine::WheelScrollValue(0.4f, 5, 100, 200, 300), 0.4f);  // nothing to scroll
 }
 
 TEST(ContentHeightTest, TallestShownChildWithLabelsByTheirText) {
@@ -81,10 +81,10 @@ TEST(ContentHeightTest, TallestShownChildWithLabelsByTheirText) {
     auto& list = Add<engine::Container>(view, "List", {0, 100, 300, 10});
     Add<engine::Panel>(list, "Copy", {0, 250, 300, 50});  // a copy below its container's box
 
-    EXPECT_FLOAT_EQ(app::ContentHeight(view, [&](const engine::Label&) { return 900.f; }), 920);
-    EXPECT_FLOAT_EQ(app::ContentHeight(view, [&](const engine::Label&) { return 10.f; }), 400);
+    EXPECT_FLOAT_EQ(engine::ContentHeight(view, [&](const engine::Label&) { return 900.f; }), 920);
+    EXPECT_FLOAT_EQ(engine::ContentHeight(view, [&](const engine::Label&) { return 10.f; }), 400);
     log.Hide();
-    EXPECT_FLOAT_EQ(app::ContentHeight(view, [&](const engine::Label&) { return 900.f; }), 400);
+    EXPECT_FLOAT_EQ(engine::ContentHeight(view, [&](const engine::Label&) { return 900.f; }), 400);
 }
 
 // A small screen: two overlapping buttons, a child button on a panel, a hidden one, a disabled one
@@ -110,12 +110,12 @@ protected:
         shift = [this](const engine::ScrollView& v) { return &v == view ? 100.f : 0.f; };
     }
 
-    Button* Press(float x, float y) { return app::ButtonToPress(root, x, y, shift); }
+    Button* Press(float x, float y) { return engine::ButtonToPress(root, x, y, shift); }
 
     engine::Panel root;
     Button *lower, *upper, *inCard, *hidden, *below, *disabled, *inView;
     engine::ScrollView* view;
-    app::ScrollShiftFn shift;
+    engine::ScrollShiftFn shift;
 };
 
 TEST_F(HitTest, TheTopMostShownButtonTakesTheClick) {
@@ -143,7 +143,7 @@ TEST_F(HitTest, HiddenButtonsAndHiddenParentsAreSkipped) {
 }
 
 TEST_F(HitTest, ADisabledButtonOnTopTakesTheClickAndPressesNothing) {
-    EXPECT_EQ(app::ControlAt(root, 50, 450, shift), disabled);
+    EXPECT_EQ(engine::ControlAt(root, 50, 450, shift), disabled);
     EXPECT_EQ(Press(50, 450), nullptr);
 }
 
@@ -154,8 +154,8 @@ TEST_F(HitTest, ScrollViewsShiftTheirContentAndClipIt) {
     inView->SetRect({0, 250, 300, 100});       // now drawn at 150..250: its lower half is clipped
     EXPECT_EQ(Press(10, 600 + 190), inView);
     EXPECT_EQ(Press(10, 600 + 210), nullptr);
-    EXPECT_EQ(app::ScrollViewAt(root, 10, 700, shift), view);
-    EXPECT_EQ(app::ScrollViewAt(root, 10, 900, shift), nullptr);
+    EXPECT_EQ(engine::ScrollViewAt(root, 10, 700, shift), view);
+    EXPECT_EQ(engine::ScrollViewAt(root, 10, 900, shift), nullptr);
 }
 
 // One screen per case: a button, and whatever lies over it or around it.
@@ -224,11 +224,11 @@ TEST(HitTestBlocking, PanelsAndImagesTakeTheClickUnlessClickThrough) {
                 Add<engine::Label>(root, "Note", cover);
                 break;
         }
-        const app::ScrollShiftFn shift = [](const engine::ScrollView&) { return 100.f; };
+        const engine::ScrollShiftFn shift = [](const engine::ScrollView&) { return 100.f; };
         const float x = 100, y = 230;
-        EXPECT_EQ(app::ButtonToPress(root, x, y, shift), c.pressed ? &button : nullptr);
+        EXPECT_EQ(engine::ButtonToPress(root, x, y, shift), c.pressed ? &button : nullptr);
         if (view) {
-            EXPECT_EQ(app::ScrollViewAt(root, x, y, shift), c.wheelReaches ? view : nullptr);
+            EXPECT_EQ(engine::ScrollViewAt(root, x, y, shift), c.wheelReaches ? view : nullptr);
         }
     }
 }

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "App/FontAtlas.h"
-#include "App/RendererTextLayout.h"
 #include "Engine/RichText.h"
+#include "Window/FontAtlas.h"
+#include "Window/RendererTextLayout.h"
 
 namespace {
 
-using app::TextLayout;
-using app::TextStyle;
+using window::TextLayout;
+using window::TextStyle;
 
 // One atlas for the whole suite: every test asks for the glyphs of its texts up front.
 class TextLayoutTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        fonts_ = std::make_unique<app::FontAtlas>(app::FindFontSource(std::nullopt));
+        fonts_ = std::make_unique<window::FontAtlas>(window::FindFontSource(std::nullopt));
         fonts_->Want(
             "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸，。！？（）第行红色普通文字战斗开始怪物攻击玩家");
         atlas_ = std::make_unique<ImFontAtlas>();
@@ -65,7 +65,7 @@ protected:
         return Font().CalcTextSizeA(size, 1e9f, 0, text.c_str()).x;
     }
 
-    static inline std::unique_ptr<app::FontAtlas> fonts_;
+    static inline std::unique_ptr<window::FontAtlas> fonts_;
     static inline std::unique_ptr<ImFontAtlas> atlas_;
     static inline ImFont* font_ = nullptr;
 };
@@ -85,7 +85,7 @@ TEST_F(TextLayoutTest, ChineseWrapsBetweenCharactersWithinTheWidth) {
     EXPECT_EQ(joined, text);
     for (const auto& line : layout.Lines())
         EXPECT_LE(line.width, glyph * 6.5f);
-    EXPECT_FLOAT_EQ(layout.Height(), 4 * 40 * app::kLineSpacing);
+    EXPECT_FLOAT_EQ(layout.Height(), 4 * 40 * window::kLineSpacing);
 }
 
 TEST_F(TextLayoutTest, ClosingPunctuationNeverStartsALineAtAnyWidth) {
@@ -193,7 +193,7 @@ TEST_F(TextLayoutTest, ExtendingGivesTheSameLinesAsLayingOutAnew) {
 
 TEST_F(TextLayoutTest, TheCacheLaysOutOnlyTheTailOfAGrowingLog) {
     std::vector<std::string> asked;
-    app::TextLayoutCache cache([&](std::string_view text) { asked.emplace_back(text); });
+    window::TextLayoutCache cache([&](std::string_view text) { asked.emplace_back(text); });
     const TextStyle style{28, 600, true};
     const int owner = 0;
     std::string log;
@@ -219,7 +219,7 @@ TEST_F(TextLayoutTest, TheCacheLaysOutOnlyTheTailOfAGrowingLog) {
 
 TEST_F(TextLayoutTest, TheCacheNeverShowsAStaleTextOfTheSameLength) {
     // A container refresh may put a new label at a freed one's address, with a text just as long.
-    app::TextLayoutCache cache;
+    window::TextLayoutCache cache;
     const int owner = 0;
     const TextStyle style{28, 0, true};
     EXPECT_EQ(Lines(cache.Get(&owner, "长剑", style, Font(), 1)), (std::vector<std::string>{"长剑"}));
@@ -229,7 +229,7 @@ TEST_F(TextLayoutTest, TheCacheNeverShowsAStaleTextOfTheSameLength) {
 }
 
 TEST_F(TextLayoutTest, TheCacheLaysOutAgainForANewStyleOrFontBuild) {
-    app::TextLayoutCache cache;
+    window::TextLayoutCache cache;
     const int owner = 0;
     const std::string text = "一二三四五六七八九十";
     const float glyph = Width("一", 28);

@@ -12,7 +12,7 @@
 
 #include "App/ToolCommands.h"
 #include "GlobalClass/HeroWorld.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Save/PlayerSaveData.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // before, the newest last, the oldest dropped beyond the number kept.
 #include <gtest/gtest.h>
 
-#include "App/SimActions.h"
+#include "Sim/SimActions.h"
 
 namespace {
 
 TEST(SimActionTrail, KeepsTheLastLinesWithTheirFramesOldestFirst) {
-    app::sim::ActionTrail trail(3);
+    sim::ActionTrail trail(3);
     EXPECT_TRUE(trail.Lines().empty());
     trail.Add(7, "press @Nav5");
     trail.Add(8, "press @BackpackList[2]");

@@ -16,26 +16,26 @@
 #include <stdexcept>
 #include <string>
 
-#include "App/SimCommand.h"
-#include "App/SimHero.h"
-#include "App/SimPolicy.h"
-#include "App/SimReport.h"
 #include "Engine/Folders.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
 #include "Platform/Files.h"
 #include "Platform/TempFolder.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Save/PlayerSaveData.h"
+#include "Sim/SimCommand.h"
+#include "Sim/SimHero.h"
+#include "Sim/SimPolicy.h"
+#include "Sim/SimReport.h"
 
 namespace {
 
-using app::sim::MergeReports;
-using app::sim::Report;
-using app::sim::ReportFromJson;
-using app::sim::ReportToJson;
-using app::sim::SimOptions;
-using app::sim::Simulate;
 using GlobalClass::PlayerData;
+using sim::MergeReports;
+using sim::Report;
+using sim::ReportFromJson;
+using sim::ReportToJson;
+using sim::SimOptions;
+using sim::Simulate;
 
 SimOptions Small(int heroes, double hours, int threads) {
     SimOptions options;
@@ -103,12 +103,12 @@ TEST(Sim, MergeRefusesReportsOfAnotherSimulationOrTheSameHeroTwice) {
 TEST(Sim, APlantedFaultIsCaughtAndReplaysFromItsSeed) {
     struct Case {
         const char* name;
-        app::sim::HeroOptions::Plant plant;
+        sim::HeroOptions::Plant plant;
         const char* says;
     };
     const Case cases[] = {
-        {"a lost item", app::sim::HeroOptions::Plant::LostItem, "was lost"},
-        {"an older save", app::sim::HeroOptions::Plant::OlderSave,
+        {"a lost item", sim::HeroOptions::Plant::LostItem, "was lost"},
+        {"an older save", sim::HeroOptions::Plant::OlderSave,
          "the save does not reload to an equal hero: at byte "},
     };
     for (const Case& c : cases) {
@@ -193,7 +193,7 @@ TEST(Sim, AStopEndsEveryHeroAndLeavesNoDataFolderBehind) {
         stop = true;
         return true;
     };
-    EXPECT_THROW(Simulate(options), app::sim::SimInterrupted);
+    EXPECT_THROW(Simulate(options), sim::SimInterrupted);
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
@@ -279,7 +279,7 @@ TEST(SimPolicy, UnknownKeysAndWrongValuesFailNamingTheKey) {
                           Case{"[tower]\nenter = 1\n", "tower.enter"}}) {
         SCOPED_TRACE(c.toml);
         try {
-            app::sim::PolicyFromToml(c.toml, "bot.toml");
+            sim::PolicyFromToml(c.toml, "bot.toml");
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("bot.toml: ") + c.named), std::string::npos)
@@ -303,21 +303,20 @@ TEST(SimPolicy, APolicyFileWithAnUnknownKeyStopsTheSimulationNamingFileAndKey) {
 }
 
 TEST(SimPolicy, AFileOverlaysTheDefault) {
-    const auto policy =
-        app::sim::PolicyFromToml("[sell]\nbackpack_above = 7\n[points]\nenergy = 4\n", "p.toml");
+    const auto policy = sim::PolicyFromToml("[sell]\nbackpack_above = 7\n[points]\nenergy = 4\n", "p.toml");
     EXPECT_EQ(policy.backpackAbove, 7);
     EXPECT_EQ(policy.attributeWeights[3], 4);
-    EXPECT_EQ(policy.attributeWeights[0], app::sim::Policy{}.attributeWeights[0]);
+    EXPECT_EQ(policy.attributeWeights[0], sim::Policy{}.attributeWeights[0]);
     EXPECT_EQ(policy.ToJson()["sell"]["backpack_above"], 7);
 }
 
 TEST(SimReport, PercentilesAreNearestRank) {
     const std::vector<long long> values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    EXPECT_EQ(app::sim::Percentile(values, 10), 1);
-    EXPECT_EQ(app::sim::Percentile(values, 50), 5);
-    EXPECT_EQ(app::sim::Percentile(values, 90), 9);
-    EXPECT_EQ(app::sim::Percentile({7}, 90), 7);
-    EXPECT_EQ(app::sim::Percentile({}, 50), 0);
+    EXPECT_EQ(sim::Percentile(values, 10), 1);
+    EXPECT_EQ(sim::Percentile(values, 50), 5);
+    EXPECT_EQ(sim::Percentile(values, 90), 9);
+    EXPECT_EQ(sim::Percentile({7}, 90), 7);
+    EXPECT_EQ(sim::Percentile({}, 50), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Clicks on the skill screen as the window turns them into presses: the open detail panel takes
 // every click that would reach the list beneath it.
-#include "App/RendererGeometry.h"
+#include "Engine/CanvasGeometry.h"
 #include "Scripts/FightWorld.h"
 
 namespace {
@@ -9,8 +9,8 @@ class SkillDetailInputTest : public fighttest::FightWorld {
 protected:
     engine::Button* ClickPresses(const std::string& control) {
         const engine::Rect r = Place(Control<engine::Control>(control));
-        return app::ButtonToPress(loop_->CurrentScene()->Root(), r.x + r.w / 2, r.y + r.h / 2,
-                                  [](const engine::ScrollView&) { return 0.f; });
+        return engine::ButtonToPress(loop_->CurrentScene()->Root(), r.x + r.w / 2, r.y + r.h / 2,
+                                     [](const engine::ScrollView&) { return 0.f; });
     }
     // The control's rectangle on the canvas.
     static engine::Rect Place(engine::Control& control) {

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <optional>
 
-#include "App/PlayWindow.h"
-#include "App/Screenshot.h"
-#include "App/Window.h"
 #include "Engine/Errors.h"
 #include "Engine/LoopFixture.h"
 #include "Engine/Texture.h"
+#include "Window/PlayWindow.h"
+#include "Window/Screenshot.h"
+#include "Window/Window.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ protected:
     }
 
     // Half the canvas size, so window points are canvas points halved.
-    app::WindowOptions Options() {
-        app::WindowOptions options;
+    window::WindowOptions Options() {
+        window::WindowOptions options;
         options.width = 360;
         options.height = 640;
         options.offscreen = true;
@@ -115,7 +115,7 @@ protected:
     }
 
     // One frame as the play loop makes it: input first, then the frame with its drawing.
-    void Frame(app::WindowHost& host) {
+    void Frame(window::WindowHost& host) {
         ASSERT_TRUE(host.PollInput(*fixture.loop));
         host.Draw(*fixture.loop);
     }
@@ -127,7 +127,7 @@ protected:
 };
 
 TEST_F(WindowTest, AClickPressesTheButtonUnderTheMouse) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     host.Draw(*fixture.loop);
     Click(75, 75);  // canvas (150, 150): "Go" only
     Frame(host);
@@ -140,7 +140,7 @@ TEST_F(WindowTest, AClickPressesTheButtonUnderTheMouse) {
 }
 
 TEST_F(WindowTest, AClickOnNothingOrOnADisabledButtonClearsTheSelection) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     host.Draw(*fixture.loop);
     for (auto [x, y] : {std::pair{10, 10}, std::pair{75, 175}}) {  // empty canvas; "Off"
         SCOPED_TRACE(x);
@@ -155,7 +155,7 @@ TEST_F(WindowTest, AClickOnNothingOrOnADisabledButtonClearsTheSelection) {
 }
 
 TEST_F(WindowTest, TheWheelOverAScrollViewMovesItsScrollbar) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     host.Draw(*fixture.loop);
     auto& bar = Find<engine::Scrollbar>("ViewBar");
     MoveTo(100, 20);  // away from the view
@@ -178,7 +178,7 @@ TEST_F(WindowTest, TheWheelOverAScrollViewMovesItsScrollbar) {
 }
 
 TEST_F(WindowTest, DraggingAScrollViewsContentScrollsItAndPressesNothing) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     host.Draw(*fixture.loop);
     Click(75, 75);  // selects "Go"
     Frame(host);
@@ -202,7 +202,7 @@ TEST_F(WindowTest, DraggingAScrollViewsContentScrollsItAndPressesNothing) {
 }
 
 TEST_F(WindowTest, TheConsoleRunsEnteredLinesBetweenFrames) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     host.Draw(*fixture.loop);
     Key(SDLK_F1, SDL_SCANCODE_F1, true);
     Frame(host);
@@ -223,7 +223,7 @@ TEST_F(WindowTest, TheConsoleRunsEnteredLinesBetweenFrames) {
 }
 
 TEST_F(WindowTest, AQuickTapOnEnterBetweenTwoFramesStillRunsTheLine) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     host.Draw(*fixture.loop);
     Key(SDLK_F1, SDL_SCANCODE_F1, true);
     Key(SDLK_F1, SDL_SCANCODE_F1, false);
@@ -248,7 +248,7 @@ TEST_F(WindowTest, AQuickTapOnEnterBetweenTwoFramesStillRunsTheLine) {
 }
 
 TEST_F(WindowTest, TheBackquoteTogglesTheConsoleWithoutTypingItself) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     host.Draw(*fixture.loop);
     for (bool open : {true, false, true}) {
         Key(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, true);
@@ -269,7 +269,7 @@ TEST_F(WindowTest, TheBackquoteTogglesTheConsoleWithoutTypingItself) {
 }
 
 TEST_F(WindowTest, ClicksOnTheOpenConsoleDoNotReachTheScene) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     Key(SDLK_F1, SDL_SCANCODE_F1, true);
     Frame(host);
     Frame(host);
@@ -284,7 +284,7 @@ TEST_F(WindowTest, ClicksOnTheOpenConsoleDoNotReachTheScene) {
 TEST_F(WindowTest, ScreenshotModeWritesTheLastFrame) {
     const std::string path = ::testing::TempDir() + "gloomhold_screenshot_test.png";
     std::remove(path.c_str());
-    const app::RenderTimings timings = app::RenderScreenshot(*fixture.loop, Options(), 5, 60, path);
+    const window::RenderTimings timings = window::RenderScreenshot(*fixture.loop, Options(), 5, 60, path);
     EXPECT_GT(timings.firstFrameMs, 0);
     EXPECT_GT(timings.medianFrameMs, 0);
     EXPECT_EQ(fixture.loop->Clock().frame, 5u);
@@ -299,19 +299,19 @@ TEST_F(WindowTest, AScreenshotWhoseFramesMetAnErrorFailsLikeAHeadlessRun) {
     const std::string path = ::testing::TempDir() + "gloomhold_screenshot_error.png";
     fixture.loop->AddFrameStartHook([] { throw engine::DataError("scene.json: entry 2: broken"); });
     ::testing::internal::CaptureStderr();
-    const int code = app::RenderScreenshotTo(*fixture.loop, path, 2, 60);
+    const int code = window::RenderScreenshotTo(*fixture.loop, path, 2, 60);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_NE(said.find("scene.json: entry 2: broken"), std::string::npos) << said;
 }
 
 TEST_F(WindowTest, ScreenshotModeRefusesBadArguments) {
-    EXPECT_THROW(app::RenderScreenshot(*fixture.loop, Options(), 1, 0, "x.png"), std::invalid_argument);
-    EXPECT_THROW(app::RenderScreenshot(*fixture.loop, Options(), -1, 60, "x.png"), std::invalid_argument);
+    EXPECT_THROW(window::RenderScreenshot(*fixture.loop, Options(), 1, 0, "x.png"), std::invalid_argument);
+    EXPECT_THROW(window::RenderScreenshot(*fixture.loop, Options(), -1, 60, "x.png"), std::invalid_argument);
 }
 
 TEST_F(WindowTest, SavingToAPathThatCannotBeWrittenThrows) {
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
     EXPECT_THROW(host.SavePng(::testing::TempDir() + "never-drawn.png"), std::runtime_error);
     host.Draw(*fixture.loop);
     const std::string blocker = ::testing::TempDir() + "gloomhold_not_a_folder";
@@ -330,10 +330,10 @@ TEST_F(WindowTest, AFontThatIsMissingOrNoFontIsAClearError) {
     for (const Case& c : {Case{"missing", "/nonexistent/font.ttf", "does not exist"},
                           Case{"not a font", notAFont, "is not a TrueType"}}) {
         SCOPED_TRACE(c.name);
-        app::WindowOptions options = Options();
+        window::WindowOptions options = Options();
         options.fontFile = c.file;
         try {
-            app::WindowHost host(options);
+            window::WindowHost host(options);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
@@ -341,12 +341,12 @@ TEST_F(WindowTest, AFontThatIsMissingOrNoFontIsAClearError) {
         }
     }
     // The failed attempts leave nothing behind: a host opens afterwards.
-    app::WindowHost host(Options());
+    window::WindowHost host(Options());
 }
 
 TEST_F(WindowTest, OnlyOneHostAtATime) {
-    app::WindowHost host(Options());
-    EXPECT_THROW(app::WindowHost second(Options()), std::runtime_error);
+    window::WindowHost host(Options());
+    EXPECT_THROW(window::WindowHost second(Options()), std::runtime_error);
 }
 
 // Restores an environment variable when the test ends.
@@ -381,10 +381,10 @@ TEST_F(WindowTest, WithoutADisplayPlayPointsToHeadlessAndExitsWithTwo) {
         ScopedEnv driver("SDL_VIDEODRIVER", videoDriver);
         ScopedEnv display("DISPLAY", nullptr);
         ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-        app::WindowOptions options = Options();
+        window::WindowOptions options = Options();
         options.offscreen = false;
         ::testing::internal::CaptureStderr();
-        const int code = app::RunWindow(*fixture.loop, options);
+        const int code = window::RunWindow(*fixture.loop, options);
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 2);
         EXPECT_NE(said.find("gloomhold play --headless"), std::string::npos) << said;

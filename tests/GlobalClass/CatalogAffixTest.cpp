@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Engine/GameWorld.h"
-#include "Scripts/GlobalClass/GlobalData.h"
+#include "Game/GlobalData.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Engine/GameWorld.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/ItemPrice.h"
+#include "Game/GlobalData.h"
+#include "Game/ItemPrice.h"
 
 namespace {
 

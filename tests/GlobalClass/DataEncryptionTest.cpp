@@ -13,7 +13,7 @@
 #include "Engine/Records.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/DataEncryption.h"
+#include "Save/DataEncryption.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "Engine/Log.h"
 #include "Engine/Records.h"
 #include "Engine/Texture.h"
+#include "Game/GlobalData.h"
 #include "Platform/Json.h"
 #include "Platform/TempFolder.h"
-#include "Scripts/GlobalClass/GlobalData.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "Engine/Log.h"
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
+#include "Model/Item.h"
 #include "Platform/Aes.h"
 #include "Platform/Clock.h"
 #include "Platform/Files.h"
 #include "Platform/TempFolder.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/Item.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace herotest {
 

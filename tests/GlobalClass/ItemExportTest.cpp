@@ -8,8 +8,8 @@
 #include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Settings.h"
+#include "Game/ItemCatalogExport.h"
 #include "Platform/TempFolder.h"
-#include "Scripts/GlobalClass/ItemCatalogExport.h"
 
 namespace {
 

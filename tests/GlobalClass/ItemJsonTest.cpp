@@ -10,7 +10,7 @@
 #include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/ItemJson.h"
+#include "Save/ItemJson.h"
 
 namespace {
 

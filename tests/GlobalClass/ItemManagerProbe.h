@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Engine/OrderedMap.h"
-#include "Scripts/GlobalClass/ItemManager.h"
+#include "Game/ItemManager.h"
 
 struct ItemManagerProbe {
     static int AffixRand(const std::vector<float>& weights) { return ItemManager().AffixRand(weights); }

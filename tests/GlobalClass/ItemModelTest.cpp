@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Engine/GameWorld.h"
-#include "Scripts/GlobalClass/Item.h"
-#include "Scripts/GlobalClass/ItemManager.h"
+#include "Game/ItemManager.h"
+#include "Model/Item.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Engine/Records.h"
+#include "Game/FunctionalNpcData.h"
+#include "Game/GlobalData.h"
+#include "Game/ItemManager.h"
+#include "Game/ItemShow.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/LootWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/FunctionalNpcData.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/ItemManager.h"
-#include "Scripts/GlobalClass/ItemShow.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "Engine/Random.h"
+#include "Game/GlobalData.h"
+#include "Game/ItemManager.h"
+#include "Game/ItemPrice.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/ItemManagerProbe.h"
 #include "GlobalClass/LootWorld.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/ItemManager.h"
-#include "Scripts/GlobalClass/ItemPrice.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Engine/Random.h"
+#include "Game/ItemManager.h"
+#include "Game/ShopRules.h"
 #include "GlobalClass/ItemManagerProbe.h"
 #include "GlobalClass/LootWorld.h"
-#include "Scripts/GlobalClass/ItemManager.h"
-#include "Scripts/GlobalClass/ShopRules.h"
 
 namespace {
 

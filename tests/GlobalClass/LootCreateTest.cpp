@@ -15,13 +15,13 @@
 
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
+#include "Game/GlobalData.h"
+#include "Game/ItemManager.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/ItemManagerProbe.h"
 #include "GlobalClass/LootWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/ItemJson.h"
-#include "Scripts/GlobalClass/ItemManager.h"
-#include "Scripts/GlobalClass/PlayerData.h"
+#include "Save/ItemJson.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "Engine/Log.h"
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
 #include "Platform/Clock.h"
 #include "Platform/TempFolder.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace loottest {
 

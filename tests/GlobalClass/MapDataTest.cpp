@@ -6,9 +6,9 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Game/ConsoleRecords.h"
+#include "Game/MapData.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/ConsoleRecords.h"
-#include "Scripts/GlobalClass/MapData.h"
 
 namespace {
 

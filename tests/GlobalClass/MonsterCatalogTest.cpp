@@ -8,10 +8,10 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Game/ConsoleRecords.h"
+#include "Game/GlobalData.h"
+#include "Game/MonsterData.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/ConsoleRecords.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/MonsterData.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/MonsterData.h"
+#include "Game/GlobalData.h"
+#include "Game/MonsterData.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
-#include "Scripts/GlobalClass/MonsterData.h"
+#include "Game/MonsterData.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Game/ConsoleRecords.h"
+#include "Game/FunctionalNpcData.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/ConsoleRecords.h"
-#include "Scripts/GlobalClass/FunctionalNpcData.h"
 
 namespace {
 

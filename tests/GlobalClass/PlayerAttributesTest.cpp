@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerJson.h"
+#include "Save/PlayerJson.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
+#include "Game/ConsoleRecords.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/ConsoleRecords.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace {
 

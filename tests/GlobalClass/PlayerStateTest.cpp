@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace {
 

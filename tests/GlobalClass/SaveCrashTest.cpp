@@ -15,9 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Save/PlayerSaveData.h"
 
 namespace {
 

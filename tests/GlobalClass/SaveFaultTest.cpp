@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "Engine/Errors.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/FaultyFiles.h"
 #include "Platform/FileLayer.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Save/PlayerSaveData.h"
 
 namespace {
 

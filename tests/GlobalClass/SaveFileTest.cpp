@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "Engine/Errors.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/Json.h"
 #include "Platform/ZoneScope.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerJson.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Save/PlayerJson.h"
+#include "Save/PlayerSaveData.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "Engine/Errors.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerJson.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
-#include "Scripts/GlobalClass/SaveText.h"
+#include "Save/PlayerJson.h"
+#include "Save/PlayerSaveData.h"
+#include "Save/SaveText.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Engine/Errors.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Save/PlayerSaveData.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/GlobalClass/SaveTextKept.h"
+#include "Save/SaveTextKept.h"
 
 namespace {
 

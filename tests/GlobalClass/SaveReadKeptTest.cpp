@@ -12,9 +12,9 @@
 #include "Engine/Errors.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/PlayerJson.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
-#include "Scripts/GlobalClass/SaveText.h"
+#include "Save/PlayerJson.h"
+#include "Save/PlayerSaveData.h"
+#include "Save/SaveText.h"
 
 namespace {
 

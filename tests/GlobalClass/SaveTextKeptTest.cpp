@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Engine/Errors.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
-#include "Scripts/GlobalClass/SaveText.h"
+#include "Save/PlayerSaveData.h"
+#include "Save/SaveText.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "Engine/Errors.h"
 #include "GlobalClass/HeroWorld.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
-#include "Scripts/GlobalClass/SaveText.h"
+#include "Save/PlayerSaveData.h"
+#include "Save/SaveText.h"
 
 namespace {
 

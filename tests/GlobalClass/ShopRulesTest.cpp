@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "Engine/Records.h"
+#include "Game/FunctionalNpcData.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
+#include "Game/ShopRules.h"
 #include "GlobalClass/LootWorld.h"
 #include "Platform/Files.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/FunctionalNpcData.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/ShopRules.h"
 
 namespace {
 

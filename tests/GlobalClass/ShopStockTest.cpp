@@ -11,11 +11,11 @@
 
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
+#include "Game/FunctionalNpcData.h"
+#include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/LootWorld.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/FunctionalNpcData.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace {
 

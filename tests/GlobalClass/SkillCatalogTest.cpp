@@ -9,7 +9,7 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Text.h"
-#include "Scripts/GlobalClass/SkillData.h"
+#include "Model/SkillData.h"
 
 namespace {
 

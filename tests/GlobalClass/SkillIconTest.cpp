@@ -11,8 +11,8 @@
 #include "Engine/LoopFixture.h"
 #include "Engine/Random.h"
 #include "Engine/Texture.h"
+#include "Model/SkillData.h"
 #include "Platform/TempFolder.h"
-#include "Scripts/GlobalClass/SkillData.h"
 
 namespace {
 

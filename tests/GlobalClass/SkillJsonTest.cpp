@@ -10,9 +10,9 @@
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Game/ConsoleRecords.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/ConsoleRecords.h"
-#include "Scripts/GlobalClass/SkillJson.h"
+#include "Save/SkillJson.h"
 
 namespace {
 

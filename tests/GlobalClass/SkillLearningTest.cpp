@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
-#include "Scripts/GlobalClass/PlayerData.h"
 
 namespace {
 

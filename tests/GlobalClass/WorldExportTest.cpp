@@ -8,8 +8,8 @@
 #include "Engine/Errors.h"
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
-#include "Scripts/GlobalClass/SkillJson.h"
-#include "Scripts/GlobalClass/WorldCatalogExport.h"
+#include "Game/WorldCatalogExport.h"
+#include "Save/SkillJson.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 
 #include "CountingAllocator.h"
 #include "Engine/Errors.h"
+#include "Game/PlayerData.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/Aes.h"
 #include "Platform/Json.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
+#include "Save/PlayerSaveData.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The settings screen: the standing automatic-fight switch, remembered in the settings file and
 // applied at the next start-up.
 #include "FightWorld.h"
-#include "Scripts/ConfigInfo.h"
+#include "Screens/ConfigInfo.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(ConfigInfoTest, TheRememberedChoiceIsTheStandingSwitchAtStartUp) {
         SCOPED_TRACE(on);
         engine::Settings::Current().SetAutoFight(on);
         GlobalData::SetGlobalAutoSwitch(!on);
-        scripts::ConfigInfo::ApplySavedSettings();
+        screens::ConfigInfo::ApplySavedSettings();
         EXPECT_EQ(GlobalData::GlobalAutoSwitch(), on);
     }
 }

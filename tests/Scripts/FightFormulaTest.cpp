@@ -9,14 +9,14 @@
 
 #include "Engine/GameWorld.h"
 #include "Engine/Random.h"
-#include "Scripts/FightFormula.h"
-#include "Scripts/GlobalClass/SkillData.h"
+#include "Model/SkillData.h"
+#include "Screens/FightFormula.h"
 
 namespace {
 
-using scripts::AttackHitFightformula;
-using scripts::Blokformula;
-using scripts::Fightformula;
+using screens::AttackHitFightformula;
+using screens::Blokformula;
+using screens::Fightformula;
 
 class FightFormulaTest : public ::testing::Test {
 protected:
@@ -154,10 +154,10 @@ TEST_F(FightFormulaTest, HitChanceDependsOnTheLevelsOnly) {
     for (const Case& c : {Case{1, 1, 0.95f}, Case{0, 0, 0.95f}, Case{1, 10, 0.95f * 2 / 11},
                           Case{5, 10, 0.95f * 10 / 15}, Case{10, 1, 0.95f}, Case{1, 100, 0.05f}}) {
         SCOPED_TRACE(std::to_string(c.attacker) + " against " + std::to_string(c.defender));
-        EXPECT_FLOAT_EQ(scripts::HitChance(c.attacker, c.defender), c.chance);
+        EXPECT_FLOAT_EQ(screens::HitChance(c.attacker, c.defender), c.chance);
     }
-    EXPECT_NEAR(scripts::HitChance(1, 10), 0.173f, 0.0005f);
-    EXPECT_NEAR(scripts::HitChance(5, 10), 0.633f, 0.0005f);
+    EXPECT_NEAR(screens::HitChance(1, 10), 0.173f, 0.0005f);
+    EXPECT_NEAR(screens::HitChance(5, 10), 0.633f, 0.0005f);
 }
 
 TEST_F(FightFormulaTest, HitTestsLandAtTheirChance) {
@@ -200,7 +200,7 @@ TEST_F(FightFormulaTest, StealsTakeTheRatesWholeHundredsButAtLeastOnePoint) {
     for (const Case& c : {Case{9, 250, 1}, Case{150, 40, 40}, Case{5, 0, 1}, Case{250, 10, 20},
                           Case{0, 100, 0}, Case{-5, 100, 0}}) {
         SCOPED_TRACE(std::to_string(c.rate) + " of " + std::to_string(c.damage));
-        EXPECT_EQ(scripts::StealAmount(c.rate, c.damage), c.expected);
+        EXPECT_EQ(screens::StealAmount(c.rate, c.damage), c.expected);
     }
 }
 
@@ -212,14 +212,14 @@ TEST_F(FightFormulaTest, CounterDamageTakesTheRatesWholeHundredsWithNoMinimum) {
     for (const Case& c :
          {Case{20, 7, 0}, Case{200, 7, 14}, Case{100, 0, 0}, Case{0, 7, 0}, Case{199.9f, 3, 3}}) {
         SCOPED_TRACE(std::to_string(c.rate) + " of " + std::to_string(c.damage));
-        EXPECT_EQ(scripts::CounterDamage(c.rate, c.damage), c.expected);
+        EXPECT_EQ(screens::CounterDamage(c.rate, c.damage), c.expected);
     }
 }
 
 TEST_F(FightFormulaTest, DamageRollsStayInsideTheClosedRange) {
     float low = 1e9f, high = -1e9f;
     for (int i = 0; i < 5000; ++i) {
-        const float roll = scripts::DamageRoll(2.6f, 9.1f);
+        const float roll = screens::DamageRoll(2.6f, 9.1f);
         low = std::min(low, roll);
         high = std::max(high, roll);
     }
@@ -227,7 +227,7 @@ TEST_F(FightFormulaTest, DamageRollsStayInsideTheClosedRange) {
     EXPECT_LE(high, 9.1f);
     EXPECT_LT(low, 2.7f);
     EXPECT_GT(high, 9.0f);
-    EXPECT_EQ(scripts::DamageRoll(4, 4), 4);
+    EXPECT_EQ(screens::DamageRoll(4, 4), 4);
 }
 
 TEST_F(FightFormulaTest, CooldownsStartFromTheLevelRowAndStepDownToZero) {
@@ -238,31 +238,31 @@ TEST_F(FightFormulaTest, CooldownsStartFromTheLevelRowAndStepDownToZero) {
     for (const Case& c : {Case{1, 1, 5}, Case{1, 10, 5}, Case{2, 2, 6}, Case{2, 10, 8}, Case{5, 2, 8.2f}}) {
         SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.level));
         SkillData skill = Skill(c.id, c.level);
-        scripts::ResetCooldown(skill);
+        screens::ResetCooldown(skill);
         EXPECT_FLOAT_EQ(skill.CurrentCoolDown, c.expected);
-        EXPECT_FALSE(scripts::IsCooldownFinished(skill));
+        EXPECT_FALSE(screens::IsCooldownFinished(skill));
     }
     for (int level : {0, 15}) {
         SCOPED_TRACE(level);
         SkillData skill = Skill(1, level);
         skill.CurrentCoolDown = 3;
-        scripts::ResetCooldown(skill);
+        screens::ResetCooldown(skill);
         EXPECT_FLOAT_EQ(skill.CurrentCoolDown, 3) << "no row, no cooldown time to take";
     }
 
     SkillData skill = Skill(1, 1);
     skill.CurrentCoolDown = 0.05f;
-    scripts::UpdateCooldown(skill);
+    screens::UpdateCooldown(skill);
     EXPECT_EQ(skill.CurrentCoolDown, 0);
-    EXPECT_TRUE(scripts::IsCooldownFinished(skill));
-    scripts::UpdateCooldown(skill);
+    EXPECT_TRUE(screens::IsCooldownFinished(skill));
+    screens::UpdateCooldown(skill);
     EXPECT_EQ(skill.CurrentCoolDown, 0) << "never below 0";
 
     // Counted down in single precision, 5 seconds need 51 steps: 50 leave a rest of rounding.
-    scripts::ResetCooldown(skill);
+    screens::ResetCooldown(skill);
     int steps = 0;
-    while (!scripts::IsCooldownFinished(skill)) {
-        scripts::UpdateCooldown(skill);
+    while (!screens::IsCooldownFinished(skill)) {
+        screens::UpdateCooldown(skill);
         ++steps;
     }
     EXPECT_EQ(steps, 51);

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "FightWorld.h"
-#include "Scripts/FightFormula.h"
+#include "Screens/FightFormula.h"
 
 namespace {
 

@@ -22,15 +22,15 @@
 #include "Engine/Log.h"
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
+#include "Game/GlobalData.h"
+#include "Game/MonsterData.h"
+#include "Game/PlayerData.h"
 #include "Platform/Clock.h"
 #include "Platform/Json.h"
 #include "Platform/TempFolder.h"
-#include "Scripts/FightInfo.h"
-#include "Scripts/FightReadiness.h"
-#include "Scripts/GlobalClass/GlobalData.h"
-#include "Scripts/GlobalClass/MonsterData.h"
-#include "Scripts/GlobalClass/PlayerData.h"
-#include "Scripts/Registration.h"
+#include "Screens/FightInfo.h"
+#include "Screens/FightReadiness.h"
+#include "Screens/Registration.h"
 
 namespace fighttest {
 
@@ -50,7 +50,7 @@ protected:
         : seed_(seed), firstScene_(firstScene), newHero_(newHero) {}
 
     void SetUp() override {
-        scripts::RegisterGame();
+        screens::RegisterGame();
         engine::GameWorld::Reset();
         engine::Random::Seed(seed_);
         std::filesystem::create_directories(folder_.Path() + "/data");
@@ -106,14 +106,14 @@ protected:
     }
     int Scene() const { return loop_->CurrentScene()->Number(); }
 
-    scripts::FightInfo& Fight() {
-        auto* fight = dynamic_cast<scripts::FightInfo*>(loop_->CurrentScene()->FindBehaviour("FightInfo"));
+    screens::FightInfo& Fight() {
+        auto* fight = dynamic_cast<screens::FightInfo*>(loop_->CurrentScene()->FindBehaviour("FightInfo"));
         if (!fight) throw std::logic_error("scene " + std::to_string(Scene()) + " is not the fight");
         return *fight;
     }
-    scripts::FightReadiness& Readiness() {
+    screens::FightReadiness& Readiness() {
         auto* screen =
-            dynamic_cast<scripts::FightReadiness*>(loop_->CurrentScene()->FindBehaviour("FightReadiness"));
+            dynamic_cast<screens::FightReadiness*>(loop_->CurrentScene()->FindBehaviour("FightReadiness"));
         if (!screen) throw std::logic_error("scene " + std::to_string(Scene()) + " is not between fights");
         return *screen;
     }

@@ -2,9 +2,9 @@
 // the filters, the description of the tapped entry, selling and equipping.
 #include <functional>
 
+#include "Game/ItemShow.h"
 #include "ItemWorld.h"
-#include "Scripts/GlobalClass/ItemShow.h"
-#include "Scripts/TabLook.h"
+#include "Screens/TabLook.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST_F(ItemScreenTest, TheFilterInForceIsDrawnChosen) {
     const auto chosen = [&] {
         std::vector<std::string> found;
         for (const char* f : filters)
-            if (Control<engine::Button>(f).GetColor() == scripts::kChosenTab) found.push_back(f);
+            if (Control<engine::Button>(f).GetColor() == screens::kChosenTab) found.push_back(f);
         return found;
     };
     EXPECT_EQ(chosen(), std::vector<std::string>{"FilterAll"}) << "the screen opens on every item";

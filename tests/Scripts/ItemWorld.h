@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "FightWorld.h"
+#include "Game/FunctionalNpcData.h"
 #include "GlobalClass/HeroWorld.h"
 #include "Platform/Files.h"
-#include "Scripts/GlobalClass/FunctionalNpcData.h"
-#include "Scripts/ItemPanelManager.h"
+#include "Screens/ItemPanelManager.h"
 
 namespace itemtest {
 
@@ -33,8 +33,8 @@ protected:
         FightWorld::TearDown();
     }
 
-    scripts::ItemPanelManager& Panel() {
-        auto* panel = dynamic_cast<scripts::ItemPanelManager*>(
+    screens::ItemPanelManager& Panel() {
+        auto* panel = dynamic_cast<screens::ItemPanelManager*>(
             loop_->CurrentScene()->FindBehaviour("ItemPanelManager"));
         if (!panel) throw std::logic_error("scene " + std::to_string(Scene()) + " has no item panel");
         return *panel;

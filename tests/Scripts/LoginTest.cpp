@@ -5,9 +5,9 @@
 
 #include "FightWorld.h"
 #include "Platform/Files.h"
-#include "Scripts/GlobalClass/DataEncryption.h"
-#include "Scripts/GlobalClass/PlayerSaveData.h"
-#include "Scripts/Login.h"
+#include "Save/DataEncryption.h"
+#include "Save/PlayerSaveData.h"
+#include "Screens/Login.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ protected:
         Enter(0);
         Frames(1);
     }
-    scripts::Login& Screen() {
-        auto* login = dynamic_cast<scripts::Login*>(loop_->CurrentScene()->FindBehaviour("Login"));
+    screens::Login& Screen() {
+        auto* login = dynamic_cast<screens::Login*>(loop_->CurrentScene()->FindBehaviour("Login"));
         if (!login)
             throw std::logic_error("scene " + std::to_string(Scene()) + " is not the save-slot screen");
         return *login;

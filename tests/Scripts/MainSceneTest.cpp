@@ -9,10 +9,10 @@
 #include "Engine/Errors.h"
 #include "Engine/Texture.h"
 #include "FightWorld.h"
-#include "Scripts/GlobalClass/FunctionalNpcData.h"
-#include "Scripts/GlobalClass/MapData.h"
-#include "Scripts/GlobalClass/SkillData.h"
-#include "Scripts/MainScene.h"
+#include "Game/FunctionalNpcData.h"
+#include "Game/MapData.h"
+#include "Model/SkillData.h"
+#include "Screens/MainScene.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ protected:
         Enter(1);
         Frames(1);
     }
-    scripts::MainScene& Screen() {
-        auto* screen = dynamic_cast<scripts::MainScene*>(loop_->CurrentScene()->FindBehaviour("MainScene"));
+    screens::MainScene& Screen() {
+        auto* screen = dynamic_cast<screens::MainScene*>(loop_->CurrentScene()->FindBehaviour("MainScene"));
         if (!screen) throw std::logic_error("scene " + std::to_string(Scene()) + " is not the main screen");
         return *screen;
     }

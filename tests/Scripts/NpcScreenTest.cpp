@@ -1,9 +1,9 @@
 // The NPC screen (scene 8), driven through its buttons: the panel of each character's function, the
 // shop (buying, a stock replaced under the open panel), the warehouse (tabs, transfers, a full
 // warehouse, moving everything shown) and the teleport.
+#include "Game/ItemShow.h"
+#include "Game/MapData.h"
 #include "ItemWorld.h"
-#include "Scripts/GlobalClass/ItemShow.h"
-#include "Scripts/GlobalClass/MapData.h"
 
 namespace {
 

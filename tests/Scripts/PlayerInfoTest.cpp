@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "FightWorld.h"
-#include "Scripts/GlobalClass/MapData.h"
-#include "Scripts/PlayerInfo.h"
-#include "Scripts/TabLook.h"
+#include "Game/MapData.h"
+#include "Screens/PlayerInfo.h"
+#include "Screens/TabLook.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ protected:
         Step();
     }
     void Step() { Frames(1, kStepFps); }
-    scripts::PlayerInfo& Screen() {
-        auto* screen = dynamic_cast<scripts::PlayerInfo*>(loop_->CurrentScene()->FindBehaviour("PlayerInfo"));
+    screens::PlayerInfo& Screen() {
+        auto* screen = dynamic_cast<screens::PlayerInfo*>(loop_->CurrentScene()->FindBehaviour("PlayerInfo"));
         if (!screen)
             throw std::logic_error("scene " + std::to_string(Scene()) + " is not the character screen");
         return *screen;
@@ -215,7 +215,7 @@ TEST_F(PlayerInfoTest, TheTabOfTheOpenPanelIsDrawnChosen) {
     const auto chosen = [this] {
         std::vector<std::string> found;
         for (const char* tab : {"Tab1", "Tab2", "Tab3"})
-            if (Control<engine::Button>(tab).GetColor() == scripts::kChosenTab) found.push_back(tab);
+            if (Control<engine::Button>(tab).GetColor() == screens::kChosenTab) found.push_back(tab);
         return found;
     };
     EXPECT_EQ(chosen(), std::vector<std::string>{"Tab2"}) << "the screen opens on the attributes";

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Engine/Text.h"
-#include "Scripts/ScreenWrites.h"
+#include "Screens/ScreenWrites.h"
 
 namespace {
 
-using scripts::SameText;
+using screens::SameText;
 
 TEST(ScreenWritesTest, SameTextAgreesWithAPlainComparisonAtEveryLengthAndPosition) {
     for (std::size_t length = 0; length <= 80; ++length) {
@@ -41,22 +41,22 @@ TEST(ScreenWritesTest, SameTextAgreesWithAPlainComparisonAtEveryLengthAndPositio
 TEST(ScreenWritesTest, AChangedTextIsWrittenAndAnEqualOneLeavesTheLabelsTextAsItWas) {
     engine::Label label("items");
     const std::string text = "累计获取掉落：\n铁剑 * 1\n";
-    scripts::SetTextIfChanged(&label, text);
+    screens::SetTextIfChanged(&label, text);
     ASSERT_EQ(label.Text(), text);
     const char* buffer = label.Text().data();
-    scripts::SetTextIfChanged(&label, std::string(text));
+    screens::SetTextIfChanged(&label, std::string(text));
     EXPECT_EQ(label.Text().data(), buffer) << "an equal text is not written again";
     for (const char* next : {"累计获取掉落：\n铁剑 * 1\n铁盾 * 1\n", "(3)", ""}) {
-        scripts::SetTextIfChanged(&label, next);
+        screens::SetTextIfChanged(&label, next);
         EXPECT_EQ(label.Text(), next);
     }
-    scripts::SetTextIfChanged(nullptr, "(2)");  // a control the layout may leave out
+    screens::SetTextIfChanged(nullptr, "(2)");  // a control the layout may leave out
 }
 
 // The fight's messages and the other shapes a pattern takes, filled as engine::Format fills them.
 TEST(ScreenWritesTest, FilledTextsAreTheTextsFormatMakes) {
-    using scripts::Filled;
-    using scripts::NumberText;
+    using screens::Filled;
+    using screens::NumberText;
     const std::string name = "邪恶术士";
     const std::string stolen = "，转化了4点血量";
     const std::string number = std::string(NumberText(42).View());
@@ -105,7 +105,7 @@ TEST(ScreenWritesTest, FilledTextsAreTheTextsFormatMakes) {
 TEST(ScreenWritesTest, ABraceThatOpensNoPlaceholderOfTheTextsGivenFails) {
     for (const char* pattern : {"{2}", "{", "}", "{x}", "{0", "a}b", "{}"}) {
         SCOPED_TRACE(pattern);
-        EXPECT_THROW(scripts::Filled(pattern, {"a", "b"}), std::invalid_argument);
+        EXPECT_THROW(screens::Filled(pattern, {"a", "b"}), std::invalid_argument);
     }
 }
 

@@ -8,12 +8,12 @@
 #include "Engine/BothWays.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
-#include "Scripts/Registration.h"
+#include "Screens/Registration.h"
 
 namespace {
 
 TEST(ShippedLayouts, EveryLayoutLoadsWithItsBindings) {
-    scripts::RegisterGame();
+    screens::RegisterGame();
     const std::string assets = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
     engine::SceneCatalog catalog;
     catalog.AddFolder(assets + "/scenes");
@@ -88,7 +88,7 @@ std::vector<std::string> PressEverything(engine::Scene& scene) {
 // fields, scroll links, and presses that call the same operations with the same arguments on the
 // scene's own behaviours.
 TEST(ShippedLayouts, TheCompiledLayoutMakesTheSceneItsJsonBuilds) {
-    scripts::RegisterGame();
+    screens::RegisterGame();
     const std::string assets = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
     engine::SceneCatalog catalog;
     catalog.AddFolder(assets + "/scenes");

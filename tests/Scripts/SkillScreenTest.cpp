@@ -1,8 +1,8 @@
 // The skill screen (scene 6), driven through its buttons: the list, the detail panel's texts and
 // buttons, and the usable slots with their icons.
 #include "FightWorld.h"
-#include "Scripts/GlobalClass/SkillData.h"
-#include "Scripts/SkillPanelManager.h"
+#include "Model/SkillData.h"
+#include "Screens/SkillPanelManager.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ protected:
         Enter(6);
         Frames(1);
     }
-    scripts::SkillPanelManager& Screen() {
-        return *dynamic_cast<scripts::SkillPanelManager*>(
+    screens::SkillPanelManager& Screen() {
+        return *dynamic_cast<screens::SkillPanelManager*>(
             loop_->CurrentScene()->FindBehaviour("SkillPanelManager"));
     }
     static SkillData& Skill(int id) { return *PlayerData::SkillList().At(std::to_string(id)); }

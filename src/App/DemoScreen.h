@@ -1,8 +1,0 @@
-#pragma once
-// A small demo screen and a demo record that prove both hosts (headless and window) drive the engine
-// the same way; tests/fixtures/demo holds its layout.
-namespace app {
-
-void RegisterDemoScreen();
-
-}  // namespace app

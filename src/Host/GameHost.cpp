@@ -1,0 +1,160 @@
+#include "Host/GameHost.h"
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <stdexcept>
+
+#include "Engine/Folders.h"
+#include "Engine/GameWorld.h"
+#include "Engine/Log.h"
+#include "Engine/Random.h"
+#include "Engine/Settings.h"
+#include "Game/FunctionalNpcData.h"
+#include "Platform/Clock.h"
+#include "Platform/Files.h"
+#include "Screens/ConfigInfo.h"
+#include "Screens/DemoScreen.h"
+#include "Screens/Registration.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+struct GameHost::LayoutCache {
+    std::map<int, std::shared_ptr<const engine::CompiledLayout>> layouts;
+    // Resolving a picture's file costs a few system calls; a scene switch would pay them again.
+    std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> pictures;
+    engine::LayoutContext context;  // the asset folder, and the pictures above
+};
+
+namespace {
+
+platform::DateTime ParseToday(const std::string& text) {
+    int year = 0, month = 0, day = 0;
+    char dash1 = 0, dash2 = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d%c", &year, &dash1, &month, &dash2, &day, &extra) != 5 ||
+        dash1 != '-' || dash2 != '-' || month < 1 || month > 12 || day < 1 || day > 31) {
+        throw std::runtime_error("--today must be a date YYYY-MM-DD, not \"" + text + "\"");
+    }
+    return platform::Clock::FromLocal(year, month, day);
+}
+
+// Through the platform, so a data folder kept in memory is made there.
+void MakeFolder(const std::string& folder) {
+    try {
+        platform::MakeFolders(folder, 0777);
+    } catch (const platform::FileError& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+// The world's folders, each from its option or else its default.
+void SetFolders(const std::optional<std::string>& dataDir, const std::optional<std::string>& configFile,
+                const std::optional<std::string>& assetsDir) {
+    engine::Folders::SetData(dataDir.value_or(engine::Folders::DefaultData()));
+    engine::Folders::SetSettingsFile(configFile.value_or(engine::Folders::DefaultSettingsFile()));
+    engine::Folders::SetAssets(assetsDir.value_or(engine::Folders::DefaultAssets()));
+}
+
+}  // namespace
+
+void SetUpToolWorld(const ToolOptions& options) {
+    RegisterEverything();
+    engine::GameWorld::Reset();
+    SetFolders(options.dataDir, options.configFile, options.assetsDir);
+    engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
+    engine::Log::EchoToStderr(engine::LogLevel::Error);
+}
+
+void RegisterEverything() {
+    screens::RegisterGame();
+    screens::RegisterDemoScreen();
+}
+
+// The world scope, the first member, puts the thread's world back however the host ends: a host that
+// fails to start leaves nothing pointing at its members.
+GameHost::GameHost(const HostOptions& options) {
+    RegisterEverything();
+    engine::GameWorld::Reset();
+
+    SetFolders(options.dataDir, options.configFile, options.assetsDir);
+    MakeFolder(engine::Folders::Data());
+    lock_ = std::make_unique<platform::FolderLock>(engine::Folders::Data());
+    if (!fs::is_directory(engine::Folders::Assets() + "/scenes"))
+        throw std::runtime_error("no scene layouts in " + engine::Folders::Assets() +
+                                 "/scenes (see --assets)");
+
+    engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
+    screens::ConfigInfo::ApplySavedSettings();
+    if (options.logFile) engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
+    if (!lock_->UnlockedReason().empty()) {
+        engine::Log::Warning("cannot lock " + lock_->Path() + " (" + lock_->UnlockedReason() +
+                             "): a second game on this data folder would not be noticed");
+    }
+
+    std::uint64_t seed = 0;
+    if (options.seed) {
+        seed = *options.seed;
+    } else {
+        std::random_device device;
+        seed = (static_cast<std::uint64_t>(device()) << 32) | device();
+    }
+    engine::Random::Seed(seed);
+
+    catalog_.AddFolder(engine::Folders::Assets() + "/scenes");
+    engine::Scenes::SetCatalog(&catalog_);
+
+    engine::LoopSettings settings;
+    settings.fixedStep = engine::Settings::Current().FixedStep();
+    settings.maxFrameTime = options.maxFrameTime;
+    const std::string assets = engine::Folders::Assets();
+    if (options.cacheLayouts) {
+        layouts_ = std::make_unique<LayoutCache>();
+        layouts_->context.assetFolder = assets;
+        layouts_->context.pictures = &layouts_->pictures;
+    }
+    loop_ = std::make_unique<engine::GameLoop>(
+        [this, assets](int number, const engine::FrameClock& clock) {
+            std::unique_ptr<engine::Panel> spare;
+            if (auto it = spares_.find(number); it != spares_.end()) spare = std::move(it->second);
+            // A layout kept was found in the catalog, which never changes.
+            if (layouts_) {
+                if (auto it = layouts_->layouts.find(number); it != layouts_->layouts.end())
+                    return engine::BuildScene(*it->second, clock, layouts_->context, std::move(spare));
+            }
+            const auto path = catalog_.PathOf(number);
+            if (!path) throw engine::DataError("there is no scene " + std::to_string(number));
+            engine::LayoutContext context;
+            context.assetFolder = assets;
+            if (!layouts_) return engine::LoadLayout(*path, clock, context, std::move(spare));
+            std::shared_ptr<const engine::CompiledLayout> layout =
+                engine::CompileLayoutFile(*path, layouts_->context);
+            layouts_->layouts[number] = layout;
+            return engine::BuildScene(*layout, clock, layouts_->context, std::move(spare));
+        },
+        settings);
+    // The screen opened next is most often one opened before: its controls are reused.
+    loop_->KeepLeftControls([this](int number, std::unique_ptr<engine::Panel> controls) {
+        spares_[number] = std::move(controls);
+    });
+
+    // The merchants' stock is looked at once a minute on the main thread, between frames.
+    loop_->AddFrameStartHook([] { GlobalClass::FunctionalNpcData::Tick(); });
+
+    if (options.today || options.virtualClock) {
+        const platform::DateTime base = options.today ? ParseToday(*options.today) : platform::Clock::Now();
+        platform::Clock::SetSource(base, &loop_->Clock().time);
+    }
+
+    // The start scene is 0; an asset folder without one starts in its lowest scene.
+    int start = options.scene.value_or(0);
+    if (!options.scene && !catalog_.Has(start) && !catalog_.Numbers().empty())
+        start = catalog_.Numbers().front();
+    if (!catalog_.Has(start)) throw std::runtime_error("there is no scene " + std::to_string(start));
+    loop_->LoadScene(start);
+}
+
+GameHost::~GameHost() = default;
+
+}  // namespace host

@@ -1,0 +1,75 @@
+#pragma once
+// One game world on this thread, set up the way every host needs it: folders, settings, log file,
+// world seed, clock, the scene catalog of the asset folder, and the game loop that loads scenes
+// from their layouts.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Engine/GameLoop.h"
+#include "Engine/Layout.h"
+#include "Engine/WorldScope.h"
+#include "Platform/FolderLock.h"
+
+namespace host {
+
+struct HostOptions {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> configFile;
+    std::optional<std::string> assetsDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> today;  // YYYY-MM-DD: the local date the game believes it is
+    std::optional<int> scene;          // the scene to start in (default: the start scene 0)
+    bool virtualClock = false;         // the local clock follows the loop's virtual time (headless)
+    double maxFrameTime = 0;           // see engine::LoopSettings
+    // The log file is one for the whole process; a host of many worlds at once (the simulator)
+    // writes none.
+    bool logFile = true;
+    // Read each layout file once and keep its pictures as first resolved (a host that switches scenes
+    // thousands of times: the simulator). Otherwise every switch reads the file and its pictures
+    // again. Either way a scene is made from the layout as compiled once per process (while the file
+    // holds the same bytes).
+    bool cacheLayouts = false;
+};
+
+class GameHost {
+public:
+    // Throws std::runtime_error with a message for the player (bad option, unreadable settings, …);
+    // platform::FolderLockError when another game process uses the data folder.
+    explicit GameHost(const HostOptions& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    engine::GameLoop& Loop() { return *loop_; }
+    const engine::SceneCatalog& Catalog() const { return catalog_; }
+
+private:
+    // Declared first, so it ends last: the loop and the catalog are gone before it puts back what the
+    // thread had.
+    engine::WorldScope world_;
+    std::unique_ptr<platform::FolderLock> lock_;  // held for the host's whole life
+    struct LayoutCache;
+    engine::SceneCatalog catalog_;
+    std::unique_ptr<LayoutCache> layouts_;
+    // The controls of the last scene of each number left, for its next opening.
+    std::map<int, std::unique_ptr<engine::Panel>> spares_;
+    std::unique_ptr<engine::GameLoop> loop_;
+};
+
+// Makes the game, and the demo screen, known to the engine (once per process).
+void RegisterEverything();
+
+// The folders of a command-line tool that needs a game world but no game loop.
+struct ToolOptions {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> configFile;
+    std::optional<std::string> assetsDir;
+};
+
+// Folders, settings and a fresh world on this thread, as the game itself would have them.
+void SetUpToolWorld(const ToolOptions& options);
+
+}  // namespace host

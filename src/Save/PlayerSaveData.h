@@ -1,0 +1,157 @@
+#pragma once
+// The save file of a slot: the root record that holds the whole hero (PlayerSaveData::PlayerData),
+// and the operations that write it to the slot's file and read it back. The file is the AES
+// encryption (DataEncryption) of the record's compact JSON text (SaveText.h); nothing else is in it.
+// Which hero fields go into the record, and what a load does with it, is PlayerData's business.
+//
+// Sections: PetData · EquipmentSlot · PlayerData (the root record) · storage · save tools
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Engine/OrderedMap.h"
+#include "Model/Item.h"
+#include "Model/PlayerDetail.h"
+#include "Model/SkillData.h"
+
+namespace GlobalClass {
+
+class PlayerSaveData {
+public:
+    // The highest level: one less than the experience table's length.
+    static constexpr int kHighestLevel = 49;
+    // No warehouse entry holds a bigger stack.
+    static constexpr int kWarehouseStack = 100;
+    // Far beyond any hero's file (a stocked one is under half a megabyte), and small enough that
+    // reading one never takes more than about a gigabyte.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+    // ---- PetData -----------------------------------------------------------------------------
+
+    // Nothing in the game adds pets; the list is kept and saved as it was read. Absent texts stay
+    // absent (null in the file).
+    struct PetData {
+        PetData() = default;
+        PetData(int id, std::optional<std::string> name, std::optional<std::string> type, int level);
+
+        int id = 0;
+        std::optional<std::string> name;
+        std::optional<std::string> type;
+        int level = 0;
+    };
+
+    // ---- EquipmentSlot -----------------------------------------------------------------------
+
+    // The name of one equipment slot. The game reads only the two names; the item list is kept
+    // for the record's own operations.
+    class EquipmentSlot {
+    public:
+        EquipmentSlot() = default;
+        EquipmentSlot(std::string soltId, std::string soltName);
+
+        std::string SoltId;
+        std::string SoltName;
+
+        void AddItem(std::shared_ptr<Equipment> item);
+        // Removes the first element that is this very record.
+        void RemoveItem(const std::shared_ptr<Equipment>& item);
+
+    private:
+        std::vector<std::shared_ptr<Equipment>> items_;
+    };
+
+    // ---- PlayerData: the root record ---------------------------------------------------------
+
+    // One public field per member of the document, in the order written. Fields are named like the
+    // members, so a reader can find the rule by the name it sees in the file. An aggregate: its
+    // positional initialiser takes the 27 members in this order, with no second list to keep in step.
+    struct PlayerData {
+        int level = 0;
+        int currentExp = 0;
+        int requiredExp = 0;
+        int force = 0;
+        int coins = 0;
+        int diamonds = 0;
+        int playerId = 0;
+        std::string playerName;
+        int currentArea = 0;
+        int allowArea = 0;
+        float strength = 0;
+        float dexterity = 0;
+        float vitality = 0;
+        float energy = 0;
+        float life = 0;
+        float mana = 0;
+        std::string characterClass;
+        std::vector<PetData> petDataList;
+        engine::OrderedMap<std::shared_ptr<Equipment>> EquippedItems;
+        engine::OrderedMap<ItemPtr> backpackManager;
+        engine::OrderedMap<ItemPtr> Warehouses;
+        engine::OrderedMap<SkillPtr> SkillList;
+        engine::OrderedMap<SkillPtr> UsableSkills;
+        PlayerDetail playerDetail;
+        PlayerOtherInfo playerOtherInfo;
+        int RemainingSkillPoints = 0;
+        int RemainingAttributePoints = 0;
+    };
+
+    // ---- storage (slot GlobalData.SaveIndex) -------------------------------------------------
+
+    // The slot in play, which GlobalData.SaveIndex names: the saves and loads below use it. Kept here,
+    // below the global state, because every save and load reads it.
+    static int& SlotInPlay();
+
+    // Serialises, encrypts and writes the slot's file atomically; the previous file is kept as
+    // "<file>.bak". Throws DataError naming the file and the reason; the old file is then untouched.
+    static void SaveDataToStorage(const PlayerData& playerData);
+    // Nothing when the slot has no file. Throws DataError naming the file and the reason when it
+    // cannot be read, decrypted or parsed; the file is never written by a load.
+    static std::optional<PlayerData> LoadDataFromStorage();
+    // The file's last-write time as local "yyyy-MM-dd HH:mm:ss", or "1900-01-01 00:00:00" without one.
+    static std::string GetSaveTime(int saveIndex);
+
+    // ---- save tools (the `gloomhold save` command and tests) ---------------------------------
+
+    // Throws DataError unless `saveIndex` names a slot (numbered from 1).
+    static void CheckSlot(int saveIndex);
+    // The file of a slot, exactly where the game reads and writes it.
+    static std::string SlotFile(int saveIndex) { return GetSavePath(saveIndex); }
+    // The decrypted text of a save file. Throws DataError naming the file and the reason.
+    static std::string DecryptSaveFile(const std::string& path);
+    // The root record a document describes. `source` names the text in messages (the file).
+    static PlayerData ParseSaveDocument(std::string_view text, const std::string& source,
+                                        std::size_t readableAfter = 0);
+    static PlayerData ReadSaveFile(const std::string& path);
+    // A save file's bytes to the record, as a load takes them: the size cap, the cipher with the key
+    // of the settings in use, the document and the hero's rules. Throws DataError naming `source`.
+    static PlayerData ReadSaveBytes(std::span<const std::uint8_t> bytes, const std::string& source);
+    // Encrypts `json` and writes it to `path` the way the game writes its saves.
+    static void WriteSaveFile(const std::string& path, std::string_view json);
+
+    // Every slot file and slot backup in the data folder ("playerdata_N.sav", "….bak"), by name.
+    static std::vector<std::string> SaveFilesInDataFolder();
+    // What `gloomhold save new-key` does when the settings have lost their key: every save file of
+    // the data folder is renamed to "<name>.lost-key" (a number added when that name is taken;
+    // nothing is overwritten or deleted), then a new key and vector are made and stored. Returns
+    // the old and new names. Throws DataError, moving nothing, when the settings still hold both.
+    static std::vector<std::pair<std::string, std::string>> PutSavesAsideForANewKey();
+
+    static void RegisterConsole();
+
+private:
+    static std::string GetSavePath(int saveIndex);
+    // Takes the text over: the encryption keeps it for the next save's (DataEncryption).
+    static void WriteEncrypted(const std::string& path, std::string&& json);
+    // The text DataEncryption decrypted last, as a record; `source` names the file.
+    static PlayerData ParseDecrypted(const std::string& source);
+
+    struct State;
+    static State& S();
+};
+
+}  // namespace GlobalClass

@@ -1,0 +1,60 @@
+#pragma once
+// The save document as text, the way the game writes and reads its files: a writer that appends the
+// compact JSON of the root record straight into one string, and a reader that builds the record from
+// the text with simdjson (SaveReader.cpp). Both follow the member lists of SaveForm.h, so the text is
+// the one the JSON trees of SaveJson.h dump to. Encryption and files belong to PlayerSaveData.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Engine/Errors.h"
+#include "Save/PlayerSaveData.h"
+
+namespace GlobalClass {
+
+// Kept: a skill or item whose every value is what this thread wrote before copies the text it wrote
+// then (exactly the text it would write again). Fresh: every value is formatted anew and nothing is
+// kept, for a check or a message that must not take the writer's memory on trust.
+enum class SaveTextReuse { Kept, Fresh };
+
+// The compact document: members in list order, "$type" tags carrying `module`. Throws DataError
+// naming the member's path for a value JSON cannot hold: a NaN or an infinity, a text that is not
+// UTF-8.
+std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module,
+                          SaveTextReuse reuse = SaveTextReuse::Kept);
+
+// Every value a save of `record` writes, in an exact binary form that only lives in memory (floats
+// by their bits, texts whole, absent values, counts, keys and item classes marked): under one type
+// module, two records write the same text exactly when their prints are equal. Nothing when the writer would
+// refuse the record (WriteSaveText says why).
+std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record);
+// Whether `record` has exactly this print.
+bool HasSavePrint(const PlayerSaveData::PlayerData& record, std::string_view print);
+
+// Text that is not one JSON value (or nests deeper than a save document can, or is larger than a
+// save file): what a wrong key or a damaged file decrypts to.
+class NotASaveDocument : public engine::DataError {
+public:
+    using engine::DataError::DataError;
+};
+
+// The record a document describes; a byte-order mark before it is skipped. Throws NotASaveDocument
+// ("not a save document: …"), else DataError naming the member's path. `readableAfter`: how many
+// bytes after the text's end belong to its buffer and may be read (never written); with the
+// parser's padding there, the text is parsed where it is instead of being copied first.
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text, std::size_t readableAfter = 0);
+
+// What the reader holds a whole hero to beyond each value's own form (a level of the experience
+// table, identifiers held once, warehouse stacks within their cap), for a writer that must not
+// write a file the reader would refuse. Throws DataError naming the member.
+void CheckSaveRecord(const PlayerSaveData::PlayerData& record);
+
+// ---- value forms (the writer's, shared with the reader's messages) -------------------------
+
+// Quoted; only quotes, backslashes and control characters are escaped, other bytes go as they are.
+void AppendJsonString(std::string& out, std::string_view text);
+// The shortest text that reads back to the same float, with ".0" when it has no point or exponent
+// (30 -> 30.0). `value` must be finite.
+void AppendJsonFloat(std::string& out, float value);
+
+}  // namespace GlobalClass

@@ -1,7 +1,0 @@
-#pragma once
-// Makes the game known to the engine: every screen behaviour and every static record, once per process.
-namespace scripts {
-
-void RegisterGame();
-
-}  // namespace scripts

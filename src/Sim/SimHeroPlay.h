@@ -1,0 +1,116 @@
+#pragma once
+// The inside of one simulated hero, shared by its play loop and checks (SimHero.cpp) and its bot's
+// decisions (SimBot.cpp). Not for other users.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Engine/GameLoop.h"
+#include "Platform/Guid.h"
+#include "Sim/SimActions.h"
+#include "Sim/SimHero.h"
+
+namespace sim::detail {
+
+constexpr double kFps = 60;
+constexpr std::uint64_t kFramesPerHour = 3600 * 60;
+
+// Item identifiers in a stable order, for the sets of held items.
+struct IdOrder {
+    bool operator()(const platform::Guid& a, const platform::Guid& b) const { return a.bytes < b.bytes; }
+};
+using IdSet = std::set<platform::Guid, IdOrder>;
+using IdMultiset = std::multiset<platform::Guid, IdOrder>;
+
+// The hero's hours are played.
+struct TimeUp {};
+
+// A breach found by a check: it stops the hero.
+struct BreachFound {
+    std::string what;
+};
+
+class HeroPlay {
+public:
+    HeroPlay(const HeroOptions& options, engine::GameLoop& loop);
+    HeroResult Play();
+
+private:
+    // ---- play loop and observation (SimHero.cpp) ---------------------------------------------
+    void RunOneFrame();
+    void Observe(int before, int after);
+    void OnRunEnd();
+    void TakeSample();
+    void NoteProgress();
+    // Counts coins that came in since the last call (runs, sales), not those spent.
+    void SyncCoins();
+    // ---- checks ------------------------------------------------------------------------------
+    void CheckCounters();
+    void CheckItems(const char* when);
+    void CheckSaveReloads();
+    // The fault a test asked for, once, when it is due.
+    void PlantFault();
+    void CheckErrors();
+    IdMultiset HeldIds() const;
+    // ---- bot (SimBot.cpp) --------------------------------------------------------------------
+    // One turn on the main screen; true when a run was started.
+    bool BotTurn();
+    void MoveArea();
+    void SpendPoints();
+    void ManageItems();
+    void Shop();
+    bool StartSomething();
+    // The position in the current area's list of characters of the first of this type, or -1.
+    int CharacterOfType(int npcType) const;
+    long long ActionsTaken() const;
+    int ChooseMapIndex() const;
+    std::optional<platform::Guid> BestToWear() const;
+    bool InBackpack(const platform::Guid& id) const;
+    int ChooseGroupIndex() const;
+
+    const HeroOptions& options_;
+    engine::GameLoop& loop_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t totalFrames_ = 0;
+    ActionTrail trail_;
+    SimActions actions_;
+    HeroResult result_;
+    HourSample now_;  // counters since the start; level, coins, area and items are filled at sampling
+    std::uint64_t errorsAtStart_ = 0;
+
+    // What the hero should hold: every item that came in and was not sold.
+    IdSet expected_;
+    long long itemsIn_ = 0;
+    long long itemsSold_ = 0;
+    bool planted_ = false;
+    bool heroLoaded_ = false;  // the save-slot screen comes first
+    int lastCoins_ = 0;
+
+    // The run being played.
+    bool runOpen_ = false;
+    bool runTower_ = false;
+    bool runStrong_ = false;  // a boss or special group
+    int runFights_ = 0;
+    int runLength_ = 0;
+    std::string lastResult_;
+    int fightLevel_ = 0;
+    int fightHeroLevel_ = 0;
+    int runFloors_ = 0;
+    std::vector<platform::Guid> runLoot_;
+    int runExperience_ = 0;
+    int lastScene_ = -1;
+    std::uint64_t sceneSince_ = 0;
+
+    // The bot's memory.
+    int lossesInRow_ = 0;
+    int strongAgainAt_ = 0;  // the hero level from which bosses and specials are fought again
+    int retreat_ = 0;
+    int hold_ = 0;
+    int lastMapIndex_ = -1;
+    std::array<int, 4> pointsSpent_{};
+};
+
+}  // namespace sim::detail

@@ -1,0 +1,400 @@
+// The simulator's report: the raw records and summed tables as JSON, their merge, and the summary
+// (percentiles per game hour, times to each level and area, win rates, rates per hour) computed
+// from the raw records each time a report is written.
+//
+// Sections: hero seeds · percentiles · JSON of the raw data · merge · summary · table
+#include "Sim/SimReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace sim {
+
+using platform::Json;
+
+namespace {
+
+constexpr const char* kFormat = "gloomhold-sim 1";
+const char* const kGradeNames[kGradeColumns] = {"potion", "grade0", "grade1", "grade2", "grade3"};
+
+}  // namespace
+
+// ---- hero seeds ----------------------------------------------------------------------------
+
+std::uint64_t HeroSeed(std::uint64_t seed, int index) {
+    // SplitMix64 of the pair: neighbouring indices give unrelated seeds.
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(index) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// ---- percentiles ---------------------------------------------------------------------------
+
+long long Percentile(const std::vector<long long>& sorted, int p) {
+    if (sorted.empty()) return 0;
+    const std::size_t n = sorted.size();
+    std::size_t rank =
+        static_cast<std::size_t>((static_cast<long long>(p) * static_cast<long long>(n) + 99) / 100);
+    rank = std::clamp<std::size_t>(rank, 1, n);
+    return sorted[rank - 1];
+}
+
+namespace {
+
+Json Spread(std::vector<long long> values) {
+    std::sort(values.begin(), values.end());
+    return Json::array({Percentile(values, 10), Percentile(values, 50), Percentile(values, 90)});
+}
+
+// ---- JSON of the raw data ------------------------------------------------------------------
+
+Json SampleToJson(const HourSample& s) {
+    Json grades = Json::array();
+    for (int g : s.itemsByGrade)
+        grades.push_back(g);
+    return Json::array({s.level, s.coins, s.area, s.runsWon, s.runsLost, s.deaths, s.experience,
+                        s.coinsGained, std::move(grades)});
+}
+
+HourSample SampleFromJson(const Json& j) {
+    HourSample s;
+    s.level = j.at(0).get<int>();
+    s.coins = j.at(1).get<int>();
+    s.area = j.at(2).get<int>();
+    s.runsWon = j.at(3).get<int>();
+    s.runsLost = j.at(4).get<int>();
+    s.deaths = j.at(5).get<int>();
+    s.experience = j.at(6).get<long long>();
+    s.coinsGained = j.at(7).get<long long>();
+    for (std::size_t g = 0; g < s.itemsByGrade.size(); ++g)
+        s.itemsByGrade[g] = j.at(8).at(g).get<int>();
+    return s;
+}
+
+Json TimesToJson(const std::map<int, long long>& times) {
+    Json j = Json::object();
+    for (const auto& [key, second] : times)
+        j[std::to_string(key)] = second;
+    return j;
+}
+
+std::map<int, long long> TimesFromJson(const Json& j) {
+    std::map<int, long long> times;
+    for (const auto& [key, value] : j.items())
+        times[std::stoi(key)] = value.get<long long>();
+    return times;
+}
+
+Json HeroToJson(const HeroRecord& hero) {
+    Json j = Json::object();
+    j["index"] = hero.index;
+    j["seed"] = hero.seed;
+    j["frames"] = hero.frames;
+    Json hours = Json::array();
+    for (const HourSample& s : hero.hours)
+        hours.push_back(SampleToJson(s));
+    j["hours"] = std::move(hours);
+    j["levelReachedAt"] = TimesToJson(hero.levelReachedAt);
+    j["areaReachedAt"] = TimesToJson(hero.areaReachedAt);
+    j["actions"] = hero.actions;
+    if (hero.breach) {
+        j["breach"] = Json{{"hour", hero.breach->hour},
+                           {"frame", hero.breach->frame},
+                           {"what", hero.breach->what},
+                           {"lastActions", hero.breach->lastActions}};
+    } else {
+        j["breach"] = nullptr;
+    }
+    return j;
+}
+
+HeroRecord HeroFromJson(const Json& j) {
+    HeroRecord hero;
+    hero.index = j.at("index").get<int>();
+    hero.seed = j.at("seed").get<std::uint64_t>();
+    hero.frames = j.at("frames").get<std::uint64_t>();
+    for (const Json& s : j.at("hours"))
+        hero.hours.push_back(SampleFromJson(s));
+    hero.levelReachedAt = TimesFromJson(j.at("levelReachedAt"));
+    hero.areaReachedAt = TimesFromJson(j.at("areaReachedAt"));
+    hero.actions = j.at("actions").get<std::map<std::string, long long>>();
+    if (const Json& b = j.at("breach"); !b.is_null()) {
+        hero.breach =
+            Breach{b.at("hour").get<int>(), b.at("frame").get<std::uint64_t>(),
+                   b.at("what").get<std::string>(), b.at("lastActions").get<std::vector<std::string>>()};
+    }
+    return hero;
+}
+
+// ---- summary -------------------------------------------------------------------------------
+
+Json ReachedSummary(const std::vector<HeroRecord>& heroes, std::map<int, long long> HeroRecord::*member) {
+    std::map<int, std::vector<long long>> byKey;
+    for (const HeroRecord& hero : heroes)
+        for (const auto& [key, second] : hero.*member)
+            byKey[key].push_back(second);
+    Json j = Json::object();
+    for (auto& [key, seconds] : byKey) {
+        const std::size_t reached = seconds.size();
+        j[std::to_string(key)] = Json{{"heroes", reached}, {"seconds", Spread(std::move(seconds))}};
+    }
+    return j;
+}
+
+Json Summary(const Report& report) {
+    Json j = Json::object();
+    std::size_t hours = 0;
+    for (const HeroRecord& hero : report.heroes)
+        hours = std::max(hours, hero.hours.size());
+    Json perHour = Json::array();
+    for (std::size_t h = 0; h < hours; ++h) {
+        std::vector<long long> level, coins, area, won, lost, deaths;
+        std::array<std::vector<long long>, kGradeColumns> grades;
+        for (const HeroRecord& hero : report.heroes) {
+            if (h >= hero.hours.size()) continue;
+            const HourSample& s = hero.hours[h];
+            level.push_back(s.level);
+            coins.push_back(s.coins);
+            area.push_back(s.area);
+            won.push_back(s.runsWon);
+            lost.push_back(s.runsLost);
+            deaths.push_back(s.deaths);
+            for (std::size_t g = 0; g < grades.size(); ++g)
+                grades[g].push_back(s.itemsByGrade[g]);
+        }
+        Json row = Json::object();
+        row["hour"] = h + 1;
+        row["heroes"] = level.size();
+        row["level"] = Spread(std::move(level));
+        row["coins"] = Spread(std::move(coins));
+        row["area"] = Spread(std::move(area));
+        row["runsWon"] = Spread(std::move(won));
+        row["runsLost"] = Spread(std::move(lost));
+        row["deaths"] = Spread(std::move(deaths));
+        Json items = Json::object();
+        for (std::size_t g = 0; g < grades.size(); ++g)
+            items[kGradeNames[g]] = Spread(std::move(grades[g]));
+        row["items"] = std::move(items);
+        perHour.push_back(std::move(row));
+    }
+    j["perHour"] = std::move(perHour);
+    j["timeToLevel"] = ReachedSummary(report.heroes, &HeroRecord::levelReachedAt);
+    j["timeToArea"] = ReachedSummary(report.heroes, &HeroRecord::areaReachedAt);
+
+    // Per hour of play: what each hero gained over the hours it played, scaled to one hour.
+    std::vector<long long> coinsPerHour, experiencePerHour;
+    for (const HeroRecord& hero : report.heroes) {
+        if (hero.hours.empty()) continue;
+        const long long played = static_cast<long long>(hero.hours.size());
+        coinsPerHour.push_back(hero.hours.back().coinsGained / played);
+        experiencePerHour.push_back(hero.hours.back().experience / played);
+    }
+    j["coinsPerHour"] = Spread(std::move(coinsPerHour));
+    j["experiencePerHour"] = Spread(std::move(experiencePerHour));
+
+    Json winRate = Json::array();
+    for (const auto& [levels, outcome] : report.fights) {
+        const long long fights = outcome.won + outcome.lost;
+        winRate.push_back(Json{{"mapLevel", levels.first},
+                               {"heroLevel", levels.second},
+                               {"fights", fights},
+                               {"winPercent", fights ? outcome.won * 100 / fights : 0}});
+    }
+    j["winRate"] = std::move(winRate);
+    std::map<std::string, long long> actions;
+    for (const HeroRecord& hero : report.heroes)
+        for (const auto& [name, count] : hero.actions)
+            actions[name] += count;
+    j["actions"] = actions;
+    Json breaches = Json::array();
+    for (const HeroRecord& hero : report.heroes) {
+        if (!hero.breach) continue;
+        breaches.push_back(Json{{"index", hero.index},
+                                {"seed", hero.seed},
+                                {"hour", hero.breach->hour},
+                                {"what", hero.breach->what}});
+    }
+    j["breaches"] = std::move(breaches);
+    return j;
+}
+
+}  // namespace
+
+void Report::Add(HeroRecord hero, const std::map<std::pair<int, int>, Outcome>& fightTable,
+                 const std::map<int, long long>& floorTable) {
+    for (const auto& [key, outcome] : fightTable) {
+        fights[key].won += outcome.won;
+        fights[key].lost += outcome.lost;
+    }
+    for (const auto& [floors, runs] : floorTable)
+        towerFloors[floors] += runs;
+    const auto at = std::lower_bound(heroes.begin(), heroes.end(), hero.index,
+                                     [](const HeroRecord& h, int index) { return h.index < index; });
+    heroes.insert(at, std::move(hero));
+}
+
+Json ReportToJson(const Report& report) {
+    Json j = Json::object();
+    j["format"] = kFormat;
+    j["heroes"] = report.heroesTotal;
+    j["hours"] = report.hours;
+    j["seed"] = report.seed;
+    j["policy"] = report.policy;
+    j["heroesPlayed"] = report.heroes.size();
+    j["summary"] = Summary(report);
+    Json fights = Json::array();
+    for (const auto& [levels, outcome] : report.fights)
+        fights.push_back(Json::array({levels.first, levels.second, outcome.won, outcome.lost}));
+    j["fights"] = std::move(fights);
+    j["towerFloors"] = TimesToJson(report.towerFloors);
+    Json heroes = Json::array();
+    for (const HeroRecord& hero : report.heroes)
+        heroes.push_back(HeroToJson(hero));
+    j["heroRecords"] = std::move(heroes);
+    return j;
+}
+
+Report ReportFromJson(const Json& j, const std::string& source) {
+    try {
+        if (!j.is_object() || j.value("format", std::string()) != kFormat)
+            throw std::runtime_error("not a simulation report (no \"format\": \"" + std::string(kFormat) +
+                                     "\")");
+        Report report;
+        report.heroesTotal = j.at("heroes").get<int>();
+        report.hours = j.at("hours").get<double>();
+        report.seed = j.at("seed").get<std::uint64_t>();
+        report.policy = j.at("policy");
+        for (const Json& f : j.at("fights"))
+            report.fights[{f.at(0).get<int>(), f.at(1).get<int>()}] = {f.at(2).get<long long>(),
+                                                                       f.at(3).get<long long>()};
+        report.towerFloors = TimesFromJson(j.at("towerFloors"));
+        for (const Json& h : j.at("heroRecords"))
+            report.heroes.push_back(HeroFromJson(h));
+        std::sort(report.heroes.begin(), report.heroes.end(),
+                  [](const HeroRecord& a, const HeroRecord& b) { return a.index < b.index; });
+        return report;
+    } catch (const Json::exception& e) {
+        throw std::runtime_error(source + ": " + e.what());
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(source + ": " + e.what());
+    }
+}
+
+// ---- merge ---------------------------------------------------------------------------------
+
+Report MergeReports(const std::vector<Report>& reports) {
+    if (reports.empty()) throw std::runtime_error("nothing to merge");
+    Report merged;
+    merged.heroesTotal = reports.front().heroesTotal;
+    merged.hours = reports.front().hours;
+    merged.seed = reports.front().seed;
+    merged.policy = reports.front().policy;
+    std::set<int> seen;
+    for (std::size_t r = 0; r < reports.size(); ++r) {
+        const Report& report = reports[r];
+        if (report.heroesTotal != merged.heroesTotal || report.hours != merged.hours ||
+            report.seed != merged.seed || report.policy != merged.policy)
+            throw std::runtime_error("report " + std::to_string(r + 1) +
+                                     " comes from another simulation (heroes, hours, seed or policy differ)");
+        for (const HeroRecord& hero : report.heroes) {
+            if (!seen.insert(hero.index).second)
+                throw std::runtime_error("hero " + std::to_string(hero.index) +
+                                         " is in more than one report");
+            merged.Add(hero, {}, {});
+        }
+        for (const auto& [key, outcome] : report.fights) {
+            merged.fights[key].won += outcome.won;
+            merged.fights[key].lost += outcome.lost;
+        }
+        for (const auto& [floors, runs] : report.towerFloors)
+            merged.towerFloors[floors] += runs;
+    }
+    return merged;
+}
+
+// ---- table ---------------------------------------------------------------------------------
+
+std::string SummaryTable(const Report& report) {
+    const Json summary = Summary(report);
+    std::ostringstream out;
+    char line[256];
+    auto spread = [](const Json& s) {
+        return std::to_string(s.at(0).get<long long>()) + "/" + std::to_string(s.at(1).get<long long>()) +
+               "/" + std::to_string(s.at(2).get<long long>());
+    };
+    std::snprintf(line, sizeof line, "%zu of %d heroes, %g hours each, seed %llu  (columns: p10/p50/p90)\n",
+                  report.heroes.size(), report.heroesTotal, report.hours,
+                  static_cast<unsigned long long>(report.seed));
+    out << line;
+    std::snprintf(line, sizeof line, "%4s %8s %14s %22s %8s %12s %10s %10s %14s\n", "hour", "heroes", "level",
+                  "coins", "area", "runs won", "runs lost", "deaths", "blue items");
+    out << line;
+    for (const Json& row : summary.at("perHour")) {
+        std::snprintf(line, sizeof line, "%4d %8d %14s %22s %8s %12s %10s %10s %14s\n",
+                      row.at("hour").get<int>(), row.at("heroes").get<int>(), spread(row.at("level")).c_str(),
+                      spread(row.at("coins")).c_str(), spread(row.at("area")).c_str(),
+                      spread(row.at("runsWon")).c_str(), spread(row.at("runsLost")).c_str(),
+                      spread(row.at("deaths")).c_str(), spread(row.at("items").at("grade2")).c_str());
+        out << line;
+    }
+    out << "time to level (minutes, p10/p50/p90, heroes):";
+    for (const auto& [level, entry] : summary.at("timeToLevel").items()) {
+        const Json& s = entry.at("seconds");
+        out << "  L" << level << " " << s.at(0).get<long long>() / 60 << "/" << s.at(1).get<long long>() / 60
+            << "/" << s.at(2).get<long long>() / 60 << " (" << entry.at("heroes").get<int>() << ")";
+    }
+    out << "\ntime to area (minutes):";
+    for (const auto& [area, entry] : summary.at("timeToArea").items()) {
+        const Json& s = entry.at("seconds");
+        out << "  A" << area << " " << s.at(0).get<long long>() / 60 << "/" << s.at(1).get<long long>() / 60
+            << "/" << s.at(2).get<long long>() / 60 << " (" << entry.at("heroes").get<int>() << ")";
+    }
+    out << "\ncoins per hour " << spread(summary.at("coinsPerHour")) << ", experience per hour "
+        << spread(summary.at("experiencePerHour")) << "\ntower floors cleared (floors: runs):";
+    if (report.towerFloors.empty()) out << " none";
+    for (const auto& [floors, runs] : report.towerFloors)
+        out << " " << floors << ":" << runs;
+    // Win rate of fights by map level (rows) and hero level (columns), where there were enough fights
+    // to say something.
+    std::set<int> heroLevels;
+    std::map<int, std::map<int, Outcome>> byMap;
+    for (const auto& [levels, outcome] : report.fights) {
+        if (outcome.won + outcome.lost < 20) continue;
+        heroLevels.insert(levels.second);
+        byMap[levels.first][levels.second] = outcome;
+    }
+    out << "\nwin % of fights by map level (rows) and hero level (columns), 20 fights or more:\n   map";
+    for (int h : heroLevels) {
+        std::snprintf(line, sizeof line, " %4d", h);
+        out << line;
+    }
+    for (const auto& [mapLevel, row] : byMap) {
+        std::snprintf(line, sizeof line, "\n  %4d", mapLevel);
+        out << line;
+        for (int h : heroLevels) {
+            const auto cell = row.find(h);
+            if (cell == row.end()) {
+                out << "    .";
+                continue;
+            }
+            std::snprintf(line, sizeof line, " %4lld",
+                          cell->second.won * 100 / (cell->second.won + cell->second.lost));
+            out << line;
+        }
+    }
+    out << "\nactions taken:";
+    for (const auto& [name, count] : summary.at("actions").items())
+        out << " " << name << " " << count.get<long long>();
+    out << "\nbreaches: " << summary.at("breaches").size() << "\n";
+    for (const Json& b : summary.at("breaches"))
+        out << "  hero " << b.at("index").get<int>() << " seed " << b.at("seed").get<std::uint64_t>()
+            << " hour " << b.at("hour").get<int>() << ": " << b.at("what").get<std::string>() << "\n";
+    return out.str();
+}
+
+}  // namespace sim

@@ -1,0 +1,84 @@
+#pragma once
+// What a simulation keeps and reports. A report holds every hero's raw record (hourly samples, when
+// each level and area was reached, a breach if one stopped it) and summed tables (fights by map
+// level and hero level, tower floors), so reports of shards merge exactly: the percentiles are
+// always computed afresh from the raw records, never from other percentiles.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/Json.h"
+
+namespace sim {
+
+constexpr int kGradeColumns = 5;  // potions, then equipment grades 0 … 3
+
+// The hero at the end of one game hour.
+struct HourSample {
+    int level = 0;
+    int coins = 0;
+    int area = 0;
+    int runsWon = 0;                                // runs paid out, since the start
+    int runsLost = 0;                               // runs whose gains were dropped
+    int deaths = 0;                                 // fights lost, tower floors included
+    long long experience = 0;                       // experience gained since the start
+    long long coinsGained = 0;                      // coins paid by runs and sales since the start
+    std::array<int, kGradeColumns> itemsByGrade{};  // items held now
+};
+
+struct Breach {
+    int hour = 0;  // the game hour it happened in, from 1
+    std::uint64_t frame = 0;
+    std::string what;
+    std::vector<std::string> lastActions;
+};
+
+struct HeroRecord {
+    int index = 0;
+    std::uint64_t seed = 0;
+    std::uint64_t frames = 0;
+    std::vector<HourSample> hours;
+    std::map<int, long long> levelReachedAt;   // level -> second of game time
+    std::map<int, long long> areaReachedAt;    // area -> second of game time
+    std::map<std::string, long long> actions;  // action name -> times taken
+    std::optional<Breach> breach;
+};
+
+struct Outcome {
+    long long won = 0;
+    long long lost = 0;
+};
+
+// Everything one run of the simulator found. `heroes` is sorted by index.
+struct Report {
+    int heroesTotal = 0;  // heroes of the whole simulation (all shards)
+    double hours = 0;
+    std::uint64_t seed = 0;
+    platform::Json policy;
+    std::vector<HeroRecord> heroes;
+    std::map<std::pair<int, int>, Outcome> fights;  // (map level, hero level) -> fights won and lost
+    std::map<int, long long> towerFloors;           // floors cleared in a tower run -> runs
+
+    void Add(HeroRecord hero, const std::map<std::pair<int, int>, Outcome>& fightTable,
+             const std::map<int, long long>& floorTable);
+};
+
+platform::Json ReportToJson(const Report& report);
+// Throws std::runtime_error naming `source` when the document is not a report.
+Report ReportFromJson(const platform::Json& json, const std::string& source);
+// Combines shard reports of one simulation. Throws when their options differ or heroes overlap.
+Report MergeReports(const std::vector<Report>& reports);
+
+// The short table for the terminal.
+std::string SummaryTable(const Report& report);
+// The hero seed of each index: a mix of the simulation seed and the index.
+std::uint64_t HeroSeed(std::uint64_t seed, int index);
+
+// The nearest-rank percentile of sorted values (p in 0 … 100); 0 for none.
+long long Percentile(const std::vector<long long>& sorted, int p);
+
+}  // namespace sim

@@ -1,0 +1,445 @@
+// The window host: SDL window and renderer, ImGui as the drawing and text layer, mouse to presses,
+// the debug console, and the real-time play loop.
+//
+// Sections: set-up and tear-down · input · drawing · reading the frame · real-time play
+#include "Window/Window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "Engine/CanvasGeometry.h"
+#include "Engine/PointerInput.h"
+#include "Platform/Files.h"
+#include "Window/FontAtlas.h"
+#include "Window/Renderer.h"
+#include "Window/RendererTextures.h"
+#include "Window/WindowConsole.h"
+
+namespace window {
+
+namespace {
+
+// SDL and ImGui hold process-wide state; two hosts would tear each other's down.
+bool gHostAlive = false;
+
+// The console's text is the game font drawn at half its rasterised size.
+constexpr float kConsoleFontScale = 0.5f;
+
+std::string SdlError() {
+    const char* error = SDL_GetError();
+    return error && *error ? error : "no reason given";
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    WindowOptions options;
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ImGuiContext* imgui = nullptr;
+    bool platformBackend = false;
+    bool rendererBackend = false;
+    std::unique_ptr<FontAtlas> fonts;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<engine::PointerInput> pointer;
+    const ImFont* font = nullptr;
+    WindowConsole console;
+
+    const engine::Scene* lastScene = nullptr;
+    float mouseX = 0, mouseY = 0;
+    bool mouseInside = false;
+    bool closed = false;
+    bool drawn = false;
+    bool swallowBackquote = false;
+    // Key releases held back one frame. This ImGui reads the keys as held or not at each frame, so a
+    // key pressed and let go between two frames (a quick tap on Enter) would never be seen pressed.
+    std::vector<SDL_Event> laterKeyUps;
+    std::optional<engine::CanvasFit> lastFit;  // the canvas of the last frame; none without a scene
+
+    explicit Impl(const WindowOptions& o) : options(o) {}
+    ~Impl();
+    void Open();
+    void RebuildAtlas();
+    engine::CanvasFit Fit(const engine::Scene& s) const;
+    // The mouse's point on the canvas of the current scene; none off the canvas unless `anywhere`.
+    std::optional<std::pair<float, float>> CanvasPoint(engine::GameLoop& loop, float x, float y,
+                                                       bool anywhere = false) const;
+    void Render();
+};
+
+// ---- set-up and tear-down ------------------------------------------------------------------
+
+void WindowHost::Impl::Open() {
+    // The font comes first: a missing font should fail before a window flashes up.
+    fonts = std::make_unique<FontAtlas>(FindFontSource(options.fontFile));
+
+    if (options.offscreen) {
+        // Set explicitly: left alone, SDL may probe KMSDRM on a machine with a GPU device, and
+        // framebuffer acceleration would load EGL and cost up to a few hundred milliseconds.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string why = "SDL could not start its video: " + SdlError();
+        if (options.offscreen) throw std::runtime_error(why);
+        throw NoDisplayError(why);
+    }
+    sdlStarted = true;
+    // With no display SDL falls back to its offscreen driver by itself, and the game would play in a
+    // window nobody can see.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.offscreen && (driver == "offscreen" || driver == "dummy"))
+        throw NoDisplayError("no display to open a window on (SDL found only its " + driver + " driver)");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+    window = SDL_CreateWindow("Gloomhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        const std::string why = "SDL could not open a window: " + SdlError();
+        if (options.offscreen) throw std::runtime_error(why);
+        throw NoDisplayError(why);
+    }
+    if (!options.offscreen)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) throw std::runtime_error("SDL could not make a renderer for the window: " + SdlError());
+
+    imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to wherever the game was started
+    io.LogFilename = nullptr;
+    io.FontGlobalScale = kConsoleFontScale;
+    ImGui::StyleColorsDark();
+    platformBackend = ImGui_ImplSDL2_InitForSDLRenderer(window);
+    rendererBackend = platformBackend && ImGui_ImplSDLRenderer_Init(renderer);
+    if (!rendererBackend) throw std::runtime_error("ImGui could not start on the SDL renderer");
+
+    textures = std::make_unique<TextureCache>(renderer);
+    scene = std::make_unique<SceneRenderer>(*fonts, *textures);
+    pointer =
+        std::make_unique<engine::PointerInput>(scene->ShiftFn(), [this](const engine::ScrollView& view) {
+            return engine::ContentHeight(view,
+                                         [this](const engine::Label& l) { return scene->TextHeight(l); });
+        });
+}
+
+WindowHost::Impl::~Impl() {
+    pointer.reset();
+    scene.reset();
+    textures.reset();  // its textures belong to the renderer
+    if (imgui) {
+        ImGui::SetCurrentContext(imgui);
+        if (rendererBackend) ImGui_ImplSDLRenderer_Shutdown();
+        if (platformBackend) ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext(imgui);
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_Quit();  // also clears the hints set for offscreen drawing
+}
+
+WindowHost::WindowHost(const WindowOptions& options) {
+    if (gHostAlive) throw std::runtime_error("a game window is open already; only one can be");
+    auto impl = std::make_unique<Impl>(options);
+    gHostAlive = true;
+    try {
+        impl->Open();
+    } catch (...) {
+        impl.reset();
+        gHostAlive = false;
+        throw;
+    }
+    impl_ = std::move(impl);
+}
+
+WindowHost::~WindowHost() {
+    impl_.reset();
+    gHostAlive = false;
+}
+
+const ImFont* WindowHost::Font() const {
+    return impl_->font;
+}
+
+bool WindowHost::ConsoleOpen() const {
+    return impl_->console.IsOpen();
+}
+
+const std::string& WindowHost::ConsoleOutput() const {
+    return impl_->console.Output();
+}
+
+// ---- input ---------------------------------------------------------------------------------
+
+engine::CanvasFit WindowHost::Impl::Fit(const engine::Scene& s) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return engine::FitCanvas(s.CanvasWidth(), s.CanvasHeight(), static_cast<float>(w), static_cast<float>(h));
+}
+
+std::optional<std::pair<float, float>> WindowHost::Impl::CanvasPoint(engine::GameLoop& loop, float x, float y,
+                                                                     bool anywhere) const {
+    engine::Scene* current = loop.CurrentScene();
+    if (!current) return std::nullopt;
+    const engine::CanvasFit fit = Fit(*current);
+    const float cx = fit.ToCanvasX(x);
+    const float cy = fit.ToCanvasY(y);
+    if (!anywhere && !fit.HoldsCanvasPoint(cx, cy)) return std::nullopt;
+    return std::pair{cx, cy};
+}
+
+bool WindowHost::PollInput(engine::GameLoop& loop) {
+    Impl& d = *impl_;
+    ImGui::SetCurrentContext(d.imgui);
+    for (SDL_Event& up : d.laterKeyUps)
+        ImGui_ImplSDL2_ProcessEvent(&up);
+    d.laterKeyUps.clear();
+    std::vector<SDL_Scancode> downNow;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYUP &&
+            std::find(downNow.begin(), downNow.end(), e.key.keysym.scancode) != downNow.end()) {
+            d.laterKeyUps.push_back(e);
+            continue;
+        }
+        if (e.type == SDL_TEXTINPUT && d.swallowBackquote) {
+            d.swallowBackquote = false;
+            if (std::strcmp(e.text.text, "`") == 0) continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
+            d.console.Toggle();
+            // The key also types a "`", which must not land in the console's input line.
+            d.swallowBackquote = e.key.keysym.sym == SDLK_BACKQUOTE;
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN) downNow.push_back(e.key.keysym.scancode);
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        // ImGui learns where the mouse is only at its next frame; the event's own point decides here.
+        const auto overConsole = [&](float x, float y) {
+            return ImGui::GetIO().WantCaptureMouse || d.console.Covers(x, y);
+        };
+        switch (e.type) {
+            case SDL_QUIT:
+                d.closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) d.closed = true;
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) d.mouseInside = false;
+                if (e.window.event == SDL_WINDOWEVENT_ENTER) d.mouseInside = true;
+                break;
+            case SDL_MOUSEMOTION:
+                d.mouseX = static_cast<float>(e.motion.x);
+                d.mouseY = static_cast<float>(e.motion.y);
+                d.mouseInside = true;
+                // A drag goes on past the canvas's edge.
+                if (d.pointer->IsDown()) {
+                    if (auto p = d.CanvasPoint(loop, d.mouseX, d.mouseY, /*anywhere=*/true))
+                        d.pointer->Move(loop, p->first, p->second);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                d.mouseX = static_cast<float>(e.button.x);
+                d.mouseY = static_cast<float>(e.button.y);
+                d.mouseInside = true;
+                if (e.button.button == SDL_BUTTON_LEFT && !overConsole(d.mouseX, d.mouseY)) {
+                    if (auto p = d.CanvasPoint(loop, d.mouseX, d.mouseY)) {
+                        d.pointer->Down(loop, p->first, p->second);
+                    } else {
+                        loop.PressNothing();  // a click on the bars beside the canvas
+                    }
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                // Let go over the console too: what was taken on the canvas ends where it ends.
+                if (e.button.button == SDL_BUTTON_LEFT && d.pointer->IsDown()) {
+                    const float x = static_cast<float>(e.button.x);
+                    const float y = static_cast<float>(e.button.y);
+                    if (auto p = d.CanvasPoint(loop, x, y, /*anywhere=*/true)) {
+                        d.pointer->Up(loop, p->first, p->second);
+                    } else {
+                        d.pointer->Cancel();
+                    }
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                float steps = static_cast<float>(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                if (d.mouseInside && !overConsole(d.mouseX, d.mouseY)) {
+                    if (auto p = d.CanvasPoint(loop, d.mouseX, d.mouseY))
+                        d.pointer->Wheel(loop, p->first, p->second, steps);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    const std::string added = d.console.RunPending(d.options.console);
+    if (!added.empty()) d.fonts->Want(added);
+    return !d.closed;
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
+void WindowHost::Impl::RebuildAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    font = nullptr;
+    font = fonts->Build(*io.Fonts);
+    if (!ImGui_ImplSDLRenderer_CreateFontsTexture())
+        throw std::runtime_error("SDL could not make the font texture: " + SdlError());
+    scene->SetFont(font, fonts->Generation());
+}
+
+namespace {
+void SetDrawColor(SDL_Renderer* renderer, const engine::Color& c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    SDL_SetRenderDrawColor(renderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+}  // namespace
+
+void WindowHost::Impl::Render() {
+    SetDrawColor(renderer, lastFit ? kCanvasBackdrop : kLetterbox);
+    SDL_RenderClear(renderer);
+    if (lastFit) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const int left = static_cast<int>(std::lround(lastFit->left));
+        const int top = static_cast<int>(std::lround(lastFit->top));
+        const int right = static_cast<int>(std::lround(lastFit->left + lastFit->width));
+        const int bottom = static_cast<int>(std::lround(lastFit->top + lastFit->height));
+        const SDL_Rect bars[4] = {
+            {0, 0, left, h}, {right, 0, w - right, h}, {0, 0, w, top}, {0, bottom, w, h - bottom}};
+        SetDrawColor(renderer, kLetterbox);
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    }
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+void WindowHost::Draw(engine::GameLoop& loop) {
+    Impl& d = *impl_;
+    ImGui::SetCurrentContext(d.imgui);
+    engine::Scene* current = loop.CurrentScene();
+    if (current != d.lastScene) {
+        d.scene->ForgetScene();
+        if (current) d.fonts->WantControlTexts(current->Root());
+        d.lastScene = current;
+    }
+    // The atlas may only change outside an ImGui frame, so every text is laid out (and its glyphs
+    // asked for) first; a second pass lays out again with the glyphs that build brought.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (d.fonts->NeedsBuild() || !d.font) d.RebuildAtlas();
+        if (current) d.scene->Prepare(current->Root());
+        if (!d.fonts->NeedsBuild()) break;
+    }
+
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    d.lastFit.reset();
+    try {
+        if (current) {
+            const engine::CanvasFit fit = d.Fit(*current);
+            d.lastFit = fit;
+            DrawState state;
+            state.selected = loop.Selected();
+            if (d.mouseInside && !ImGui::GetIO().WantCaptureMouse && !d.console.Covers(d.mouseX, d.mouseY)) {
+                const float cx = fit.ToCanvasX(d.mouseX);
+                const float cy = fit.ToCanvasY(d.mouseY);
+                if (fit.HoldsCanvasPoint(cx, cy))
+                    state.hovered = engine::ButtonToPress(current->Root(), cx, cy, d.scene->ShiftFn());
+            }
+            d.scene->Draw(*ImGui::GetBackgroundDrawList(), current->Root(), fit, state);
+        }
+        d.console.Draw();
+    } catch (...) {
+        ImGui::EndFrame();  // keeps ImGui's frame pairing intact for the next frame
+        throw;
+    }
+    ImGui::Render();
+    d.Render();
+    SDL_RenderPresent(d.renderer);
+    d.scene->EndFrame();
+    d.drawn = true;
+}
+
+// ---- reading the frame ---------------------------------------------------------------------
+
+FramePixels WindowHost::ReadFrame() {
+    Impl& d = *impl_;
+    if (!d.drawn) throw std::runtime_error("no frame has been drawn yet");
+    ImGui::SetCurrentContext(d.imgui);
+    // What was presented may be gone (a swapped buffer is undefined), so the last frame's draw data,
+    // valid until the next ImGui frame, is rendered again and read before anything presents it.
+    d.Render();
+    FramePixels frame;
+    if (SDL_GetRendererOutputSize(d.renderer, &frame.width, &frame.height) != 0)
+        throw std::runtime_error("SDL could not tell the frame's size: " + SdlError());
+    frame.rgba.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
+    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(),
+                             frame.width * 4) != 0)
+        throw std::runtime_error("SDL could not read the frame's pixels: " + SdlError());
+    return frame;
+}
+
+void WindowHost::SavePng(const std::string& path) {
+    const FramePixels frame = ReadFrame();
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, frame.width, frame.height, 4, frame.rgba.data(),
+                                frame.width * 4))
+        throw std::runtime_error(path + ": the frame could not be encoded as PNG");
+    // Through the one durable write: a screenshot is either the whole picture or not there.
+    platform::WriteFileAtomically(path, png);
+}
+
+// ---- real-time play ------------------------------------------------------------------------
+
+int RunWindow(engine::GameLoop& loop, const WindowOptions& options) {
+    std::unique_ptr<WindowHost> host;
+    try {
+        host = std::make_unique<WindowHost>(options);
+    } catch (const NoDisplayError& e) {
+        std::cerr << "gloomhold: cannot open a window (" << e.what()
+                  << "). Without a display, use `gloomhold play --headless`.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "gloomhold: " << e.what() << "\n";
+        return 1;
+    }
+    RenderHookScope hook(loop, [&] { host->Draw(loop); });
+    // Frames are held to about 60 a second where the renderer has no vertical sync to pace them.
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 minFrame = frequency / 60;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (host->PollInput(loop)) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        loop.RunFrame(static_cast<double>(now - last) / static_cast<double>(frequency));
+        last = now;
+        const Uint64 spent = SDL_GetPerformanceCounter() - now;
+        if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000 / frequency));
+    }
+    return 0;
+}
+
+}  // namespace window
