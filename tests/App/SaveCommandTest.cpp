@@ -11,7 +11,7 @@
 #include <string>
 
 #include "App/ToolCommands.h"
-#include "GlobalClass/HeroWorld.h"
+#include "Game/HeroWorld.h"
 #include "Save/PlayerSaveData.h"
 
 namespace {
