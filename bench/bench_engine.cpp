@@ -4,6 +4,7 @@
 #include "Engine/Behaviour.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Engine/World.h"
 #include "Platform/Json.h"
 
 namespace {
@@ -37,6 +38,7 @@ public:
 };
 
 struct Fixture {
+    engine::World world;  // first, so the loop ends before it
     engine::BehaviourRegistry behaviours;
     engine::RecordRegistry records;
     std::unique_ptr<engine::GameLoop> loop;

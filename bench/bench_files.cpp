@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FileLayer.h"
+#include "Engine/World.h"
 #include "Platform/Files.h"
-#include "Platform/MemoryFolder.h"
 
 namespace {
 
@@ -24,27 +23,31 @@ constexpr std::size_t kSaveBytes = 135 * 1024;
 
 enum Where { kTempFolder, kShm, kMemory };
 
-// A folder of this thread's own: made on disk and removed afterwards, or held in memory.
+// A folder of this thread's own, in a world of its own: made on disk and removed afterwards, or held
+// in memory by the world.
 class BenchFolder {
 public:
     explicit BenchFolder(Where where) {
         static std::atomic<int> next{0};
+        engine::WorldOptions options;
         if (where == kMemory) {
-            memory_ = std::make_unique<platform::MemoryFolder>("/dev/null/gloomhold-bench-" +
-                                                               std::to_string(next.fetch_add(1)));
-            layer_.emplace(*memory_);
-            path_ = memory_->Root();
-            return;
+            path_ = "/dev/null/gloomhold-bench-" + std::to_string(next.fetch_add(1));
+            options.dataInMemory = true;
+        } else {
+            const std::filesystem::path base =
+                where == kShm ? "/dev/shm" : std::filesystem::temp_directory_path();
+            std::string pattern = (base / "gh-bench-files-XXXXXX").string();
+            if (!::mkdtemp(pattern.data()))
+                throw std::runtime_error("cannot create a temp folder in " + base.string());
+            path_ = pattern;
+            onDisk_ = true;
         }
-        const std::filesystem::path base =
-            where == kShm ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "gh-bench-files-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temp folder in " + base.string());
-        path_ = pattern;
+        options.dataFolder = path_;
+        world_.emplace(options);
     }
     ~BenchFolder() {
-        if (memory_) return;
+        world_.reset();
+        if (!onDisk_) return;
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -52,8 +55,8 @@ public:
 
 private:
     std::string path_;
-    std::unique_ptr<platform::MemoryFolder> memory_;
-    std::optional<platform::ScopedFileLayer> layer_;
+    bool onDisk_ = false;
+    std::optional<engine::World> world_;
 };
 
 platform::WriteOptions SaveOptions(const std::string& save) {

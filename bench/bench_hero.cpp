@@ -12,10 +12,10 @@
 #include <string>
 
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
+#include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Game/PlayerData.h"
 #include "Platform/Aes.h"
@@ -72,9 +72,11 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "gh-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
         folder_ = pattern;
-        engine::GameWorld::Reset();
-        engine::Random::Seed(11);
-        engine::Folders::SetData(folder_);
+        engine::WorldOptions options;
+        options.dataFolder = folder_;
+        options.settingsFile = folder_ + "/settings.toml";
+        options.seed = 11;
+        world_ = std::make_unique<engine::World>(options);
         engine::Settings settings = engine::Settings::Load(folder_ + "/settings.toml");
         settings.SetSaveKeyHex(kKeyHex);
         settings.SetSaveIvHex(kIvHex);
@@ -111,10 +113,9 @@ public:
         PlayerData::SavePlayerData();
     }
     ~StockedHero() {
+        world_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
-        engine::Settings::Install(engine::Settings());
-        engine::GameWorld::Reset();
     }
 
     // The first catalog piece of the class, with six affixes.
@@ -134,6 +135,7 @@ public:
 
 private:
     std::string folder_;
+    std::unique_ptr<engine::World> world_;
 };
 
 // The game's path: the streaming writer, then AES. Each save follows a sale (a coin more), so the

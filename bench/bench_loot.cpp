@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
+#include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Game/ItemManager.h"
 #include "Game/ItemShow.h"
@@ -17,9 +17,10 @@
 
 namespace {
 
-void FreshWorld() {
-    engine::GameWorld::Reset();
-    engine::Random::Seed(42);
+std::unique_ptr<engine::World> FreshWorld() {
+    engine::WorldOptions options;
+    options.seed = 42;
+    auto world = std::make_unique<engine::World>(options);
     GlobalData::EquipmentAffixInfo();
     std::vector<ItemPtr> backpack;
     ItemManager().CreateShopItems(backpack, 1);
@@ -27,10 +28,11 @@ void FreshWorld() {
     ItemManager().CreateShopItems(backpack, 30);
     for (ItemPtr& item : backpack)
         GlobalClass::PlayerData::AddBackpackManager(std::move(item));
+    return world;
 }
 
 void BM_CreateItem(benchmark::State& state) {
-    FreshWorld();
+    const auto world = FreshWorld();
     const int level = static_cast<int>(state.range(0));
     std::size_t items = 0;
     for (auto _ : state) {
@@ -45,7 +47,7 @@ void BM_CreateItem(benchmark::State& state) {
 BENCHMARK(BM_CreateItem)->Arg(5)->Arg(20)->Arg(45)->Unit(benchmark::kMicrosecond);
 
 void BM_ShopStock(benchmark::State& state) {
-    FreshWorld();
+    const auto world = FreshWorld();
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) {
         std::vector<ItemPtr> stock;
@@ -56,7 +58,7 @@ void BM_ShopStock(benchmark::State& state) {
 BENCHMARK(BM_ShopStock)->Arg(1)->Arg(20)->Arg(45)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowItemDetail(benchmark::State& state) {
-    FreshWorld();
+    const auto world = FreshWorld();
     GlobalData::SetCurrentItem("0");
     const ItemPtr& last = GlobalData::CurrentItem().Nth(GlobalData::CurrentItem().Size() - 1).value;
     for (auto _ : state)
@@ -67,7 +69,7 @@ BENCHMARK(BM_ShowItemDetail)->Unit(benchmark::kMicrosecond);
 // Every pick and shuffle of generation starts with one of these: an equipment item takes four (kind,
 // base row, affixes, name), a potion drop one. It sets the floor of the figures above.
 void BM_FreshGenerator(benchmark::State& state) {
-    engine::Random::Seed(42);
+    const auto world = FreshWorld();
     for (auto _ : state) {
         engine::FreshRandom gen = engine::Random::FreshGenerator();
         benchmark::DoNotOptimize(gen());
@@ -78,7 +80,7 @@ BENCHMARK(BM_FreshGenerator)->Unit(benchmark::kMicrosecond);
 // The service's own draws, one of each form per iteration: the fight makes several every frame and a
 // loot roll a dozen, so this is the path a test hook on the service must leave alone.
 void BM_ServiceDraws(benchmark::State& state) {
-    engine::Random::Seed(42);
+    const auto world = FreshWorld();
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine::Random::Range(0.f, 101.f));
         benchmark::DoNotOptimize(engine::Random::Range(0, 100));

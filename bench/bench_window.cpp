@@ -8,6 +8,7 @@
 
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Engine/World.h"
 #include "Platform/Json.h"
 #include "Window/FontAtlas.h"
 #include "Window/Window.h"
@@ -79,6 +80,7 @@ Json BusyScreen() {
 }
 
 struct Screen {
+    engine::World world;  // first, so the loop ends before it
     engine::BehaviourRegistry behaviours;
     engine::RecordRegistry records;
     std::unique_ptr<engine::GameLoop> loop;

@@ -3,8 +3,8 @@
 // it shows a monster map (target: at most 5 µs a list); one fight monster; and the catalog export.
 #include <benchmark/benchmark.h>
 
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
+#include "Engine/World.h"
 #include "Game/FunctionalNpcData.h"
 #include "Game/GlobalData.h"
 #include "Game/MapData.h"
@@ -18,9 +18,16 @@ using GlobalClass::FunctionalNpcData;
 using GlobalClass::MapData;
 using GlobalClass::MonsterData;
 
+// A fresh world of seed 1: no draw of the system's random device in the timing.
+engine::WorldOptions Seeded() {
+    engine::WorldOptions options;
+    options.seed = 1;
+    return options;
+}
+
 void BM_BuildSkillCatalog(benchmark::State& state) {
     for (auto _ : state) {
-        engine::GameWorld::Reset();
+        engine::World world(Seeded());
         benchmark::DoNotOptimize(SkillManager::Skills().Size());
     }
 }
@@ -28,7 +35,7 @@ BENCHMARK(BM_BuildSkillCatalog)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildMapCatalog(benchmark::State& state) {
     for (auto _ : state) {
-        engine::GameWorld::Reset();
+        engine::World world(Seeded());
         benchmark::DoNotOptimize(MapData::MapList().size());
     }
 }
@@ -36,7 +43,7 @@ BENCHMARK(BM_BuildMapCatalog)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildMonsterCatalog(benchmark::State& state) {
     for (auto _ : state) {
-        engine::GameWorld::Reset();
+        engine::World world(Seeded());
         benchmark::DoNotOptimize(MonsterData::MonsterList().size());
     }
 }
@@ -44,7 +51,7 @@ BENCHMARK(BM_BuildMonsterCatalog)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildNpcList(benchmark::State& state) {
     for (auto _ : state) {
-        engine::GameWorld::Reset();
+        engine::World world(Seeded());
         benchmark::DoNotOptimize(FunctionalNpcData::NpcList().size());
     }
 }
@@ -52,8 +59,7 @@ BENCHMARK(BM_BuildNpcList)->Unit(benchmark::kMicrosecond);
 
 // Area 1's boss map with boss progress, so every kind of entry can appear.
 void BM_FilteredMonstercreate(benchmark::State& state) {
-    engine::GameWorld::Reset();
-    engine::Random::Seed(1);
+    engine::World world(Seeded());
     GlobalData::setKillCount(1);
     MonsterData::MonsterList();
     for (auto _ : state) {
@@ -64,8 +70,7 @@ void BM_FilteredMonstercreate(benchmark::State& state) {
 BENCHMARK(BM_FilteredMonstercreate);
 
 void BM_FilteredMonstercreateTower(benchmark::State& state) {
-    engine::GameWorld::Reset();
-    engine::Random::Seed(1);
+    engine::World world(Seeded());
     GlobalData::SetFightType("2");
     MonsterData::MonsterList();
     for (auto _ : state) {
@@ -76,8 +81,7 @@ void BM_FilteredMonstercreateTower(benchmark::State& state) {
 BENCHMARK(BM_FilteredMonstercreateTower);
 
 void BM_GetMonsterInfo(benchmark::State& state) {
-    engine::GameWorld::Reset();
-    engine::Random::Seed(1);
+    engine::World world(Seeded());
     MonsterData::MonsterList();
     for (auto _ : state) {
         MonsterData::GetMonsterInfo(0, 4, 3, true, 1, 9);
@@ -87,7 +91,7 @@ void BM_GetMonsterInfo(benchmark::State& state) {
 BENCHMARK(BM_GetMonsterInfo);
 
 void BM_ExportSkills(benchmark::State& state) {
-    engine::GameWorld::Reset();
+    engine::World world(Seeded());
     SkillManager::Skills();
     for (auto _ : state)
         benchmark::DoNotOptimize(GlobalClass::ExportWorldCatalog("skills").dump().size());

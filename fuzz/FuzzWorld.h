@@ -4,12 +4,13 @@
 // key and vector, and the game's registries.
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Settings.h"
+#include "Engine/World.h"
 #include "Host/GameHost.h"
 
 namespace fuzzworld {
@@ -38,13 +39,18 @@ inline const std::string& ScratchFolder() {
     return folder;
 }
 
-// A fresh world whose data folder is the scratch folder and whose settings hold the fixed key.
+// A fresh world in place of the last one, whose data folder is the scratch folder and whose settings
+// hold the fixed key. It stays until the next call; the holder is never destroyed, so the last world
+// outlives everything the process tears down at exit.
 inline void FreshWorld() {
     host::RegisterEverything();
-    engine::GameWorld::Reset();
-    engine::Folders::SetData(ScratchFolder() + "/data");
-    engine::Folders::SetSettingsFile(ScratchFolder() + "/settings.toml");
-    engine::Folders::SetAssets(GLOOMHOLD_SOURCE_DIR "/assets");
+    static auto* const world = new std::unique_ptr<engine::World>();
+    world->reset();
+    engine::WorldOptions options;
+    options.dataFolder = ScratchFolder() + "/data";
+    options.settingsFile = ScratchFolder() + "/settings.toml";
+    options.assetFolder = GLOOMHOLD_SOURCE_DIR "/assets";
+    *world = std::make_unique<engine::World>(options);
     engine::Settings settings;
     settings.SetSaveKeyHex(kKeyHex);
     settings.SetSaveIvHex(kIvHex);

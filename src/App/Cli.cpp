@@ -195,7 +195,7 @@ int RunCli(int argc, char** argv) {
     try {
         if (simCommand.Parsed()) return simCommand.Run();
         if (dataCommand->parsed()) {
-            host::SetUpToolWorld(dataCommon);
+            const auto world = host::MakeToolWorld(dataCommon);
             return RunDataCommand(catalog);
         }
         if (saveCommand->parsed()) {
@@ -203,7 +203,7 @@ int RunCli(int argc, char** argv) {
                 if (c->parsed()) save.action = c->get_name();
             if ((save.action == "decode" || save.action == "check") && !save.file && !save.slot)
                 throw std::runtime_error("save " + save.action + " needs a FILE or --slot N");
-            host::SetUpToolWorld(saveCommon);
+            const auto world = host::MakeToolWorld(saveCommon);
             return RunSaveCommand(save);
         }
         return Play(common, play);

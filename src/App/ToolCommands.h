@@ -1,6 +1,6 @@
 #pragma once
 // The command-line tools that need a game world but no game loop: the save-file tools and the data
-// export. Folders and settings are set up by the caller (SetUpToolWorld).
+// export. The caller makes the world they run in (host::MakeToolWorld).
 #include <optional>
 #include <string>
 

@@ -1,13 +1,11 @@
 #include "Engine/Errors.h"
 
 #include "Engine/Log.h"
+#include "Engine/World.h"
 
 namespace engine {
 
 namespace {
-thread_local std::uint64_t tErrorCount = 0;
-thread_local std::string tLastError;
-
 std::string Describe(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -20,17 +18,25 @@ std::string Describe(std::exception_ptr error) {
 }  // namespace
 
 void ReportCallbackError(std::string_view where, std::exception_ptr error) {
-    ++tErrorCount;
-    tLastError = std::string(where) + ": " + Describe(error);
-    Log::Error(tLastError);
+    std::string text = std::string(where) + ": " + Describe(error);
+    World* world = World::Find();
+    if (!world) {
+        Log::Error(text);
+        return;
+    }
+    ++world->Errors().count;
+    world->Errors().last = std::move(text);
+    Log::Error(world->Errors().last);
 }
 
 std::uint64_t CallbackErrorCount() {
-    return tErrorCount;
+    const World* world = World::Find();
+    return world ? world->Errors().count : 0;
 }
 
 std::string LastCallbackError() {
-    return tLastError;
+    const World* world = World::Find();
+    return world ? world->Errors().last : std::string();
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
 
 // Logs the exception at error level, prefixed with where it was caught.
 void ReportCallbackError(std::string_view where, std::exception_ptr error);
-// Reports caught on this thread so far.
+// Reports caught in this thread's world so far.
 std::uint64_t CallbackErrorCount();
 std::string LastCallbackError();
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "Engine/World.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -13,8 +15,7 @@ namespace {
 using Paths = FolderChoice;
 
 Paths& Current() {
-    thread_local Paths paths;
-    return paths;
+    return World::Current().Paths();
 }
 
 std::string Home() {
@@ -29,14 +30,6 @@ std::string XdgDir(const char* variable, const char* fallbackUnderHome) {
 }
 
 }  // namespace
-
-FolderChoice Folders::Snapshot() {
-    return Current();
-}
-
-void Folders::Restore(FolderChoice choice) {
-    Current() = std::move(choice);
-}
 
 std::string Folders::DefaultData() {
     return XdgDir("XDG_DATA_HOME", ".local/share") + "/gloomhold";

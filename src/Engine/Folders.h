@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// The folders given to this thread's world; none given means the default.
+// The folders given to a world; none given means the default.
 struct FolderChoice {
     std::optional<std::string> data, assets, settings;
 };
@@ -24,9 +24,6 @@ public:
     static std::string DefaultData();
     static std::string DefaultAssets();
     static std::string DefaultSettingsFile();
-
-    static FolderChoice Snapshot();
-    static void Restore(FolderChoice choice);
 };
 
 }  // namespace engine

@@ -7,39 +7,31 @@
 #include "Engine/Errors.h"
 #include "Engine/Layout.h"
 #include "Engine/Texture.h"
+#include "Engine/World.h"
 
 namespace engine {
 
 namespace {
-// Loops nest (a tool may run one inside a test's); the newest alive is the current one.
-thread_local std::vector<GameLoop*> tLoops;
-
 // Fixed steps compare with a little slack, so that frames whose lengths add up to a whole step in
 // exact arithmetic are not cheated of it by rounding.
 constexpr double kStepSlack = 1e-9;
 }  // namespace
 
 GameLoop::GameLoop(SceneFactory factory, LoopSettings settings)
-    : factory_(std::move(factory)), settings_(settings) {
+    : factory_(std::move(factory)), settings_(settings), world_(&World::Current()) {
     if (!(settings_.fixedStep > 0)) throw std::invalid_argument("the fixed step must be above 0");
-    tLoops.push_back(this);
+    // Loops nest (a tool may run one inside a test's); the newest alive is the current one.
+    world_->Loops().push_back(this);
 }
 
 GameLoop::~GameLoop() {
     scene_.reset();
-    std::erase(tLoops, this);
+    std::erase(world_->Loops(), this);
 }
 
 GameLoop* GameLoop::Current() {
-    return tLoops.empty() ? nullptr : tLoops.back();
-}
-
-std::vector<GameLoop*> GameLoop::Stack() {
-    return tLoops;
-}
-
-void GameLoop::RestoreStack(std::vector<GameLoop*> loops) {
-    tLoops = std::move(loops);
+    World* world = World::Find();
+    return world && !world->Loops().empty() ? world->Loops().back() : nullptr;
 }
 
 void GameLoop::LoadScene(int number) {
@@ -184,21 +176,9 @@ int Current() {
     return loop && loop->CurrentScene() ? loop->CurrentScene()->Number() : -1;
 }
 
-namespace {
-// Per thread, like the loop it belongs to: each thread is one world with its own scenes.
-thread_local const SceneCatalog* tCatalog = nullptr;
-}  // namespace
-
-void SetCatalog(const SceneCatalog* catalog) {
-    tCatalog = catalog;
-}
-
-const SceneCatalog* Catalog() {
-    return tCatalog;
-}
-
 bool Exists(int number) {
-    return !tCatalog || tCatalog->Has(number);
+    const World* world = World::Find();
+    return !world || world->Catalog().Empty() || world->Catalog().Has(number);
 }
 }  // namespace Scenes
 

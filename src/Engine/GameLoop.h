@@ -2,8 +2,8 @@
 // The frame loop. One frame, in order: advance time; Start of behaviours not yet started; FixedUpdate
 // for each fixed step that fits; Update; resume timed routines in start order; render; resume
 // end-of-frame routines; apply a pending scene switch (the last one asked for wins, and the rest of
-// the frame still runs). The loop of the current thread is reachable through the static facades
-// below, so game code can ask for the step length or a scene switch.
+// the frame still runs). The newest loop of the thread's world is reachable through the static
+// facades below, so game code can ask for the step length or a scene switch.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +15,8 @@
 #include "Engine/Scene.h"
 
 namespace engine {
+
+class World;
 
 struct LoopSettings {
     float fixedStep = 0.02f;
@@ -32,11 +34,8 @@ public:
     GameLoop(const GameLoop&) = delete;
     GameLoop& operator=(const GameLoop&) = delete;
 
-    // The loop running on this thread, or nullptr.
+    // The newest loop of this thread's world, or nullptr.
     static GameLoop* Current();
-    // The loops alive on this thread, oldest first; a world scope puts the list back as it found it.
-    static std::vector<GameLoop*> Stack();
-    static void RestoreStack(std::vector<GameLoop*> loops);
 
     // Loads scene `number` at once (the start scene). Throws when the scene cannot be made.
     void LoadScene(int number);
@@ -92,6 +91,7 @@ private:
     SpareControls keepLeft_;
     std::function<void()> render_;
     std::vector<std::function<void()>> frameStart_;
+    World* world_;  // the world it was made in
 };
 
 // Facades for game code.
@@ -108,15 +108,12 @@ Control* Current();
 bool IsWithin(const Control& control);
 }  // namespace Selection
 
-class SceneCatalog;
-
 namespace Scenes {
 // Switches to scene `number` at the end of the frame. Throws when no loop runs on this thread.
 void Load(int number);
 int Current();
-// The scenes that exist, for checking bindings; every number counts as existing until a catalog is set.
-void SetCatalog(const SceneCatalog* catalog);
-const SceneCatalog* Catalog();
+// Whether the world's scene catalog holds scene `number`, for checking bindings; every number counts
+// as existing in a world whose catalog is empty (scenes built by a test in code).
 bool Exists(int number);
 }  // namespace Scenes
 

@@ -505,6 +505,10 @@ void SceneCatalog::Add(int number, std::string path) {
         throw LayoutError(path + ": layout: scene " + std::to_string(number) + " is also in " + it->second);
 }
 
+void SceneCatalog::Replace(int number, std::string path) {
+    files_[number] = std::move(path);
+}
+
 std::optional<std::string> SceneCatalog::PathOf(int number) const {
     auto it = files_.find(number);
     if (it == files_.end()) return std::nullopt;

@@ -66,9 +66,13 @@ std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock
 class SceneCatalog {
 public:
     void AddFolder(const std::string& folder);
+    // Throws LayoutError when another file holds the scene already.
     void Add(int number, std::string path);
+    // The scene is made from `path` from now on, whichever file held it before.
+    void Replace(int number, std::string path);
     std::optional<std::string> PathOf(int number) const;
     bool Has(int number) const { return files_.count(number) > 0; }
+    bool Empty() const { return files_.empty(); }
     std::vector<int> Numbers() const;
 
 private:

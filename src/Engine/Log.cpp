@@ -10,11 +10,11 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include "Engine/World.h"
+
 namespace engine {
 
 namespace {
-
-thread_local std::vector<LogCapture*> tCaptures;
 
 // Warnings and errors reach the disk at once, with every line before them. Info lines are flushed at
 // most once a second (by the first info line a second after the last flush), or with the next warning,
@@ -76,8 +76,10 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    for (LogCapture* capture : tCaptures)
-        capture->Append(LogLine{level, std::string(text)});
+    if (World* world = World::Find()) {
+        for (LogCapture* capture : world->LogCaptures())
+            capture->Append(LogLine{level, std::string(text)});
+    }
     Sinks& sinks = GetSinks();
     if (!sinks.active.load(std::memory_order_acquire)) return;
     std::shared_ptr<spdlog::logger> file;
@@ -133,12 +135,12 @@ void Log::StopEcho() {
     sinks.active.store(sinks.file != nullptr, std::memory_order_release);
 }
 
-LogCapture::LogCapture() {
-    tCaptures.push_back(this);
+LogCapture::LogCapture() : world_(&World::Current()) {
+    world_->LogCaptures().push_back(this);
 }
 
 LogCapture::~LogCapture() {
-    std::erase(tCaptures, this);
+    std::erase(world_->LogCaptures(), this);
 }
 
 std::vector<LogLine> LogCapture::TakeNew() {

@@ -1,12 +1,14 @@
 #pragma once
 // The debug log: three levels, never shown to the player. Lines go to the log file of the data
-// folder when one is open, and to every LogCapture alive on the writing thread (tests, the
+// folder when one is open, and to every LogCapture alive in the writing thread's world (tests, the
 // headless driver's expect-log).
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class World;
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -31,7 +33,8 @@ public:
     static void StopEcho();
 };
 
-// Records the lines written on the constructing thread for as long as it lives; captures nest.
+// Records the lines written in the world it is made in for as long as it lives (which must be no
+// longer than the world's); captures nest.
 class LogCapture {
 public:
     LogCapture();
@@ -49,6 +52,7 @@ public:
     void Append(LogLine line) { lines_.push_back(std::move(line)); }
 
 private:
+    World* world_;
     std::vector<LogLine> lines_;
     std::size_t taken_ = 0;
 };

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "Engine/World.h"
+
 namespace engine {
 
 namespace {
@@ -18,37 +20,24 @@ static_assert(std::is_same_v<std::variant_alternative_t<kUnitDraw, ScriptedDraws
 
 using Streams = RandomStreams;
 
-void Reseed(Streams& s, std::uint64_t seed) {
-    s.seed = seed;
-    std::seed_seq base{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32), 0x5eedu};
-    std::mt19937_64 master(base);
-    s.service.seed(static_cast<std::mt19937::result_type>(master()));
-    s.seeds.seed(master());
-    s.ids.seed(master());
-}
-
-Streams& World() {
-    thread_local Streams streams = [] {
-        Streams s;
-        std::random_device device;
-        Reseed(s, (static_cast<std::uint64_t>(device()) << 32) | device());
-        return s;
-    }();
-    return streams;
+Streams& CurrentStreams() {
+    return World::Current().Streams();
 }
 
 }  // namespace
 
-RandomStreams Random::Snapshot() {
-    return World();
-}
-
-void Random::Restore(const RandomStreams& streams) {
-    World() = streams;
+void RandomStreams::Reseed(std::uint64_t worldSeed) {
+    seed = worldSeed;
+    std::seed_seq base{static_cast<std::uint32_t>(worldSeed), static_cast<std::uint32_t>(worldSeed >> 32),
+                       0x5eedu};
+    std::mt19937_64 master(base);
+    service.seed(static_cast<std::mt19937::result_type>(master()));
+    seeds.seed(master());
+    ids.seed(master());
 }
 
 float Random::Range(float a, float b) {
-    Streams& s = World();
+    Streams& s = CurrentStreams();
     if (s.script) [[unlikely]] {
         if (const auto* draw = s.script->Take(kFloatRoll, a, b, true)) return std::get<float>(*draw);
     }
@@ -60,7 +49,7 @@ float Random::Range(float a, float b) {
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
-    Streams& s = World();
+    Streams& s = CurrentStreams();
     if (s.script) [[unlikely]] {
         if (const auto* draw = s.script->Take(kIntDraw, a, b, false)) return std::get<int>(*draw);
     }
@@ -80,7 +69,7 @@ int Random::Range(int a, int b) {
 }
 
 double Random::Value() {
-    Streams& s = World();
+    Streams& s = CurrentStreams();
     if (s.script) [[unlikely]] {
         if (const auto* draw = s.script->Take(kUnitDraw, 0, 1, false)) return std::get<double>(*draw);
     }
@@ -91,31 +80,31 @@ double Random::Value() {
 }
 
 FreshRandom Random::FreshGenerator() {
-    return FreshRandom(static_cast<FreshRandom::result_type>(World().seeds()));
+    return FreshRandom(static_cast<FreshRandom::result_type>(CurrentStreams().seeds()));
 }
 
 std::mt19937_64& Random::IdSource() {
-    return World().ids;
+    return CurrentStreams().ids;
 }
 
 void Random::Seed(std::uint64_t seed) {
-    Reseed(World(), seed);
+    CurrentStreams().Reseed(seed);
 }
 
 std::uint64_t Random::WorldSeed() {
-    return World().seed;
+    return CurrentStreams().seed;
 }
 
 // ---- scripted draws ------------------------------------------------------------------------
 
-ScriptedDraws::ScriptedDraws(std::vector<Draw> draws) : draws_(std::move(draws)) {
-    Streams& s = World();
-    if (s.script) throw std::logic_error("scripted draws: a script is already running on this thread");
-    s.script = this;
+ScriptedDraws::ScriptedDraws(std::vector<Draw> draws)
+    : draws_(std::move(draws)), streams_(&CurrentStreams()) {
+    if (streams_->script) throw std::logic_error("scripted draws: a script is already running in this world");
+    streams_->script = this;
 }
 
 ScriptedDraws::~ScriptedDraws() {
-    World().script = nullptr;
+    streams_->script = nullptr;
 }
 
 const ScriptedDraws::Draw* ScriptedDraws::Take(std::size_t kind, double low, double high, bool highIncluded) {

@@ -1,6 +1,6 @@
 #pragma once
-// The world's random service. Every draw of the game comes from here, seeded from one world seed per
-// thread, so `--seed` (or a test's Seed call) makes a whole session reproducible.
+// The world's random service. Every draw of the game comes from here, seeded from one seed per world,
+// so `--seed` (or a test's Seed call) makes a whole session reproducible.
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -14,9 +14,9 @@ namespace engine {
 // (600 words of state), this one a tenth of a microsecond, and it is plenty for picks and shuffles.
 using FreshRandom = std::ranlux24_base;
 
-// Every stream of one world; a world scope keeps the thread's to put them back.
 class ScriptedDraws;
 
+// Every stream of one world (World.h).
 struct RandomStreams {
     std::uint64_t seed = 0;
     std::mt19937 service;
@@ -24,6 +24,9 @@ struct RandomStreams {
     std::mt19937_64 ids;
     // Set only while a test's ScriptedDraws lives; the one branch the draws pay for it.
     ScriptedDraws* script = nullptr;
+
+    // Restarts every stream from `worldSeed`.
+    void Reseed(std::uint64_t worldSeed);
 };
 
 class Random {
@@ -43,9 +46,6 @@ public:
     // Restarts every stream of this thread's world from `seed`.
     static void Seed(std::uint64_t seed);
     static std::uint64_t WorldSeed();
-
-    static RandomStreams Snapshot();
-    static void Restore(const RandomStreams& streams);
 };
 
 // A fixed sequence of the service's draws, for tests that must land a draw exactly on a rule's
@@ -75,6 +75,7 @@ private:
 
     std::vector<Draw> draws_;
     std::size_t next_ = 0;
+    RandomStreams* streams_;  // of the world it was made in
 };
 
 }  // namespace engine

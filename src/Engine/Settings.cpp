@@ -7,6 +7,7 @@
 #include <toml++/toml.h>
 
 #include "Engine/Errors.h"
+#include "Engine/World.h"
 #include "Platform/Files.h"
 
 namespace engine {
@@ -134,8 +135,7 @@ std::optional<std::string> Settings::UiFont() const {
 }
 
 Settings& Settings::Current() {
-    thread_local Settings current;
-    return current;
+    return World::Current().SettingsInUse();
 }
 
 void Settings::Install(Settings settings) {

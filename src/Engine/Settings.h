@@ -38,7 +38,7 @@ public:
     float FixedStep() const;
     std::optional<std::string> UiFont() const;
 
-    // The settings in use on this thread (defaults until one is installed).
+    // The settings in use in this thread's world (defaults until some are installed).
     static Settings& Current();
     static void Install(Settings settings);
 

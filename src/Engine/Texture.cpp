@@ -12,11 +12,11 @@
 #include <stb_image.h>
 
 #include "Engine/Errors.h"
+#include "Engine/World.h"
 
 namespace engine {
 
 namespace {
-thread_local std::vector<std::shared_ptr<TextureRequest>> tPending;
 std::atomic<std::uint64_t> gNextTextureId{1};
 
 // Worlds run on threads of their own, so the process-wide cache is locked. Textures by the file they
@@ -51,14 +51,15 @@ std::shared_ptr<const Sprite> MakeSprite(std::shared_ptr<const Texture> texture,
 
 std::shared_ptr<TextureRequest> TextureRequest::Get(std::string location) {
     auto request = std::make_shared<TextureRequest>(std::move(location));
-    tPending.push_back(request);
+    World::Current().PendingTextures().push_back(request);
     return request;
 }
 
 void TextureRequest::CompletePending() {
-    if (tPending.empty()) return;  // the loop asks every frame
+    World* world = World::Find();
+    if (!world || world->PendingTextures().empty()) return;  // the loop asks every frame
     std::vector<std::shared_ptr<TextureRequest>> pending;
-    pending.swap(tPending);
+    pending.swap(world->PendingTextures());
     for (auto& request : pending)
         request->Complete();
 }

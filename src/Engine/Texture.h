@@ -35,7 +35,8 @@ class TextureRequest : public Completion {
 public:
     // Asks for the picture at `location` (a file path). It is read on a later frame.
     static std::shared_ptr<TextureRequest> Get(std::string location);
-    // Completes every request still open on this thread; the game loop calls it at the start of a frame.
+    // Completes every request still open in this thread's world; the game loop calls it at the start of
+    // a frame.
     static void CompletePending();
 
     bool IsDone() const override { return done_; }

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
+#include "Engine/World.h"
 #include "Game/ConsoleGlue.h"
 #include "Game/DenseKeys.h"
 #include "Game/GlobalData.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/Numbers.h"
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
+#include "Engine/World.h"
 #include "Game/GlobalDataState.h"
 #include "Save/ItemJson.h"
 #include "Save/PlayerJson.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "Engine/GameWorld.h"
 #include "Engine/Records.h"
+#include "Engine/World.h"
 #include "Platform/Json.h"
 
 namespace GlobalClass {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
+#include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Platform/Json.h"
 

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/Numbers.h"
 #include "Engine/Random.h"
 #include "Engine/Text.h"
+#include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Game/PlayerDataState.h"
 

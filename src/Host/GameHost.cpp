@@ -2,14 +2,12 @@
 
 #include <filesystem>
 #include <map>
-#include <random>
 #include <stdexcept>
 
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
-#include "Engine/Random.h"
 #include "Engine/Settings.h"
+#include "Engine/World.h"
 #include "Game/FunctionalNpcData.h"
 #include "Platform/Clock.h"
 #include "Platform/Files.h"
@@ -50,21 +48,34 @@ void MakeFolder(const std::string& folder) {
 }
 
 // The world's folders, each from its option or else its default.
-void SetFolders(const std::optional<std::string>& dataDir, const std::optional<std::string>& configFile,
-                const std::optional<std::string>& assetsDir) {
-    engine::Folders::SetData(dataDir.value_or(engine::Folders::DefaultData()));
-    engine::Folders::SetSettingsFile(configFile.value_or(engine::Folders::DefaultSettingsFile()));
-    engine::Folders::SetAssets(assetsDir.value_or(engine::Folders::DefaultAssets()));
+engine::WorldOptions FoldersOf(const std::optional<std::string>& dataDir,
+                               const std::optional<std::string>& configFile,
+                               const std::optional<std::string>& assetsDir) {
+    engine::WorldOptions world;
+    world.dataFolder = dataDir.value_or(engine::Folders::DefaultData());
+    world.settingsFile = configFile.value_or(engine::Folders::DefaultSettingsFile());
+    world.assetFolder = assetsDir.value_or(engine::Folders::DefaultAssets());
+    return world;
+}
+
+engine::WorldOptions WorldOf(const HostOptions& options) {
+    engine::WorldOptions world = FoldersOf(options.dataDir, options.configFile, options.assetsDir);
+    world.seed = options.seed;
+    world.dataInMemory = options.dataInMemory;
+    world.keepLayouts = options.cacheLayouts;
+    world.reuseControls = options.reuseControls;
+    return world;
 }
 
 }  // namespace
 
-void SetUpToolWorld(const ToolOptions& options) {
+std::unique_ptr<engine::World> MakeToolWorld(const ToolOptions& options) {
     RegisterEverything();
-    engine::GameWorld::Reset();
-    SetFolders(options.dataDir, options.configFile, options.assetsDir);
+    auto world =
+        std::make_unique<engine::World>(FoldersOf(options.dataDir, options.configFile, options.assetsDir));
     engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
     engine::Log::EchoToStderr(engine::LogLevel::Error);
+    return world;
 }
 
 void RegisterEverything() {
@@ -72,13 +83,9 @@ void RegisterEverything() {
     screens::RegisterDemoScreen();
 }
 
-// The world scope, the first member, puts the thread's world back however the host ends: a host that
-// fails to start leaves nothing pointing at its members.
-GameHost::GameHost(const HostOptions& options) {
-    RegisterEverything();
-    engine::GameWorld::Reset();
-
-    SetFolders(options.dataDir, options.configFile, options.assetsDir);
+// The world, the first member, puts the thread back however the host ends: a host that fails to start
+// leaves nothing pointing at its members.
+GameHost::GameHost(const HostOptions& options) : world_((RegisterEverything(), WorldOf(options))) {
     MakeFolder(engine::Folders::Data());
     lock_ = std::make_unique<platform::FolderLock>(engine::Folders::Data());
     if (!fs::is_directory(engine::Folders::Assets() + "/scenes"))
@@ -93,17 +100,8 @@ GameHost::GameHost(const HostOptions& options) {
                              "): a second game on this data folder would not be noticed");
     }
 
-    std::uint64_t seed = 0;
-    if (options.seed) {
-        seed = *options.seed;
-    } else {
-        std::random_device device;
-        seed = (static_cast<std::uint64_t>(device()) << 32) | device();
-    }
-    engine::Random::Seed(seed);
-
-    catalog_.AddFolder(engine::Folders::Assets() + "/scenes");
-    engine::Scenes::SetCatalog(&catalog_);
+    engine::SceneCatalog& catalog = world_.Catalog();
+    catalog.AddFolder(engine::Folders::Assets() + "/scenes");
 
     engine::LoopSettings settings;
     settings.fixedStep = engine::Settings::Current().FixedStep();
@@ -123,7 +121,7 @@ GameHost::GameHost(const HostOptions& options) {
                 if (auto it = layouts_->layouts.find(number); it != layouts_->layouts.end())
                     return engine::BuildScene(*it->second, clock, layouts_->context, std::move(spare));
             }
-            const auto path = catalog_.PathOf(number);
+            const auto path = world_.Catalog().PathOf(number);
             if (!path) throw engine::DataError("there is no scene " + std::to_string(number));
             engine::LayoutContext context;
             context.assetFolder = assets;
@@ -135,9 +133,11 @@ GameHost::GameHost(const HostOptions& options) {
         },
         settings);
     // The screen opened next is most often one opened before: its controls are reused.
-    loop_->KeepLeftControls([this](int number, std::unique_ptr<engine::Panel> controls) {
-        spares_[number] = std::move(controls);
-    });
+    if (world_.Options().reuseControls) {
+        loop_->KeepLeftControls([this](int number, std::unique_ptr<engine::Panel> controls) {
+            spares_[number] = std::move(controls);
+        });
+    }
 
     // The merchants' stock is looked at once a minute on the main thread, between frames.
     loop_->AddFrameStartHook([] { GlobalClass::FunctionalNpcData::Tick(); });
@@ -149,9 +149,9 @@ GameHost::GameHost(const HostOptions& options) {
 
     // The start scene is 0; an asset folder without one starts in its lowest scene.
     int start = options.scene.value_or(0);
-    if (!options.scene && !catalog_.Has(start) && !catalog_.Numbers().empty())
-        start = catalog_.Numbers().front();
-    if (!catalog_.Has(start)) throw std::runtime_error("there is no scene " + std::to_string(start));
+    if (!options.scene && !catalog.Has(start) && !catalog.Numbers().empty())
+        start = catalog.Numbers().front();
+    if (!catalog.Has(start)) throw std::runtime_error("there is no scene " + std::to_string(start));
     loop_->LoadScene(start);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One game world on this thread, set up the way every host needs it: folders, settings, log file,
 // world seed, clock, the scene catalog of the asset folder, and the game loop that loads scenes
-// from their layouts.
+// from their layouts. The host's World owns all of it; destroying the host puts the thread back as
+// it was.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,7 +11,7 @@
 
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
-#include "Engine/WorldScope.h"
+#include "Engine/World.h"
 #include "Platform/FolderLock.h"
 
 namespace host {
@@ -32,6 +33,11 @@ struct HostOptions {
     // again. Either way a scene is made from the layout as compiled once per process (while the file
     // holds the same bytes).
     bool cacheLayouts = false;
+    // The data folder (an absolute path, then) is held in memory: the simulator's heroes.
+    bool dataInMemory = false;
+    // A screen opened again changes the controls of its last opening instead of making new ones, as
+    // the game does; off, every opening builds them afresh (tests about building).
+    bool reuseControls = true;
 };
 
 class GameHost {
@@ -43,16 +49,15 @@ public:
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
+    engine::World& World() { return world_; }
     engine::GameLoop& Loop() { return *loop_; }
-    const engine::SceneCatalog& Catalog() const { return catalog_; }
+    const engine::SceneCatalog& Catalog() const { return world_.Catalog(); }
 
 private:
-    // Declared first, so it ends last: the loop and the catalog are gone before it puts back what the
-    // thread had.
-    engine::WorldScope world_;
+    // Declared first, so it ends last: the loop is gone before the world it lives in.
+    engine::World world_;
     std::unique_ptr<platform::FolderLock> lock_;  // held for the host's whole life
     struct LayoutCache;
-    engine::SceneCatalog catalog_;
     std::unique_ptr<LayoutCache> layouts_;
     // The controls of the last scene of each number left, for its next opening.
     std::map<int, std::unique_ptr<engine::Panel>> spares_;
@@ -69,7 +74,8 @@ struct ToolOptions {
     std::optional<std::string> assetsDir;
 };
 
-// Folders, settings and a fresh world on this thread, as the game itself would have them.
-void SetUpToolWorld(const ToolOptions& options);
+// A world on this thread with the folders and settings the game itself would have, for as long as
+// the tool runs.
+std::unique_ptr<engine::World> MakeToolWorld(const ToolOptions& options);
 
 }  // namespace host

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/Text.h"
+#include "Engine/World.h"
 
 // ---- records -------------------------------------------------------------------------------
 

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "Platform/Services.h"
+
 namespace platform {
 
 namespace {
@@ -22,15 +24,6 @@ constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr std::int64_t kMicrosPerMinute = 60 * kMicrosPerSecond;
 constexpr std::int64_t kMicrosPerDay = 86'400 * kMicrosPerSecond;
 constexpr int kMaxFractionDigits = 7;
-
-// Each thread is its own world, with its own clock: a function, a base time and a counter of
-// seconds, or neither (the system clock).
-struct ThreadSource {
-    std::function<DateTime()> function;
-    DateTime base;
-    const double* elapsedSeconds = nullptr;
-};
-thread_local ThreadSource threadSource;
 
 // Bumped whenever the zone is read again; every thread's remembered offsets then go.
 std::atomic<std::uint64_t> zoneGeneration{1};
@@ -242,14 +235,14 @@ std::int64_t SystemUtcMicroseconds() {
 }  // namespace
 
 DateTime Clock::Now() {
-    const ThreadSource& source = threadSource;
+    const ClockSource& source = Services::Current().clock;
     if (source.elapsedSeconds) return source.base.AddSeconds(*source.elapsedSeconds);
     if (source.function) return source.function();
     return FromUtc(SystemUtcMicroseconds());
 }
 
 std::int64_t Clock::NowUtcMicroseconds() {
-    const ThreadSource& source = threadSource;
+    const ClockSource& source = Services::Current().clock;
     // The instant AddSeconds gives, without the offsets it looks up.
     if (source.elapsedSeconds)
         return source.base.utcMicroseconds + RoundToMicroseconds(*source.elapsedSeconds);
@@ -258,22 +251,22 @@ std::int64_t Clock::NowUtcMicroseconds() {
 }
 
 void Clock::SetSource(std::function<DateTime()> source) {
-    threadSource = ThreadSource{std::move(source), DateTime{}, nullptr};
+    Services::Installed("set the clock of").clock = ClockSource{std::move(source), DateTime{}, nullptr};
 }
 
 void Clock::SetSource(DateTime base, const double* elapsedSeconds) {
-    threadSource = ThreadSource{nullptr, base, elapsedSeconds};
+    Services::Installed("set the clock of").clock = ClockSource{nullptr, base, elapsedSeconds};
 }
 
 std::function<DateTime()> Clock::Source() {
-    const ThreadSource& source = threadSource;
+    const ClockSource& source = Services::Current().clock;
     if (source.elapsedSeconds)
         return [base = source.base, elapsed = source.elapsedSeconds] { return base.AddSeconds(*elapsed); };
     return source.function;
 }
 
 void Clock::ResetSource() {
-    threadSource = ThreadSource{};
+    Services::Installed("reset the clock of").clock = ClockSource{};
 }
 
 DateTime Clock::FromLocal(int year, int month, int day, int hour, int minute, int second) {

@@ -56,7 +56,8 @@ public:
     // without the zone's offset worked out for it.
     static std::int64_t NowUtcMicroseconds();
 
-    // Replaces this thread's source (an empty function restores the system clock).
+    // Replaces the source of this thread's world (an empty function restores the system clock);
+    // throws std::logic_error on a thread without a world (platform::Services).
     static void SetSource(std::function<DateTime()> source);
     // A source that runs from `base` by the seconds `*elapsedSeconds` holds at each reading (a game
     // loop's virtual time): Now() is base.AddSeconds(*elapsedSeconds). The counter must outlive the

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/Services.h"
+
 namespace platform {
 
 int FileLayer::CreateTemp(std::string& pattern) {
@@ -148,22 +150,9 @@ FileLayer& FileLayer::System() {
     return system;
 }
 
-FileLayer*& FileLayer::Installed() {
-    thread_local FileLayer* installed = nullptr;
-    return installed;
-}
-
 FileLayer& FileLayer::Current() {
-    FileLayer* installed = Installed();
-    return installed ? *installed : System();
-}
-
-ScopedFileLayer::ScopedFileLayer(FileLayer& layer) : previous_(FileLayer::Installed()) {
-    FileLayer::Installed() = &layer;
-}
-
-ScopedFileLayer::~ScopedFileLayer() {
-    FileLayer::Installed() = previous_;
+    FileLayer* files = Services::Current().files;
+    return files ? *files : System();
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The system calls the game makes on its data folder, behind one small interface held per thread:
+// The system calls the game makes on its data folder, behind one small interface of each world:
 // the durable write's steps, whole-file reads, the folder lock, listings. The game runs on the
 // system's own calls; a test installs a layer of its own to watch the order of the steps and to make
 // any one of them fail the way a full disk, a revoked permission or a failing device would (the way
@@ -64,29 +64,13 @@ public:
     virtual int ListFolder(const std::string& path, std::vector<std::string>& names);
     virtual int RenameNoReplace(const std::string& from, const std::string& to);  // renameat2
 
-    // The layer of this thread: the system's, unless a ScopedFileLayer put another in.
+    // The layer of this thread's world (platform::Services): the system's unless the world has another.
     static FileLayer& Current();
     static FileLayer& System();
-
-private:
-    friend class ScopedFileLayer;
-    static FileLayer*& Installed();
 };
 
 // Writes all of `bytes` through `files`, going on after short writes and interrupted calls: 0 or
 // the errno of the failure.
 int WriteWhole(FileLayer& files, int fd, std::span<const std::uint8_t> bytes);
-
-// Puts a layer in place on this thread for its lifetime, then restores the one before.
-class ScopedFileLayer {
-public:
-    explicit ScopedFileLayer(FileLayer& layer);
-    ~ScopedFileLayer();
-    ScopedFileLayer(const ScopedFileLayer&) = delete;
-    ScopedFileLayer& operator=(const ScopedFileLayer&) = delete;
-
-private:
-    FileLayer* previous_;
-};
 
 }  // namespace platform

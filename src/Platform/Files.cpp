@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "Platform/FileLayer.h"
+#include "Platform/Services.h"
 
 namespace platform {
 
@@ -331,7 +332,7 @@ void WriteReplacing(FileLayer& files, const std::string& path, const Payload& pa
     }
     std::optional<TempFileGuard> oldContentGuard;
     if (oldContent) oldContentGuard.emplace(files, *oldContent);
-    if (const auto& hook = testing::AtomicWriteHooks::Current().beforeRename) hook(tempPath);
+    if (const auto& hook = Services::Current().writeHooks.beforeRename) hook(tempPath);
 
     if (files.Rename(tempPath, path) != 0) ThrowFileError("rename the temp file over", path, errno);
     guard.Commit();
@@ -418,14 +419,5 @@ bool MoveUnlessTaken(const std::string& from, const std::string& to) {
     if (errno == EEXIST) return false;
     ThrowFileError("move " + from + " to", to, errno);
 }
-
-namespace testing {
-
-AtomicWriteHooks& AtomicWriteHooks::Current() {
-    thread_local AtomicWriteHooks hooks;
-    return hooks;
-}
-
-}  // namespace testing
 
 }  // namespace platform

@@ -25,8 +25,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Every call here goes through FileLayer::Current(), so a world whose data folder lives in memory
-// reads and writes it with the same code.
+// Every call here goes through FileLayer::Current(), the file layer of this thread's world, so a world
+// whose data folder lives in memory reads and writes it with the same code.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 // True for an existing regular file (or a link to one); false for folders and anything missing.
 bool FileExists(const std::string& path);
@@ -65,18 +65,5 @@ void WriteFileAtomically(const std::string& path, std::string_view text, const W
 // The same with bytes the file layer makes when it chooses (FileLayer.h): at once on disk, when first
 // read in a folder held in memory.
 void WriteFileAtomically(const std::string& path, DeferredBytesPtr bytes, const WriteOptions& options = {});
-
-namespace testing {
-
-// Lets a test break a write at the moment a crash would hurt most. Held per thread.
-struct AtomicWriteHooks {
-    // Called after the temp file is complete and synced (and the backup kept), just before it is
-    // renamed over the target; it receives the temp file's path. Throwing aborts the write.
-    std::function<void(const std::string& tempPath)> beforeRename;
-
-    static AtomicWriteHooks& Current();
-};
-
-}  // namespace testing
 
 }  // namespace platform

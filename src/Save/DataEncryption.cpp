@@ -4,11 +4,11 @@
 
 #include "Engine/Errors.h"
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
 #include "Engine/Text.h"
+#include "Engine/World.h"
 #include "Platform/Files.h"
 #include "Platform/Json.h"
 #include "Save/PlayerSaveData.h"

@@ -5,10 +5,10 @@
 
 #include "Engine/Errors.h"
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
 #include "Engine/Text.h"
+#include "Engine/World.h"
 #include "Platform/Files.h"
 #include "Platform/Json.h"
 #include "Save/DataEncryption.h"

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "Engine/Behaviour.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Records.h"
 #include "Engine/Text.h"
+#include "Engine/World.h"
 #include "Platform/Json.h"
 
 namespace screens {

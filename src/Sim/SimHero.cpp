@@ -16,9 +16,7 @@
 #include "Game/MonsterData.h"
 #include "Game/PlayerData.h"
 #include "Host/GameHost.h"
-#include "Platform/FileLayer.h"
 #include "Platform/Files.h"
-#include "Platform/MemoryFolder.h"
 #include "Save/SaveText.h"
 #include "Screens/FightReadiness.h"
 #include "Sim/SimHeroPlay.h"
@@ -30,17 +28,15 @@ using GlobalClass::PlayerData;
 
 namespace {
 
-// A hero lives in a data folder of its own. By default it is held in memory: the hundreds of synced
-// saves per game hour then cost no system calls and no kernel locks shared between threads. With a
-// folder on disk to make it in (--temp), it is a fresh folder there, for a developer to look at.
-// Either is gone, with everything in it, when the hero is done.
+// A hero lives in a data folder of its own. By default its world holds it in memory: the hundreds of
+// synced saves per game hour then cost no system calls and no kernel locks shared between threads.
+// With a folder on disk to make it in (--temp), it is a fresh folder there, for a developer to look
+// at. Either is gone, with everything in it, when the hero is done.
 class HeroFolder {
 public:
-    HeroFolder(const std::string& base, int index) {
-        if (base.empty()) {
-            memory_.emplace(MemoryRoot(index));
-            layer_.emplace(*memory_);
-            path_ = memory_->Root();
+    HeroFolder(const std::string& base, int index) : inMemory_(base.empty()) {
+        if (inMemory_) {
+            path_ = MemoryRoot(index);
             return;
         }
         std::string pattern = (fs::path(base) / "gloomhold-sim-XXXXXX").string();
@@ -49,24 +45,22 @@ public:
         path_ = pattern;
     }
     ~HeroFolder() {
-        if (memory_) return;
+        if (inMemory_) return;
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
     HeroFolder(const HeroFolder&) = delete;
     HeroFolder& operator=(const HeroFolder&) = delete;
     const std::string& Path() const { return path_; }
+    bool InMemory() const { return inMemory_; }
 
 private:
     // Below /dev/null, where no file system can hold anything: a file call that went past the memory
-    // layer by mistake fails loudly instead of writing to the disk.
+    // folder by mistake fails loudly instead of writing to the disk.
     static std::string MemoryRoot(int index) { return "/dev/null/gloomhold-sim-" + std::to_string(index); }
 
+    bool inMemory_;
     std::string path_;
-    std::optional<platform::MemoryFolder> memory_;
-    // This thread's files go to the memory folder while the hero plays; declared after it, so it is
-    // taken away first.
-    std::optional<platform::ScopedFileLayer> layer_;
 };
 
 constexpr int kMainScene = 1;
@@ -419,6 +413,7 @@ HeroResult PlayHero(const HeroOptions& options) {
     world.virtualClock = true;
     world.logFile = false;
     world.cacheLayouts = true;
+    world.dataInMemory = folder.InMemory();
     host::GameHost game(world);
     detail::HeroPlay play(options, game.Loop());
     return play.Play();

@@ -1,9 +1,22 @@
-// A record's world state: built once per world, whole or not at all.
+// A game world: each record's state built once per world, whole or not at all, and gone with the
+// world; a world made over another puts every piece of the one before back when it ends; a thread
+// without a world has none to lend.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
-#include "Engine/GameWorld.h"
+#include "Engine/Folders.h"
+#include "Engine/GameLoop.h"
+#include "Engine/Layout.h"
+#include "Engine/Log.h"
+#include "Engine/Random.h"
+#include "Engine/Settings.h"
+#include "Engine/World.h"
+#include "Platform/Clock.h"
+#include "Platform/Files.h"
 
 namespace {
 
@@ -27,8 +40,7 @@ void SetupFlaky(Flaky& s) {
     s.value = 2;
 }
 
-TEST(GameWorldTest, AFailedSetUpLeavesNothingBuiltAndThrowsAgainNextUse) {
-    engine::GameWorld::Reset();
+TEST(WorldTest, AFailedSetUpLeavesNothingBuiltAndThrowsAgainNextUse) {
     gSetups = 0;
     gFail = true;
     EXPECT_FALSE(engine::IsWorldStateBuilt<Flaky>());
@@ -44,10 +56,120 @@ TEST(GameWorldTest, AFailedSetUpLeavesNothingBuiltAndThrowsAgainNextUse) {
     EXPECT_TRUE(engine::IsWorldStateBuilt<Flaky>());
     FlakyState();
     EXPECT_EQ(gSetups, 4) << "built once per world";
-    engine::GameWorld::Reset();
-    EXPECT_FALSE(engine::IsWorldStateBuilt<Flaky>()) << "a new world has not built it yet";
+    {
+        engine::World fresh;
+        EXPECT_FALSE(engine::IsWorldStateBuilt<Flaky>()) << "a new world has not built it yet";
+        FlakyState();
+        EXPECT_EQ(gSetups, 5);
+    }
+    EXPECT_TRUE(engine::IsWorldStateBuilt<Flaky>()) << "the world before still holds its own";
     FlakyState();
     EXPECT_EQ(gSetups, 5);
+}
+
+// Counts its own destruction, and what the world looked like then.
+struct Counted {
+    static inline int alive = 0;
+    static inline bool destroyedInItsWorld = false;
+    engine::World* world = nullptr;
+    Counted() { ++alive; }
+    ~Counted() {
+        --alive;
+        destroyedInItsWorld = engine::World::Find() == world;
+    }
+};
+void SetupCounted(Counted& c) {
+    c.world = &engine::World::Current();
+}
+
+TEST(WorldTest, DestroyingAWorldDestroysItsRecordsWhileItIsStillCurrent) {
+    Counted::alive = 0;
+    {
+        engine::World world;
+        engine::WorldState<Counted>(&SetupCounted);
+        EXPECT_EQ(Counted::alive, 1);
+    }
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_TRUE(Counted::destroyedInItsWorld);
+}
+
+TEST(WorldTest, AWorldMadeOverAnotherPutsBackEveryPieceOfIt) {
+    engine::Random::Seed(7);
+    const int expected = engine::Random::Range(0, 1000000);
+    engine::Random::Seed(7);
+    engine::Folders::SetAssets("/before/assets");
+    const std::string settingsBefore = engine::Settings::Current().Path();
+    engine::LogCapture outer;
+    {
+        engine::World inner;
+        engine::Random::Seed(8);
+        engine::Random::Range(0, 10);
+        engine::Folders::SetAssets("/inside/assets");
+        engine::Settings::Install(engine::Settings::Load("/nowhere/settings.toml"));
+        platform::Clock::SetSource([] { return platform::Clock::FromLocal(2001, 1, 1); });
+        inner.Catalog().Add(3, "/nowhere/three.json");
+        engine::GameLoop loop([](int, const engine::FrameClock&) { return nullptr; }, {});
+        EXPECT_EQ(engine::GameLoop::Current(), &loop);
+        engine::LogCapture capture;
+        engine::Log::Info("inside");
+        EXPECT_TRUE(capture.Contains("inside"));
+    }
+    EXPECT_EQ(engine::Random::Range(0, 1000000), expected) << "the streams go on where they were";
+    EXPECT_EQ(engine::Folders::Assets(), "/before/assets");
+    EXPECT_EQ(engine::Settings::Current().Path(), settingsBefore);
+    EXPECT_GT(platform::Clock::Now(), platform::Clock::FromLocal(2020, 1, 1));
+    EXPECT_TRUE(engine::Scenes::Exists(12345)) << "the inner world's catalog is gone";
+    EXPECT_EQ(engine::GameLoop::Current(), nullptr);
+    EXPECT_FALSE(outer.Contains("inside")) << "a capture hears its own world only";
+}
+
+TEST(WorldTest, ADataFolderInMemoryNeverReachesTheDisk) {
+    const std::string folder = "/dev/null/gloomhold-world-test";
+    {
+        engine::WorldOptions options;
+        options.dataFolder = folder;
+        options.dataInMemory = true;
+        engine::World world(options);
+        platform::WriteFileAtomically(engine::Folders::Data() + "/playerdata_1.sav",
+                                      std::string_view("hero"));
+        EXPECT_TRUE(platform::FileExists(folder + "/playerdata_1.sav"));
+    }
+    EXPECT_FALSE(platform::FileExists(folder + "/playerdata_1.sav"));
+    engine::WorldOptions relative;
+    relative.dataFolder = "data";
+    relative.dataInMemory = true;
+    EXPECT_THROW(engine::World{relative}, std::invalid_argument);
+}
+
+TEST(WorldTest, AThreadWithoutAWorldHasNoneToLend) {
+    std::string problem;
+    std::thread([&] {
+        try {
+            engine::Random::Range(0, 10);
+        } catch (const std::logic_error& e) {
+            problem = e.what();
+        }
+    }).join();
+    EXPECT_NE(problem.find("no game world on this thread"), std::string::npos) << problem;
+}
+
+TEST(WorldTest, WorldsOnTwoThreadsDrawTheSameFromTheSameSeed) {
+    const auto draws = [] {
+        engine::WorldOptions options;
+        options.seed = 42;
+        engine::World world(options);
+        std::string seen;
+        for (int i = 0; i < 5; ++i)
+            seen += std::to_string(engine::Random::Range(0, 1000)) + " ";
+        return seen;
+    };
+    std::string first, second;
+    std::thread a([&] { first = draws(); });
+    std::thread b([&] { second = draws(); });
+    a.join();
+    b.join();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, draws());
 }
 
 }  // namespace

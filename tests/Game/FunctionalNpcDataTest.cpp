@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
 #include "Game/ConsoleRecords.h"
@@ -20,10 +19,7 @@ using platform::Json;
 
 class NpcDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(19);
-    }
+    void SetUp() override { engine::Random::Seed(19); }
 };
 
 std::vector<std::string> Names(const std::vector<Npc>& npcs) {

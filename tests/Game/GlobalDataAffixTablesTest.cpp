@@ -8,15 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/GameWorld.h"
 #include "Game/GlobalData.h"
 
 namespace {
 
 class CatalogAffixTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::GameWorld::Reset(); }
-
     static const EquipmentAffix& Affix(int key) {
         return GlobalData::EquipmentAffixInfo().At(std::to_string(key));
     }

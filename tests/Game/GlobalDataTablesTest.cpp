@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Engine/GameWorld.h"
 #include "Game/GlobalData.h"
 #include "Game/ItemPrice.h"
 
@@ -16,8 +15,6 @@ namespace {
 
 class CatalogTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::GameWorld::Reset(); }
-
     static const Item& Row(const std::string& key) { return *GlobalData::EquipmentDictionary().At(key); }
     template <class T>
     static const T& RowAs(const std::string& key) {

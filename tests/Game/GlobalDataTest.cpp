@@ -11,11 +11,11 @@
 #include "Engine/Behaviour.h"
 #include "Engine/Folders.h"
 #include "Engine/GameLoop.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Layout.h"
 #include "Engine/Log.h"
 #include "Engine/Records.h"
 #include "Engine/Texture.h"
+#include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Platform/Json.h"
 #include "Platform/TempFolder.h"
@@ -26,7 +26,6 @@ using engine::Json;
 
 class GlobalDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::GameWorld::Reset(); }
 };
 
 ItemPtr Loot(const char* name) {
@@ -79,12 +78,12 @@ TEST_F(GlobalDataTest, ColoursAreFractionsOf255) {
     }
 }
 
-TEST_F(GlobalDataTest, AResetWorldStartsAfresh) {
+TEST_F(GlobalDataTest, ANewWorldStartsAfresh) {
     GlobalData::SaveIndex() = 3;
     GlobalData::setKillCount(5);
     GlobalData::SetTowerLevel("0");
     GlobalData::Current().push_back(Loot("短剑"));
-    engine::GameWorld::Reset();
+    engine::World next;
     EXPECT_EQ(GlobalData::SaveIndex(), 0);
     EXPECT_EQ(GlobalData::KillCountSlider(), 0.f);
     EXPECT_EQ(GlobalData::TowerLevel(), 1);
@@ -121,7 +120,7 @@ TEST_F(GlobalDataTest, TowerLevelAdvancesOnlyOnZero) {
              Case{"a padded zero resets", {"0", " 0"}, 1},
          }) {
         SCOPED_TRACE(c.name);
-        engine::GameWorld::Reset();
+        engine::World caseWorld;
         for (const std::string& call : c.calls)
             GlobalData::SetTowerLevel(call);
         EXPECT_EQ(GlobalData::TowerLevel(), c.expected);
@@ -216,14 +215,13 @@ TEST_F(GlobalDataTest, CodeSettersStoreTheirTextAndTouchNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::GameWorld::Reset();
+        engine::World caseWorld;
         ASSERT_EQ(ReadCodeFields(), defaults);
         c.set();
         EXPECT_EQ(ReadCodeFields(), c.expected);
     }
 
     // The stored text is the one given, and a later call replaces it; a switch goes off again.
-    engine::GameWorld::Reset();
     GlobalData::FightStatusChange("2");
     GlobalData::FightStatusChange("1");
     GlobalData::ChangeWarehouseDirection("1");
@@ -249,7 +247,6 @@ public:
 class UnUsableSkillIconTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::GameWorld::Reset();
         previousAssets_ = engine::Folders::Assets();
         behaviours_.Add<IconLauncher>("IconLauncher");
     }
@@ -329,7 +326,6 @@ TEST_F(UnUsableSkillIconTest, BackslashesInTheLocationBecomeSlashes) {
 class GlobalDataConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::GameWorld::Reset();
         GlobalData::RegisterConsole();
         info_ = engine::RecordRegistry::Global().Find("GlobalData");
         ASSERT_NE(info_, nullptr);

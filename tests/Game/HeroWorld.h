@@ -1,12 +1,13 @@
 #pragma once
-// The least world a hero test needs: a fresh game world with a fixed seed, a temp data folder, settings
-// with a known save key and vector (in a settings file of that folder), a fixed local "now", and a
-// capture of the debug log. Undone afterwards, so tests never see each other's worlds.
+// The least world a hero test needs: a game world of its own with a fixed seed, a temp data folder,
+// settings with a known save key and vector (in a settings file of that folder), a fixed local "now",
+// and a capture of the debug log. The world goes with the test, so tests never see each other's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,16 +15,17 @@
 #include <vector>
 
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
+#include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Game/PlayerData.h"
 #include "Model/Item.h"
 #include "Platform/Aes.h"
 #include "Platform/Clock.h"
 #include "Platform/Files.h"
+#include "Platform/Services.h"
 #include "Platform/TempFolder.h"
 
 namespace herotest {
@@ -35,30 +37,34 @@ class HeroWorld : public ::testing::Test {
 protected:
     explicit HeroWorld(std::uint64_t seed = 7) : seed_(seed) {}
 
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(seed_);
-        engine::Folders::SetData(folder_.Path() + "/data");
-        engine::Settings settings = engine::Settings::Load(folder_ / "settings.toml");
-        settings.SetSaveKeyHex(kKeyHex);
-        settings.SetSaveIvHex(kIvHex);
-        engine::Settings::Install(std::move(settings));
-        SetToday(2026, 1, 15);
-        log_ = std::make_unique<engine::LogCapture>();
-    }
+    void SetUp() override { Launch(); }
 
     void TearDown() override {
         log_.reset();
-        platform::Clock::ResetSource();
-        platform::testing::AtomicWriteHooks::Current().beforeRename = nullptr;
-        engine::Settings::Install(engine::Settings());
-        engine::GameWorld::Reset();
+        world_.reset();
+    }
+
+    // The game started again on the same folder and settings: a new world with fresh records, the
+    // same seed and "now", and the log capture going on where it was.
+    void Relaunch() {
+        const std::vector<engine::LogLine> lines = log_ ? log_->Lines() : std::vector<engine::LogLine>{};
+        log_.reset();
+        world_.reset();
+        Launch();
+        for (const engine::LogLine& line : lines)
+            log_->Append(line);
     }
 
     // "Now" becomes 10:30 local time on that day.
     void SetToday(int year, int month, int day) {
         const platform::DateTime now = platform::Clock::FromLocal(year, month, day, 10, 30);
         platform::Clock::SetSource([now] { return now; });
+        today_ = now;
+    }
+
+    // Called with the temp path of every durable write just before it replaces its file.
+    void BeforeEachRename(std::function<void(const std::string&)> hook) {
+        world_->Platform().writeHooks.beforeRename = std::move(hook);
     }
 
     // A new hero in `slot`, made and read back the way the save-slot screen does it.
@@ -82,8 +88,31 @@ protected:
     }
 
     platform::testsupport::TempFolder folder_;
+    std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::LogCapture> log_;
     std::uint64_t seed_;
+
+private:
+    void Launch() {
+        engine::WorldOptions options;
+        options.dataFolder = folder_.Path() + "/data";
+        options.settingsFile = folder_ / "settings.toml";
+        options.seed = seed_;
+        world_ = std::make_unique<engine::World>(options);
+        engine::Settings settings = engine::Settings::Load(folder_ / "settings.toml");
+        settings.SetSaveKeyHex(kKeyHex);
+        settings.SetSaveIvHex(kIvHex);
+        engine::Settings::Install(std::move(settings));
+        if (today_) {
+            const platform::DateTime now = *today_;
+            platform::Clock::SetSource([now] { return now; });
+        } else {
+            SetToday(2026, 1, 15);
+        }
+        log_ = std::make_unique<engine::LogCapture>();
+    }
+
+    std::optional<platform::DateTime> today_;
 };
 
 // ---- save files made by hand ----------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Settings.h"
 #include "Game/ItemCatalogExport.h"
 #include "Platform/TempFolder.h"
@@ -18,7 +17,6 @@ using platform::Json;
 
 class ItemExportTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::GameWorld::Reset(); }
 };
 
 TEST_F(ItemExportTest, EveryCatalogRowInOrderUnderItsKey) {

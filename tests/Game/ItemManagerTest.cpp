@@ -17,9 +17,9 @@
 #include "Engine/Settings.h"
 #include "Game/GlobalData.h"
 #include "Game/ItemManager.h"
-#include "Game/PlayerData.h"
 #include "Game/ItemManagerProbe.h"
 #include "Game/LootWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 #include "Save/ItemJson.h"
 
@@ -317,7 +317,7 @@ TEST_F(LootCreateTest, AnIdIsTakenWhereverAnItemCanBe) {
                   [&](std::vector<ItemPtr>&) { GlobalData::Current().push_back(holder()); }},
          }) {
         SCOPED_TRACE(c.place);
-        engine::GameWorld::Reset();
+        Relaunch();
         std::vector<ItemPtr> list;
         EXPECT_TRUE(ItemManager::IsIdUnique(id, &list));
         c.put(list);
@@ -325,7 +325,7 @@ TEST_F(LootCreateTest, AnIdIsTakenWhereverAnItemCanBe) {
         EXPECT_TRUE(ItemManager::IsIdUnique(platform::Guid::NewRandom(engine::Random::IdSource()), &list));
     }
     // Without a list only the hero's places and the pending loot count.
-    engine::GameWorld::Reset();
+    Relaunch();
     std::vector<ItemPtr> list{holder()};
     EXPECT_TRUE(ItemManager::IsIdUnique(id, nullptr));
     EXPECT_FALSE(ItemManager::IsIdUnique(id, &list));

@@ -1,7 +1,7 @@
 #pragma once
-// Worlds for the loot, item text and shop tests. LootWorld: a fresh game world with a fixed seed and a
-// capture of the debug log. ShopWorld adds what a hero needs: a temp data folder, settings with a
-// known save key and vector, and a local "now" the test moves by hand. Both are undone afterwards.
+// Worlds for the loot, item text and shop tests. LootWorld: a game world of its own with a fixed seed
+// and a capture of the debug log. ShopWorld adds what a hero needs: a temp data folder, settings with
+// a known save key and vector, and a local "now" the test moves by hand. The world goes with the test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/Random.h"
 #include "Engine/Settings.h"
+#include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Game/PlayerData.h"
 #include "Platform/Clock.h"
@@ -27,40 +26,51 @@ class LootWorld : public ::testing::Test {
 protected:
     explicit LootWorld(std::uint64_t seed = 11) : seed_(seed) {}
 
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(seed_);
-        log_ = std::make_unique<engine::LogCapture>();
-    }
+    void SetUp() override { Launch(); }
     void TearDown() override {
         log_.reset();
-        platform::Clock::ResetSource();
-        engine::GameWorld::Reset();
+        world_.reset();
     }
 
     std::size_t LogCount(const std::string& text) const { return log_->Count(text); }
 
+    // A world of the test's seed, as Options() gives it, with a capture of its log.
+    virtual void Launch() {
+        world_ = std::make_unique<engine::World>(Options());
+        log_ = std::make_unique<engine::LogCapture>();
+    }
+    virtual engine::WorldOptions Options() const {
+        engine::WorldOptions options;
+        options.seed = seed_;
+        return options;
+    }
+    // A new world in place of the test's, for the next row of a table.
+    void Relaunch() {
+        log_.reset();
+        world_.reset();
+        Launch();
+    }
+
+    std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::LogCapture> log_;
     std::uint64_t seed_;
 };
 
 class ShopWorld : public LootWorld {
 protected:
-    void SetUp() override {
-        LootWorld::SetUp();
-        dataBefore_ = engine::Folders::Data();
-        engine::Folders::SetData(folder_.Path() + "/data");
+    void Launch() override {
+        LootWorld::Launch();
         engine::Settings settings = engine::Settings::Load(folder_ / "settings.toml");
         settings.SetSaveKeyHex("8f0e1d2c3b4a59687766554433221100");
         settings.SetSaveIvHex("00112233445566778899aabbccddeeff");
         engine::Settings::Install(std::move(settings));
-        now_ = platform::Clock::FromLocal(2026, 1, 15, 10, 30);
         platform::Clock::SetSource([this] { return now_; });
     }
-    void TearDown() override {
-        LootWorld::TearDown();
-        engine::Settings::Install(engine::Settings());
-        engine::Folders::SetData(dataBefore_);
+    engine::WorldOptions Options() const override {
+        engine::WorldOptions options = LootWorld::Options();
+        options.dataFolder = folder_.Path() + "/data";
+        options.settingsFile = folder_ / "settings.toml";
+        return options;
     }
 
     // A new hero in slot 1, made and read back the way the save-slot screen does it (level 1).
@@ -70,7 +80,7 @@ protected:
     }
     // A new world with a new hero, for the next row of a table.
     void FreshHero() {
-        engine::GameWorld::Reset();
+        Relaunch();
         std::filesystem::remove(SaveFile());
         NewHero();
     }
@@ -85,8 +95,7 @@ protected:
     std::string SaveFile() const { return folder_.Path() + "/data/playerdata_1.sav"; }
 
     platform::testsupport::TempFolder folder_;
-    std::string dataBefore_;
-    platform::DateTime now_;
+    platform::DateTime now_ = platform::Clock::FromLocal(2026, 1, 15, 10, 30);
 };
 
 // Chance checks: a count of `n` draws with probability `p` lies within `sigmas` standard deviations.

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
 #include "Game/ConsoleRecords.h"
@@ -18,10 +17,7 @@ using platform::Json;
 
 class MapDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(3);
-    }
+    void SetUp() override { engine::Random::Seed(3); }
 };
 
 TEST_F(MapDataTest, SixAreasOfNineMapsInIdOrder) {

@@ -2,6 +2,7 @@
 // the trial tower's fixed floors, maps whose area and level have no normal monster, and picking and
 // removing entries.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cmath>
 #include <set>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
+#include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Game/MonsterData.h"
 
@@ -21,10 +22,7 @@ using GlobalClass::MonsterData;
 
 class MonsterEncounterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(2024);
-    }
+    void SetUp() override { engine::Random::Seed(2024); }
 };
 
 // Area 1's last map: level 10, specials and a boss allowed.
@@ -121,10 +119,11 @@ TEST_F(MonsterEncounterTest, BossesNeedBossProgressAndThenComeInFourListsOfFive)
         float killCount;
         double bosses;
     };
+    std::optional<engine::World> caseWorld;
     for (const Case& c : {Case{"no progress", 0, 0.0}, Case{"just below one", 0.5f, 0.0},
                           Case{"one kill", 1, 0.8}, Case{"full", 100, 0.8}}) {
         SCOPED_TRACE(c.name);
-        engine::GameWorld::Reset();
+        caseWorld.emplace();
         engine::Random::Seed(77);
         GlobalData::setKillCount(c.killCount);
         const Frequencies f = Count(kLists, true, true);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Game/MonsterData.h"
 
@@ -21,10 +20,7 @@ using GlobalClass::MonsterData;
 
 class MonsterInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(13);
-    }
+    void SetUp() override { engine::Random::Seed(13); }
 };
 
 const CurrentMonster& Make(int monsterId, int prefixId, int postfixId) {

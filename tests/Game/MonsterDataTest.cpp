@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
 #include "Game/ConsoleRecords.h"
@@ -21,10 +20,7 @@ using platform::Json;
 
 class MonsterCatalogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(11);
-    }
+    void SetUp() override { engine::Random::Seed(11); }
 };
 
 const Monster& ById(int id) {

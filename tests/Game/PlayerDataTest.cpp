@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Game/GlobalData.h"
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 
 namespace {
 
@@ -133,14 +133,14 @@ TEST_F(PlayerStateTest, HeroIdKeepsTheSlotAboveSixteenRandomBitsThatFollowTheSee
 
     // The same seed in a fresh world and folder makes the same hero id.
     std::filesystem::remove_all(folder_.Path() + "/data");
-    engine::GameWorld::Reset();
+    Relaunch();
     engine::Random::Seed(7);
     NewHero(3);
     EXPECT_EQ(PlayerData::PlayerId(), first);
     EXPECT_EQ(PlayerData::EquippedItems().At("0")->itemId, firstSword);
 
     std::filesystem::remove_all(folder_.Path() + "/data");
-    engine::GameWorld::Reset();
+    Relaunch();
     engine::Random::Seed(8);
     NewHero(65535);
     EXPECT_EQ(static_cast<unsigned>(PlayerData::PlayerId()) >> 16, 65535u);
@@ -274,7 +274,7 @@ TEST_F(PlayerStateTest, AreaUnlockFollowsBeatenBossesOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // AllowArea only rises, so each case starts from a hero raised to its starting value.
-        engine::GameWorld::Reset();
+        Relaunch();
         std::filesystem::remove_all(folder_.Path() + "/data");
         NewHero(1);
         while (PlayerData::AllowArea() < c.allowBefore)

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Game/WorldCatalogExport.h"
 #include "Save/SkillJson.h"
@@ -18,10 +17,7 @@ using platform::Json;
 
 class WorldExportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(23);
-    }
+    void SetUp() override { engine::Random::Seed(23); }
 };
 
 std::vector<std::string> MemberNames(const Json& object) {

@@ -5,14 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "Engine/GameWorld.h"
 #include "Model/Item.h"
 
 namespace {
 
 class ItemModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::GameWorld::Reset(); }
 };
 
 EquipmentAffix RolledAffix(const char* name, float value) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Engine/Folders.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Log.h"
 #include "Engine/LoopFixture.h"
 #include "Engine/Random.h"
@@ -25,10 +24,7 @@ public:
 
 class SkillIconTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(7);
-    }
+    void SetUp() override { engine::Random::Seed(7); }
     void TearDown() override { engine::Folders::SetAssets(engine::Folders::DefaultAssets()); }
 
     // A loop whose first scene holds the icon screen; the loader starts with the screen's set-up.

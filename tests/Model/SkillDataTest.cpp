@@ -6,19 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Text.h"
+#include "Engine/World.h"
 #include "Model/SkillData.h"
 
 namespace {
 
 class SkillCatalogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(31);
-    }
+    void SetUp() override { engine::Random::Seed(31); }
 };
 
 const SkillData& Skill(int id) {
@@ -341,7 +338,7 @@ TEST_F(SkillCatalogTest, TheLookupGoesByCharacterLevelNotByPosition) {
 TEST_F(SkillCatalogTest, EachWorldBuildsItsOwnCatalog) {
     SkillData& first = *SkillManager::Skills().At("1");
     first.CurrentSkillLevel = 5;
-    engine::GameWorld::Reset();
+    engine::World next;
     EXPECT_EQ(SkillManager::Skills().At("1")->CurrentSkillLevel, 0);
     EXPECT_EQ(SkillManager::SkillIconList().Size(), 12u);
     for (const auto& icon : SkillManager::SkillIconList()) {

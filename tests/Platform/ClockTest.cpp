@@ -1,6 +1,7 @@
 // Local dates and times as the save file writes them, under several zones, and the per-thread clock
 // that tests and the headless host set.
 #include "Platform/Clock.h"
+#include "Platform/Services.h"
 
 #include <thread>
 
@@ -276,17 +277,26 @@ TEST_F(ClockSourceTest, TheInstantAloneIsNowsInstantForEverySource) {
     EXPECT_LE(instant, after);
 }
 
-TEST_F(ClockSourceTest, EachThreadHasItsOwnClock) {
+TEST_F(ClockSourceTest, EachWorldsThreadHasItsOwnClock) {
     Clock::SetSource([] { return DateTime{kJan15Utc, 0}; });
     std::int64_t otherThreadNow = 0;
     std::int64_t otherThreadInjected = 0;
+    bool refusedWithoutServices = false;
     std::thread other([&] {
         otherThreadNow = Clock::Now().utcMicroseconds;
+        try {
+            Clock::SetSource([] { return DateTime{7, 0}; });
+        } catch (const std::logic_error&) {
+            refusedWithoutServices = true;
+        }
+        Services services;
+        ServicesScope scope(services);
         Clock::SetSource([] { return DateTime{42, 0}; });
         otherThreadInjected = Clock::Now().utcMicroseconds;
     });
     other.join();
-    EXPECT_NE(otherThreadNow, kJan15Utc);
+    EXPECT_NE(otherThreadNow, kJan15Utc) << "a thread without services reads the system's clock";
+    EXPECT_TRUE(refusedWithoutServices) << "and has none of its own to change";
     EXPECT_EQ(otherThreadInjected, 42);
     EXPECT_EQ(Clock::Now().utcMicroseconds, kJan15Utc);
 }

@@ -1,6 +1,8 @@
 // Durable file writes: the new content arrives whole or not at all, the previous content is kept as
 // the backup, failures name the path and clean up after themselves; and the small read helpers.
 #include "Platform/Files.h"
+#include "Platform/Services.h"
+#include "Platform/UsingFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +26,8 @@
 #include "Platform/TempFolder.h"
 
 namespace platform {
+using platform::testsupport::UsingFiles;
+
 namespace {
 
 using ::testing::AllOf;
@@ -53,7 +57,7 @@ std::set<std::string> NamesIn(const std::string& folder) {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void TearDown() override { testing::AtomicWriteHooks::Current() = {}; }
+    void TearDown() override { platform::Services::Installed("hook a write").writeHooks = {}; }
 
     TempFolder folder_;
     std::string save_ = folder_ / "playerdata_1.sav";
@@ -141,7 +145,7 @@ TEST_F(FilesTest, TheTempFileIsCompleteInTheSameFolderBeforeTheRename) {
     WriteFileAtomically(save_, Bytes("old"));
     std::string seenTemp;
     std::string seenContent;
-    testing::AtomicWriteHooks::Current().beforeRename = [&](const std::string& tempPath) {
+    platform::Services::Installed("hook a write").writeHooks.beforeRename = [&](const std::string& tempPath) {
         seenTemp = tempPath;
         seenContent = ReadText(tempPath);
         EXPECT_EQ(ReadText(save_), "old");
@@ -155,7 +159,7 @@ TEST_F(FilesTest, TheTempFileIsCompleteInTheSameFolderBeforeTheRename) {
 TEST_F(FilesTest, AnInterruptedWriteLeavesTheOldFileAndNoTempFile) {
     WriteFileAtomically(save_, Bytes("good old save"), {.backupPath = backup_});
     WriteFileAtomically(save_, Bytes("good newer save"), {.backupPath = backup_});
-    testing::AtomicWriteHooks::Current().beforeRename = [](const std::string&) {
+    platform::Services::Installed("hook a write").writeHooks.beforeRename = [](const std::string&) {
         throw std::runtime_error("power cut");
     };
     EXPECT_THROW(WriteFileAtomically(save_, Bytes("never seen"), {.backupPath = backup_}),
@@ -165,7 +169,7 @@ TEST_F(FilesTest, AnInterruptedWriteLeavesTheOldFileAndNoTempFile) {
     EXPECT_NE(ReadText(backup_), "never seen");
     EXPECT_EQ(NamesIn(folder_.Path()), (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
 
-    testing::AtomicWriteHooks::Current() = {};
+    platform::Services::Installed("hook a write").writeHooks = {};
     WriteFileAtomically(save_, Bytes("written after all"));
     EXPECT_EQ(ReadText(save_), "written after all");
 }
@@ -179,7 +183,7 @@ TEST_F(FilesTest, TheTempFileIsSyncedBeforeItsRenameAndTheFolderAfterIt) {
         if (hasBackup) WriteFileAtomically(save_, Bytes("old"), withBackup);
         FaultyFiles files;
         {
-            ScopedFileLayer layer(files);
+            UsingFiles layer(files);
             WriteFileAtomically(save_, Bytes("new"), withBackup);
         }
         ASSERT_EQ(ReadText(save_), "new");
@@ -264,7 +268,7 @@ TEST_F(FilesTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
         const std::vector<std::uint8_t> content(40000, 'n');
         FaultyFiles files(c.fault);
         try {
-            ScopedFileLayer layer(files);
+            UsingFiles layer(files);
             WriteFileAtomically(save_, content, withBackup);
             ADD_FAILURE() << "the write went through";
         } catch (const FileError& error) {
@@ -284,7 +288,7 @@ TEST_F(FilesTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
 
 TEST_F(FilesTest, AFirstWriteWhoseFolderSyncFailsLeavesNoFile) {
     FaultyFiles files({{Step::SyncFolder, EIO}});
-    ScopedFileLayer layer(files);
+    UsingFiles layer(files);
     EXPECT_THROW(WriteFileAtomically(save_, Bytes("new"), {.backupPath = backup_}), FileError);
     EXPECT_TRUE(NamesIn(folder_.Path()).empty());
 }
@@ -304,13 +308,13 @@ TEST_F(FilesTest, ShortWritesCompleteTheFileAndAWriteOfNothingFails) {
         content[i] = static_cast<std::uint8_t>(i % 251);
     {
         Trickle files(7);
-        ScopedFileLayer layer(files);
+        UsingFiles layer(files);
         WriteFileAtomically(save_, content);
     }
     EXPECT_EQ(ReadFileBytes(save_), content);
     {
         Trickle files(0);
-        ScopedFileLayer layer(files);
+        UsingFiles layer(files);
         EXPECT_THROW(WriteFileAtomically(save_, Bytes("never")), FileError);
     }
     EXPECT_EQ(ReadFileBytes(save_), content);
@@ -339,7 +343,7 @@ TEST_F(FilesTest, LeftTempFilesOfTheTargetAndItsBackupAreRemovedOnRequest) {
 }
 
 TEST_F(FilesTest, HooksBelongToTheirThread) {
-    testing::AtomicWriteHooks::Current().beforeRename = [](const std::string&) {
+    platform::Services::Installed("hook a write").writeHooks.beforeRename = [](const std::string&) {
         throw std::runtime_error("no");
     };
     std::thread other([&] { WriteFileAtomically(save_, Bytes("from another thread")); });

@@ -3,6 +3,8 @@
 // the system would, write times are the world's clock, paths outside it reach the disk, and nothing
 // of it ever lands on the disk.
 #include "Platform/MemoryFolder.h"
+#include "Platform/Services.h"
+#include "Platform/UsingFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +30,8 @@
 #include "Platform/TempFolder.h"
 
 namespace platform {
+using platform::testsupport::UsingFiles;
+
 namespace {
 
 using ::testing::AllOf;
@@ -64,7 +68,7 @@ protected:
 };
 
 TEST_F(MemoryFolderTest, AWriteIsReadBackAndTheBackupKeepsThePreviousContent) {
-    ScopedFileLayer layer(memory_);
+    UsingFiles layer(memory_);
     EXPECT_FALSE(FileExists(save_));
     WriteFileAtomically(save_, Bytes("first"), withBackup_);
     EXPECT_EQ(ReadText(save_), "first");
@@ -112,7 +116,7 @@ TEST_F(MemoryFolderTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
         {"folder sync", {Step::SyncFolder, EIO}, "previous content is back"},
         {"backup rename", {Step::Rename, EIO, 2}, "Input/output error"},
     };
-    ScopedFileLayer below(memory_);
+    UsingFiles below(memory_);
     for (const Case& c : cases)
         for (const bool deferred : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (deferred ? ", deferred bytes" : ""));
@@ -122,7 +126,7 @@ TEST_F(MemoryFolderTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
             FaultyFiles files(c.fault, memory_);
             bool failed = false;
             try {
-                ScopedFileLayer layer(files);
+                UsingFiles layer(files);
                 if (deferred) {
                     WriteFileAtomically(save_, Deferred(std::string(content.begin(), content.end())),
                                         withBackup_);
@@ -153,7 +157,7 @@ TEST_F(MemoryFolderTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
 // A save replaced before anything read it is never encrypted: deferred bytes are made at the first
 // read of their file (or of the backup that took them over), once, and never when replaced unread.
 TEST_F(MemoryFolderTest, DeferredBytesAreMadeWhenFirstReadAndNeverWhenReplacedUnread) {
-    ScopedFileLayer layer(memory_);
+    UsingFiles layer(memory_);
     const auto first = Deferred("first save");
     const auto second = Deferred("second, longer save");
     const auto third = Deferred("third");
@@ -172,7 +176,7 @@ TEST_F(MemoryFolderTest, DeferredBytesAreMadeWhenFirstReadAndNeverWhenReplacedUn
 }
 
 TEST_F(MemoryFolderTest, BytesThatCannotBeMadeFailTheReadAndAreAskedForAgain) {
-    ScopedFileLayer layer(memory_);
+    UsingFiles layer(memory_);
     const auto save = Deferred("the save", 1);
     WriteFileAtomically(save_, save, withBackup_);
     try {
@@ -186,7 +190,7 @@ TEST_F(MemoryFolderTest, BytesThatCannotBeMadeFailTheReadAndAreAskedForAgain) {
 }
 
 TEST_F(MemoryFolderTest, WritingIntoDeferredBytesMakesThemFirstAndTruncatingDropsThem) {
-    ScopedFileLayer layer(memory_);
+    UsingFiles layer(memory_);
     FileLayer& files = FileLayer::Current();
     WriteFileAtomically(save_, Deferred("abcdef"));
     int fd = files.Open(save_, O_WRONLY);
@@ -216,9 +220,9 @@ TEST_F(MemoryFolderTest, WritingIntoDeferredBytesMakesThemFirstAndTruncatingDrop
 }
 
 TEST_F(MemoryFolderTest, TempFilesLeftByACrashAreSweptByTheNextSave) {
-    ScopedFileLayer layer(memory_);
+    UsingFiles layer(memory_);
     WriteFileAtomically(save_, Bytes("before the crash"), withBackup_);
-    testing::AtomicWriteHooks::Current().beforeRename = [](const std::string&) {
+    platform::Services::Installed("hook a write").writeHooks.beforeRename = [](const std::string&) {
         throw std::runtime_error("crash");
     };
     // The hook stands for a crash: the guard that would remove the temp file is as gone as the process.
@@ -227,10 +231,10 @@ TEST_F(MemoryFolderTest, TempFilesLeftByACrashAreSweptByTheNextSave) {
         int Remove(const std::string&) override { return 0; }
     } crashing(std::nullopt, memory_);
     {
-        ScopedFileLayer crash(crashing);
+        UsingFiles crash(crashing);
         EXPECT_THROW(WriteFileAtomically(save_, Bytes("lost"), withBackup_), std::runtime_error);
     }
-    testing::AtomicWriteHooks::Current() = {};
+    platform::Services::Installed("hook a write").writeHooks = {};
     EXPECT_EQ(NamesIn(memory_.Root()).size(), 3u)
         << "the save and the crash's temp files of it and its backup";
     WriteFileAtomically(save_, Bytes("after"), withBackup_);
@@ -327,7 +331,7 @@ TEST_F(MemoryFolderTest, TheFolderAnswersAsTheSystemDoes) {
     };
     // A fresh folder for each call, on either side: files a and b, and an empty folder sub.
     auto answer = [](FileLayer& files, const std::string& at, const Case& c) {
-        ScopedFileLayer layer(files);
+        UsingFiles layer(files);
         MakeFolders(at + "/sub");
         WriteFileAtomically(at + "/a", Bytes("a"));
         WriteFileAtomically(at + "/b", Bytes("b"));
@@ -353,7 +357,7 @@ TEST_F(MemoryFolderTest, TheFolderAnswersAsTheSystemDoes) {
 }
 
 TEST_F(MemoryFolderTest, ExistsOnlyForFilesAndSizesOnlyFiles) {
-    ScopedFileLayer layer(memory_);
+    UsingFiles layer(memory_);
     MakeFolders(memory_.Root() + "/sub/deeper");
     WriteFileAtomically(save_, Bytes("x"));
     struct Case {
@@ -383,7 +387,7 @@ TEST_F(MemoryFolderTest, PathsOutsideTheRootReachTheDisk) {
     // A name that only starts like the root is no path below it.
     const std::string sibling = disk_.Path() + "/data-other/x";
     {
-        ScopedFileLayer layer(memory_);
+        UsingFiles layer(memory_);
         WriteFileAtomically(outside, Bytes("on disk"), {.backupPath = outside + ".bak"});
         WriteFileAtomically(outside, Bytes("on disk again"), {.backupPath = outside + ".bak"});
         EXPECT_TRUE(FileExists(outside));
@@ -405,7 +409,7 @@ TEST_F(MemoryFolderTest, PathsOutsideTheRootReachTheDisk) {
 }
 
 TEST_F(MemoryFolderTest, WriteTimesAreTheWorldsClock) {
-    ScopedFileLayer layer(memory_);
+    UsingFiles layer(memory_);
     WriteFileAtomically(save_, Bytes("one"), withBackup_);
     EXPECT_EQ(LastWriteTime(save_).utcMicroseconds, now_);
     const std::int64_t first = now_;
@@ -421,7 +425,7 @@ TEST_F(MemoryFolderTest, WriteTimesAreTheWorldsClock) {
     const DateTime noon = Clock::FromLocal(2026, 3, 14, 12, 30, 5);
     Clock::SetSource([noon] { return noon; });
     {
-        ScopedFileLayer worldLayer(world);
+        UsingFiles worldLayer(world);
         WriteFileAtomically(world.Root() + "/playerdata_2.sav", Bytes("x"));
         EXPECT_EQ(LastWriteTime(world.Root() + "/playerdata_2.sav"), noon);
         EXPECT_EQ(LastWriteTime(world.Root() + "/playerdata_2.sav").ToDisplayText(), "2026-03-14 12:30:05");
@@ -431,7 +435,7 @@ TEST_F(MemoryFolderTest, WriteTimesAreTheWorldsClock) {
 }
 
 TEST_F(MemoryFolderTest, TheFolderLockIsHeldInMemory) {
-    ScopedFileLayer layer(memory_);
+    UsingFiles layer(memory_);
     {
         FolderLock first(memory_.Root());
         EXPECT_EQ(ReadText(first.Path()), std::to_string(::getpid()) + "\n");
@@ -453,7 +457,7 @@ TEST(MemoryFolder, NeedsAnAbsoluteRootAndFreesEverythingWithIt) {
     EXPECT_THROW(MemoryFolder("relative/data"), std::invalid_argument);
     EXPECT_THROW(MemoryFolder("/"), std::invalid_argument);
     MemoryFolder memory("/dev/null/gloomhold-test", [] { return 0; });
-    ScopedFileLayer layer(memory);
+    UsingFiles layer(memory);
     const std::vector<std::uint8_t> content(135'000, 7);
     for (int i = 0; i < 50; ++i)
         WriteFileAtomically(memory.Root() + "/playerdata_1.sav", content,

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Platform/Json.h"
 #include "Save/ItemJson.h"
 
@@ -22,7 +21,6 @@ using platform::Json;
 
 class ItemJsonTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::GameWorld::Reset(); }
 };
 
 // Every field of the record's classes set away from its default, so a field the reader drops shows.

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/FaultyFiles.h"
 #include "Platform/FileLayer.h"
+#include "Platform/UsingFiles.h"
 #include "Save/PlayerSaveData.h"
 
 namespace {
@@ -23,9 +24,9 @@ namespace fs = std::filesystem;
 using GlobalClass::PlayerData;
 using GlobalClass::PlayerSaveData;
 using herotest::HeroWorld;
-using platform::ScopedFileLayer;
 using platform::testsupport::FaultyFiles;
 using platform::testsupport::Step;
+using platform::testsupport::UsingFiles;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
@@ -67,7 +68,7 @@ TEST_F(SaveFaultTest, AFailedSaveLeavesTheSlotAndItsBackupLoadable) {
         PlayerData::GainCoins(1);
         FaultyFiles files(c.fault);
         try {
-            ScopedFileLayer layer(files);
+            UsingFiles layer(files);
             PlayerData::SavePlayerData();
             ADD_FAILURE() << "the save went through";
         } catch (const engine::DataError& e) {

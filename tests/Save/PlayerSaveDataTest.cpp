@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 #include "Platform/ZoneScope.h"
 #include "Save/PlayerJson.h"
@@ -79,7 +79,7 @@ TEST_F(SaveFileTest, NewHeroDocumentInEveryZone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
         platform::testsupport::ZoneScope zone(c.zone);
-        engine::GameWorld::Reset();
+        Relaunch();
         fs::remove_all(folder_.Path() + "/data");
         SetToday(2026, 1, 15);
         NewHero(1);
@@ -247,7 +247,7 @@ protected:
 };
 
 TEST_F(SaveRoundTripTest, EveryFieldComesBackFromTheFile) {
-    engine::GameWorld::Reset();
+    Relaunch();
     GlobalData::SaveIndex() = 2;
     PlayerData::LoadPlayerData(2);
     EXPECT_EQ(HeroAsDocument(), saved_);
@@ -321,7 +321,7 @@ TEST_F(SaveRoundTripTest, MembersInAnotherOrderAndLetterCaseStillLoad) {
     ASSERT_EQ(scrambled.begin().key(), "rEMAININGaTTRIBUTEpOINTS");
     ASSERT_EQ(scrambled["eQUIPPEDiTEMS"]["0"].begin().key(), "$type");
     WriteBytes(SlotFile(2), Encrypt(scrambled.dump()));
-    engine::GameWorld::Reset();
+    Relaunch();
     GlobalData::SaveIndex() = 2;
     PlayerData::LoadPlayerData(2);
     EXPECT_EQ(HeroAsDocument(), saved_);
@@ -329,7 +329,7 @@ TEST_F(SaveRoundTripTest, MembersInAnotherOrderAndLetterCaseStillLoad) {
 
 TEST_F(SaveRoundTripTest, AByteOrderMarkBeforeTheDocumentIsSkipped) {
     WriteBytes(SlotFile(2), Encrypt("\xEF\xBB\xBF" + Document(2).dump()));
-    engine::GameWorld::Reset();
+    Relaunch();
     GlobalData::SaveIndex() = 2;
     PlayerData::LoadPlayerData(2);
     EXPECT_EQ(HeroAsDocument(), saved_);
@@ -402,11 +402,11 @@ TEST_F(SaveFileTest, ASaveInterruptedBeforeTheRenameLeavesThePreviousOne) {
     PlayerData::GainCoins(50);
     PlayerData::SavePlayerData();
     PlayerData::GainCoins(25);
-    platform::testing::AtomicWriteHooks::Current().beforeRename = [](const std::string&) {
+    engine::World::Current().Platform().writeHooks.beforeRename = [](const std::string&) {
         throw std::runtime_error("the power went out");
     };
     EXPECT_ANY_THROW(PlayerData::SavePlayerData());
-    platform::testing::AtomicWriteHooks::Current().beforeRename = nullptr;
+    engine::World::Current().Platform().writeHooks.beforeRename = nullptr;
 
     EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(1)).coins, 50);
     std::vector<std::string> files;
@@ -473,7 +473,7 @@ TEST_F(SaveFileTest, KeyAndVectorAreMadeAndStoredBeforeTheFirstSave) {
     const std::string settingsFile = folder_ / "fresh.toml";
     engine::Settings::Install(engine::Settings::Load(settingsFile));
     bool checkedBeforeSave = false;
-    platform::testing::AtomicWriteHooks::Current().beforeRename = [&](const std::string& temp) {
+    engine::World::Current().Platform().writeHooks.beforeRename = [&](const std::string& temp) {
         if (temp.find("playerdata_1.sav") == std::string::npos || checkedBeforeSave) return;
         // The save file is about to appear: its key must already be on disk.
         const engine::Settings onDisk = engine::Settings::Load(settingsFile);

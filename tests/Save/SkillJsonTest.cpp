@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Engine/Records.h"
 #include "Game/ConsoleRecords.h"
@@ -20,10 +19,7 @@ using platform::Json;
 
 class SkillJsonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(5);
-    }
+    void SetUp() override { engine::Random::Seed(5); }
 };
 
 std::vector<std::string> MemberNames(const Json& object) {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "Engine/GameWorld.h"
 #include "Engine/Random.h"
 #include "Model/SkillData.h"
 #include "Screens/FightFormula.h"
@@ -20,11 +19,7 @@ using screens::Fightformula;
 
 class FightFormulaTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::GameWorld::Reset();
-        engine::Random::Seed(11);
-    }
-    void TearDown() override { engine::GameWorld::Reset(); }
+    void SetUp() override { engine::Random::Seed(11); }
 
     // The hero's own copy of a catalog skill, learned to `level`.
     static SkillData Skill(int id, int level) {

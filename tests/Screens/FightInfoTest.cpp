@@ -390,7 +390,7 @@ TEST_F(FightInfoTest, TowerMonstersKeepTheirCatalogNumbers) {
 TEST_F(FightInfoTest, TheHeroPanelShowsLifeAndManaAndThePetsOrLogsTheirAbsence) {
     // The layout shows the pet picture and the monster skill icons, so only the screen's set-up can
     // hide them.
-    layouts_[3] = WithShown(ShippedLayout("fight.json"), {"PetImage", "MonsterSkillIcon{i}"});
+    UseLayout(3, WithShown(ShippedLayout("fight.json"), {"PetImage", "MonsterSkillIcon{i}"}));
     PickNormalGroup(3);
     Enter(3);
     ASSERT_TRUE(Fight().PetImage->IsShown());

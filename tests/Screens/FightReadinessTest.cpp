@@ -4,11 +4,14 @@
 #include <functional>
 
 #include "Engine/Errors.h"
+#include "Engine/Random.h"
 #include "Engine/Text.h"
+#include "Engine/World.h"
 #include "FightWorld.h"
 #include "Platform/Files.h"
 #include "Platform/Guid.h"
 #include "Platform/Json.h"
+#include "Platform/Services.h"
 
 namespace {
 
@@ -149,7 +152,7 @@ TEST_F(FightReadinessTest, AFightLogLabelIsEmptiedAtEveryStepWhenTheLayoutHasOne
     Json layout = platform::ParseJson(text.str());
     layout["controls"].push_back(Json::parse(R"({"name": "Log", "kind": "label", "text": "旧的记录"})"));
     layout["behaviours"][0]["fields"]["FightLog"] = "Log";
-    layouts_[2] = layout;
+    UseLayout(2, layout);
     PickNormalGroup(3);
     Open();
     EXPECT_EQ(Control<engine::Label>("Log").Text(), "\n");
@@ -251,7 +254,7 @@ TEST_F(FightReadinessTest, ARunEndWhoseSaveFailsDoesNotLeaveItsGainsToBePaidAgai
     Gathered(800, {"甲"}, 50);
     GlobalData::readinessIndex() = 3;
     GlobalData::FightStatusChange("1");
-    auto& hooks = platform::testing::AtomicWriteHooks::Current();
+    auto& hooks = engine::World::Current().Platform().writeHooks;
     hooks.beforeRename = [](const std::string&) { throw std::runtime_error("disk full"); };
     Open();
     hooks.beforeRename = nullptr;

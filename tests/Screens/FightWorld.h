@@ -1,11 +1,14 @@
 #pragma once
-// The world a fight-screen test needs: a fresh game world with a fixed seed, a temp data folder with
-// settings that hold a known save key, the shipped layouts in a real game loop run in virtual time,
-// and a new hero made through the hero record's own operations. A test may replace a scene's layout
-// with one of its own. Undone afterwards, so tests never see each other's worlds.
+// The world a screen test needs: the game's own host (GameHost) on a temp data folder whose settings
+// hold a known save key, with a fixed seed, the shipped layouts in its game loop run in virtual time,
+// a fixed local "now", and a new hero made through the hero record's own operations. The screens
+// reuse their controls from one opening to the next, as the game's do; with GLOOMHOLD_FRESH_SCENES
+// set, every opening builds them afresh. A test may replace a scene's layout with one of its own.
+// The host's world goes with the test, so tests never see each other's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,22 +18,19 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Folders.h"
 #include "Engine/GameLoop.h"
-#include "Engine/GameWorld.h"
 #include "Engine/Layout.h"
 #include "Engine/Log.h"
-#include "Engine/Random.h"
 #include "Engine/Settings.h"
 #include "Game/GlobalData.h"
 #include "Game/MonsterData.h"
 #include "Game/PlayerData.h"
+#include "Host/GameHost.h"
 #include "Platform/Clock.h"
 #include "Platform/Json.h"
 #include "Platform/TempFolder.h"
 #include "Screens/FightInfo.h"
 #include "Screens/FightReadiness.h"
-#include "Screens/Registration.h"
 
 namespace fighttest {
 
@@ -50,33 +50,12 @@ protected:
         : seed_(seed), firstScene_(firstScene), newHero_(newHero) {}
 
     void SetUp() override {
-        screens::RegisterGame();
-        engine::GameWorld::Reset();
-        engine::Random::Seed(seed_);
         std::filesystem::create_directories(folder_.Path() + "/data");
-        engine::Folders::SetData(folder_.Path() + "/data");
-        engine::Folders::SetSettingsFile(folder_ / "settings.toml");
-        engine::Folders::SetAssets(kAssets);
         engine::Settings settings = engine::Settings::Load(folder_ / "settings.toml");
         settings.SetSaveKeyHex(kKeyHex);
         settings.SetSaveIvHex(kIvHex);
-        engine::Settings::Install(std::move(settings));
-        const platform::DateTime now = platform::Clock::FromLocal(2026, 1, 15, 10, 30);
-        platform::Clock::SetSource([now] { return now; });
-
-        catalog_.AddFolder(std::string(kAssets) + "/scenes");
-        engine::Scenes::SetCatalog(&catalog_);
-        loop_ = std::make_unique<engine::GameLoop>(
-            [this](int number, const engine::FrameClock& clock) -> std::unique_ptr<engine::Scene> {
-                engine::LayoutContext context;
-                context.assetFolder = kAssets;
-                if (auto custom = layouts_.find(number); custom != layouts_.end())
-                    return engine::BuildLayout(custom->second, "custom.json", clock, context);
-                return engine::LoadLayout(*catalog_.PathOf(number), clock, context);
-            },
-            engine::LoopSettings{0.02f, 0});
-        loop_->LoadScene(firstScene_);
-
+        settings.Save();
+        StartHost();
         if (newHero_) {
             GlobalData::SaveIndex() = 1;
             PlayerData::LoadPlayerData(1);
@@ -86,11 +65,29 @@ protected:
 
     void TearDown() override {
         log_.reset();
-        loop_.reset();
-        engine::Scenes::SetCatalog(nullptr);
-        platform::Clock::ResetSource();
-        engine::Settings::Install(engine::Settings());
-        engine::GameWorld::Reset();
+        loop_ = nullptr;
+        host_.reset();
+    }
+
+    // The game started again on the same folder and settings: a new host in the first scene, its world
+    // with fresh records, the same seed and "now", and the log capture going on where it was.
+    void Relaunch() {
+        const std::vector<engine::LogLine> lines = log_->Lines();
+        log_.reset();
+        loop_ = nullptr;
+        host_.reset();
+        StartHost();
+        log_ = std::make_unique<engine::LogCapture>();
+        for (const engine::LogLine& line : lines)
+            log_->Append(line);
+    }
+
+    // Scene `number` is made from this layout from its next opening on.
+    void UseLayout(int number, const Json& layout) {
+        const std::string file = folder_ / ("layout-" + std::to_string(number) + ".json");
+        std::ofstream(file) << layout.dump();
+        layoutFiles_[number] = file;
+        host_->World().Catalog().Replace(number, file);
     }
 
     // ---- the loop ----------------------------------------------------------------------------
@@ -225,10 +222,29 @@ protected:
 
     static constexpr const char* kAssets = GLOOMHOLD_SOURCE_DIR "/assets";
 
+private:
+    void StartHost() {
+        host::HostOptions options;
+        options.dataDir = folder_.Path() + "/data";
+        options.configFile = folder_ / "settings.toml";
+        options.assetsDir = kAssets;
+        options.seed = seed_;
+        options.scene = firstScene_;
+        options.logFile = false;
+        options.reuseControls = std::getenv("GLOOMHOLD_FRESH_SCENES") == nullptr;
+        host_ = std::make_unique<host::GameHost>(options);
+        loop_ = &host_->Loop();
+        for (const auto& [number, file] : layoutFiles_)
+            host_->World().Catalog().Replace(number, file);
+        const platform::DateTime now = platform::Clock::FromLocal(2026, 1, 15, 10, 30);
+        platform::Clock::SetSource([now] { return now; });
+    }
+
+protected:
     platform::testsupport::TempFolder folder_;
-    engine::SceneCatalog catalog_;
-    std::map<int, Json> layouts_;
-    std::unique_ptr<engine::GameLoop> loop_;
+    std::unique_ptr<host::GameHost> host_;
+    engine::GameLoop* loop_ = nullptr;
+    std::map<int, std::string> layoutFiles_;  // the test's own layouts, by scene
     std::unique_ptr<engine::LogCapture> log_;
     std::uint64_t seed_;
     int firstScene_;

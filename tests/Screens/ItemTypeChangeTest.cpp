@@ -8,10 +8,10 @@ using fighttest::PlayerData;
 class ItemTypeChangeTest : public fighttest::FightWorld {};
 
 TEST_F(ItemTypeChangeTest, ATabGathersItsStoreIntoThePanelList) {
-    layouts_[9] = engine::Json::parse(R"({"scene": 9, "controls": [
+    UseLayout(9, engine::Json::parse(R"({"scene": 9, "controls": [
         {"name": "Equipped", "kind": "button", "press": [{"target": "ItemTypeChange", "call": "PanelTypeChange", "args": ["3"]}]},
         {"name": "Backpack", "kind": "button", "press": [{"target": "ItemTypeChange", "call": "PanelTypeChange", "args": ["0"]}]}],
-      "behaviours": [{"type": "ItemTypeChange"}]})");
+      "behaviours": [{"type": "ItemTypeChange"}]})"));
     Enter(9);
     Frames(1);
     ASSERT_TRUE(loop_->Press(Control<engine::Button>("Equipped")));

@@ -24,12 +24,12 @@ class ItemWorld : public fighttest::FightWorld {
 protected:
     void SetUp() override {
         FightWorld::SetUp();
-        platform::testing::AtomicWriteHooks::Current().beforeRename = [this](const std::string&) {
+        engine::World::Current().Platform().writeHooks.beforeRename = [this](const std::string&) {
             ++saves_;
         };
     }
     void TearDown() override {
-        platform::testing::AtomicWriteHooks::Current().beforeRename = nullptr;
+        engine::World::Current().Platform().writeHooks.beforeRename = nullptr;
         FightWorld::TearDown();
     }
 

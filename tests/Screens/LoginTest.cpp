@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Engine/Folders.h"
 #include "FightWorld.h"
 #include "Platform/Files.h"
 #include "Save/DataEncryption.h"
@@ -55,7 +56,7 @@ TEST_F(LoginTest, EmptySlotsReadTheOldDateAndAChosenSlotShowsItsWriteTimeNextTim
     EXPECT_EQ(GlobalData::SaveIndex(), 2);
 
     // The game started again: the second label shows when that file was written.
-    engine::GameWorld::Reset();
+    Relaunch();
     Open();
     const std::string written = platform::LastWriteTime(SlotFile(2)).ToDisplayText();
     EXPECT_NE(written, kNoSave);
@@ -79,7 +80,7 @@ TEST_F(LoginTest, ChoosingASlotEndsOnTheMainScreenWithTheDerivedAttributesComput
             PlayerData::GainExperience(800);
             PlayerData::SavePlayerData();
         }
-        engine::GameWorld::Reset();
+        Relaunch();
         Open();
         log_->Clear();
         Choose(1);

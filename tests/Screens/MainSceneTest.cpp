@@ -54,7 +54,7 @@ protected:
 
     // The NPC screen's own layout is not what these tests look at; a bare scene 8 shows the switch.
     void StandInNpcScreen() {
-        layouts_[8] = Json::parse(R"({"scene": 8, "name": "Npc", "canvas": [720, 1280], "controls": []})");
+        UseLayout(8, Json::parse(R"({"scene": 8, "name": "Npc", "canvas": [720, 1280], "controls": []})"));
     }
     static void RaiseHeroTo(int level) {
         while (PlayerData::Level() < level)
@@ -243,7 +243,7 @@ TEST_F(MainSceneTest, ButtonsBeyondTheMapsAndGroupsAreHidden) {
     Json layout = Json::parse(text.str());
     for (Json& control : layout["controls"])
         if (control["name"] == "MapButton{i}") control["repeat"]["count"] = 10;
-    layouts_[1] = layout;
+    UseLayout(1, layout);
     Open();
     EXPECT_FALSE(Screen().mapButtons[9]->IsShown());
     EXPECT_FALSE(Screen().mapButtons[9]->IsInteractable());

@@ -92,7 +92,7 @@ TEST_F(PlayerInfoTest, EachPointButtonSpendsOnePointOnItsAttributeAndSavesTheHer
     for (const Case& c : {Case{"Addstr", &PlayerData::Strength}, Case{"Adddex", &PlayerData::Dexterity},
                           Case{"Addvit", &PlayerData::Vitality}, Case{"Addene", &PlayerData::Energy}}) {
         SCOPED_TRACE(c.button);
-        engine::GameWorld::Reset();
+        Relaunch();
         GlobalData::SaveIndex() = 1;
         PlayerData::LoadPlayerData(1);
         RaiseHeroTo(2);
@@ -118,7 +118,7 @@ TEST_F(PlayerInfoTest, AnAttributeWhoseButtonTheLayoutLeavesOutSpendsNothing) {
     text << file.rdbuf();
     fighttest::Json layout = fighttest::Json::parse(text.str());
     layout["behaviours"][0]["fields"]["addPointsButton"] = fighttest::Json::array({"PointsBadge", "Addstr"});
-    layouts_[4] = layout;
+    UseLayout(4, layout);
     RaiseHeroTo(2);
     Open();
     ASSERT_TRUE(Press("ResetButton"));

@@ -8,6 +8,7 @@
 #include "Engine/BothWays.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Engine/World.h"
 #include "Screens/Registration.h"
 
 namespace {
@@ -15,10 +16,9 @@ namespace {
 TEST(ShippedLayouts, EveryLayoutLoadsWithItsBindings) {
     screens::RegisterGame();
     const std::string assets = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
-    engine::SceneCatalog catalog;
+    engine::SceneCatalog& catalog = engine::World::Current().Catalog();
     catalog.AddFolder(assets + "/scenes");
     ASSERT_FALSE(catalog.Numbers().empty());
-    engine::Scenes::SetCatalog(&catalog);
     engine::FrameClock clock;
     engine::LayoutContext context;
     context.assetFolder = assets;
@@ -30,7 +30,6 @@ TEST(ShippedLayouts, EveryLayoutLoadsWithItsBindings) {
             EXPECT_EQ(scene->Number(), number);
         }
     }
-    engine::Scenes::SetCatalog(nullptr);
 }
 
 // A press's effect, as the recording operations below see it.
@@ -90,9 +89,8 @@ std::vector<std::string> PressEverything(engine::Scene& scene) {
 TEST(ShippedLayouts, TheCompiledLayoutMakesTheSceneItsJsonBuilds) {
     screens::RegisterGame();
     const std::string assets = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
-    engine::SceneCatalog catalog;
+    engine::SceneCatalog& catalog = engine::World::Current().Catalog();
     catalog.AddFolder(assets + "/scenes");
-    engine::Scenes::SetCatalog(&catalog);
     engine::FrameClock clock;
 
     // The game's registries with every operation recording its call instead of making it.
@@ -142,7 +140,6 @@ TEST(ShippedLayouts, TheCompiledLayoutMakesTheSceneItsJsonBuilds) {
                   enginetest::SceneText(*engine::BuildLayout(layout, path, clock, game), images));
         EXPECT_EQ(engine::CompileLayoutFile(path, game), engine::CompileLayoutFile(path, game));
     }
-    engine::Scenes::SetCatalog(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "Engine/World.h"
+
+#include <atomic>
+#include <random>
+#include <stdexcept>
+
+#include "Engine/Folders.h"
+#include "Engine/Layout.h"
+#include "Engine/Random.h"
+#include "Engine/Settings.h"
+#include "Engine/Texture.h"
+#include "Platform/MemoryFolder.h"
+#include "Platform/Services.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t DeviceSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) | device();
+}
+
+}  // namespace
+
+World::World(WorldOptions options) : options_(std::move(options)), previous_(tCurrent) {
+    if (options_.dataInMemory) {
+        if (!options_.dataFolder || options_.dataFolder->empty() || options_.dataFolder->front() != '/')
+            throw std::invalid_argument("a data folder held in memory needs an absolute path");
+        memory_ = std::make_unique<platform::MemoryFolder>(*options_.dataFolder);
+    }
+    platform_ = std::make_unique<platform::Services>();
+    platform_->files = memory_ ? memory_.get() : options_.files;
+    streams_ = std::make_unique<RandomStreams>();
+    streams_->Reseed(options_.seed ? *options_.seed : DeviceSeed());
+    settings_ = std::make_unique<Settings>();
+    paths_ = std::make_unique<FolderChoice>(
+        FolderChoice{options_.dataFolder, options_.assetFolder, options_.settingsFile});
+    catalog_ = std::make_unique<SceneCatalog>();
+    installed_ = std::make_unique<platform::ServicesScope>(*platform_);
+    tCurrent = this;
+}
+
+World::~World() {
+    // Everything goes while the world is still the current one: a record or a control being destroyed
+    // may ask for its world (a control tells the game loop it is gone).
+    // Records go last built first, and one that a destructor builds again goes too.
+    while (!builtOrder_.empty()) {
+        StateSlot& slot = states_[builtOrder_.back()];
+        builtOrder_.pop_back();
+        void* state = slot.state;
+        slot.state = nullptr;
+        if (state) slot.destroy(state);
+    }
+    states_.clear();
+    textures_.clear();
+    catalog_.reset();
+    settings_.reset();
+    paths_.reset();
+    streams_.reset();
+    installed_.reset();
+    platform_.reset();
+    memory_.reset();
+    // Worlds nest like scopes; one destroyed out of turn leaves the newer one in place.
+    if (tCurrent == this) tCurrent = previous_;
+}
+
+std::size_t World::NewStateIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void World::NoWorld() {
+    throw std::logic_error("no game world on this thread (make an engine::World first)");
+}
+
+World::StateSlot& World::SlotAt(std::size_t index) {
+    if (index >= states_.size()) states_.resize(index + 1);
+    return states_[index];
+}
+
+void World::Built(std::size_t index) {
+    builtOrder_.push_back(index);
+}
+
+}  // namespace engine

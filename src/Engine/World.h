@@ -1,0 +1,206 @@
+#pragma once
+// One game world: everything a thread of play owns. Its random streams, settings, folders, clock and
+// file layer (the platform's services), scene catalog and game loop, the state of every static record
+// (built on first use, by a type-indexed table), the errors its callbacks caught, its log captures and
+// texture requests, and the caches it is allowed to keep. Making a World puts it in place on the
+// calling thread (over the one there, if any); destroying it destroys all of that and puts the one
+// before back. Hosts, test fixtures, benches, fuzz harnesses and every simulated hero make one, and
+// the static records keep the names the game uses by reaching it through World::Current().
+//
+// What stays thread_local outside a world, and why:
+//   World::tCurrent (here) and platform::Services (Platform/Services.h): where a thread's code finds
+//     its world; the platform cannot see this class, so the world puts its services there.
+//   platform::Clock's remembered zone offsets (Clock.cpp): a cache of the process's time zone, the
+//     same for every world; kept per thread so that asking costs no lock.
+//   platform's temp-file name digits (Files.cpp): random names nobody reads, in no world's streams.
+//   engine's block store (BlockStore.cpp): the free lists of an allocator, memory rather than state
+//     (a block may go back on another thread than the one that took it).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class FileLayer;
+class MemoryFolder;
+class Services;
+class ServicesScope;
+}  // namespace platform
+
+namespace engine {
+
+class GameLoop;
+class LogCapture;
+class SceneCatalog;
+class Settings;
+class TextureRequest;
+struct FolderChoice;
+struct RandomStreams;
+
+struct WorldOptions {
+    // The world's folders; each one not given is the game's default (Folders::Default…).
+    std::optional<std::string> dataFolder;
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> assetFolder;
+    // Seeds every random stream; without one, a seed from the system's random device.
+    std::optional<std::uint64_t> seed;
+    // The data folder (which must then be given, as an absolute path) is held in memory: a world
+    // whose files nobody looks at afterwards, the simulator's heroes.
+    bool dataInMemory = false;
+    // Another file layer for the world's files (a test's failing disk); the caller keeps it alive.
+    platform::FileLayer* files = nullptr;
+
+    // The caches the world may keep. The game keeps all but the layouts; the simulator, which opens
+    // screens thousands of times an hour, keeps those too; a test that is about building asks for
+    // fresh scenes.
+    bool keepLayouts = false;    // each layout file read once; else every opening reads it again
+    bool reuseControls = true;   // a screen opened again changes the controls of its last opening
+    bool keepSaveTexts = true;   // a save copies the text of what is unchanged since the last save
+    bool keepSaveReader = true;  // a load keeps its parser's buffers, and the skills it read, for the next
+};
+
+// What the callbacks of a world caught (Errors.h).
+struct CallbackErrors {
+    std::uint64_t count = 0;
+    std::string last;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this thread; throws std::logic_error when there is none.
+    static World& Current() {
+        World* world = tCurrent;
+        if (!world) [[unlikely]]
+            NoWorld();
+        return *world;
+    }
+    // The same, or nullptr.
+    static World* Find() { return tCurrent; }
+
+    const WorldOptions& Options() const { return options_; }
+
+    RandomStreams& Streams() { return *streams_; }
+    Settings& SettingsInUse() { return *settings_; }
+    FolderChoice& Paths() { return *paths_; }
+    platform::Services& Platform() { return *platform_; }
+    SceneCatalog& Catalog() { return *catalog_; }
+    const SceneCatalog& Catalog() const { return *catalog_; }
+    // The game loops alive on this thread, oldest first; the newest is the current one.
+    std::vector<GameLoop*>& Loops() { return loops_; }
+    CallbackErrors& Errors() { return errors_; }
+    const CallbackErrors& Errors() const { return errors_; }
+    std::vector<LogCapture*>& LogCaptures() { return captures_; }
+    std::vector<std::shared_ptr<TextureRequest>>& PendingTextures() { return textures_; }
+
+    // The state of one static record, built by `setup` on first use (see WorldState below).
+    template <class State>
+    State& StateOf(void (*setup)(State&));
+    template <class State>
+    bool HasBuilt() const;
+
+private:
+    struct StateSlot {
+        void* state = nullptr;
+        void (*destroy)(void*) = nullptr;
+        bool building = false;
+    };
+    template <class State>
+    static std::size_t StateIndex() {
+        static const std::size_t index = NewStateIndex();
+        return index;
+    }
+    static std::size_t NewStateIndex();
+    [[noreturn]] static void NoWorld();
+
+    template <class State>
+    [[gnu::noinline]] State& BuildState(std::size_t index, void (*setup)(State&));
+    StateSlot& SlotAt(std::size_t index);
+    void Built(std::size_t index);
+
+    WorldOptions options_;
+    World* previous_;
+    // Taken apart by hand, in the order the destructor gives, while the world is still current.
+    std::unique_ptr<platform::MemoryFolder> memory_;
+    std::unique_ptr<platform::Services> platform_;
+    std::unique_ptr<platform::ServicesScope> installed_;
+    std::unique_ptr<RandomStreams> streams_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<FolderChoice> paths_;
+    std::unique_ptr<SceneCatalog> catalog_;
+    std::vector<GameLoop*> loops_;
+    CallbackErrors errors_;
+    std::vector<LogCapture*> captures_;
+    std::vector<std::shared_ptr<TextureRequest>> textures_;
+    std::vector<StateSlot> states_;
+    std::vector<std::size_t> builtOrder_;  // destroyed last first
+
+    // Constant-initialised, so the records' fast path reads it without a call.
+    static inline thread_local World* tCurrent = nullptr;
+};
+
+// ---- record states -------------------------------------------------------------------------
+
+// The state of one static record in the current world, built by `setup` on first use. A set-up that
+// reaches back into its own record gets the half-built state, as a static initialiser would. The
+// record counts as built only once its set-up has returned: a set-up that throws leaves nothing
+// behind, and the next use runs it again (and throws again, if the fault is still there).
+template <class State>
+State& WorldState(void (*setup)(State&)) {
+    return World::Current().StateOf<State>(setup);
+}
+
+// Whether the record of this state has been built, whole, in the current world; never builds it.
+template <class State>
+bool IsWorldStateBuilt() {
+    const World* world = World::Find();
+    return world && world->HasBuilt<State>();
+}
+
+template <class State>
+State& World::StateOf(void (*setup)(State&)) {
+    const std::size_t index = StateIndex<State>();
+    if (index < states_.size()) [[likely]] {
+        const StateSlot& slot = states_[index];
+        if (slot.state && !slot.building) [[likely]]
+            return *static_cast<State*>(slot.state);
+    }
+    return BuildState<State>(index, setup);
+}
+
+template <class State>
+bool World::HasBuilt() const {
+    const std::size_t index = StateIndex<State>();
+    return index < states_.size() && states_[index].state && !states_[index].building;
+}
+
+template <class State>
+State& World::BuildState(std::size_t index, void (*setup)(State&)) {
+    StateSlot& slot = SlotAt(index);
+    if (slot.building) return *static_cast<State*>(slot.state);
+    auto state = std::make_unique<State>();
+    slot.state = state.get();
+    slot.destroy = [](void* p) { delete static_cast<State*>(p); };
+    slot.building = true;
+    try {
+        setup(*state);
+    } catch (...) {
+        // The table may have grown under a set-up that built other records.
+        StateSlot& failed = SlotAt(index);
+        failed.state = nullptr;
+        failed.building = false;
+        throw;
+    }
+    StateSlot& done = SlotAt(index);
+    done.building = false;
+    Built(index);
+    return *state.release();
+}
+
+}  // namespace engine
