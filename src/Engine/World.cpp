@@ -1,6 +1,8 @@
 #include "Engine/World.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 
@@ -46,10 +48,12 @@ World::~World() {
     // may ask for its world (a control tells the game loop it is gone).
     // Records go last built first, and one that a destructor builds again goes too.
     while (!builtOrder_.empty()) {
-        StateSlot& slot = states_[builtOrder_.back()];
+        const std::size_t index = builtOrder_.back();
         builtOrder_.pop_back();
+        StateSlot& slot = states_[index];
         void* state = slot.state;
         slot.state = nullptr;
+        ready_[index] = nullptr;
         if (state) slot.destroy(state);
     }
     states_.clear();
@@ -65,10 +69,18 @@ World::~World() {
     if (tCurrent == this) tCurrent = previous_;
 }
 
-std::size_t World::NewStateIndex() {
-    static std::atomic<std::size_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
+namespace detail {
+std::size_t NewWorldStateIndex() {
+    static std::atomic<std::size_t> next{1};
+    const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
+    // A world's table has room for every record the game has, several times over.
+    if (index >= kMostWorldStates) {
+        std::fputs("too many kinds of record state for a world's table (kMostWorldStates)\n", stderr);
+        std::abort();
+    }
+    return index;
 }
+}  // namespace detail
 
 void World::NoWorld() {
     throw std::logic_error("no game world on this thread (make an engine::World first)");
@@ -79,7 +91,8 @@ World::StateSlot& World::SlotAt(std::size_t index) {
     return states_[index];
 }
 
-void World::Built(std::size_t index) {
+void World::Built(std::size_t index, void* state) {
+    ready_[index] = state;
     builtOrder_.push_back(index);
 }
 

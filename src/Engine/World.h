@@ -39,6 +39,20 @@ class TextureRequest;
 struct FolderChoice;
 struct RandomStreams;
 
+namespace detail {
+// Each record's state type has an index into a world's table, from 1 up to below this.
+inline constexpr std::size_t kMostWorldStates = 128;
+std::size_t NewWorldStateIndex();
+template <class State>
+std::size_t WorldStateIndexOnce() {
+    static const std::size_t index = NewWorldStateIndex();
+    return index;
+}
+// The same index read without a guard: given out while the program starts.
+template <class State>
+inline const std::size_t kWorldStateIndex = WorldStateIndexOnce<State>();
+}  // namespace detail
+
 struct WorldOptions {
     // The world's folders; each one not given is the game's default (Folders::Default…).
     std::optional<std::string> dataFolder;
@@ -106,23 +120,18 @@ public:
     bool HasBuilt() const;
 
 private:
+    // A record's state, and whether its set-up is still running (it then counts as not built).
     struct StateSlot {
         void* state = nullptr;
         void (*destroy)(void*) = nullptr;
         bool building = false;
     };
-    template <class State>
-    static std::size_t StateIndex() {
-        static const std::size_t index = NewStateIndex();
-        return index;
-    }
-    static std::size_t NewStateIndex();
     [[noreturn]] static void NoWorld();
 
     template <class State>
-    [[gnu::noinline]] State& BuildState(std::size_t index, void (*setup)(State&));
+    [[gnu::noinline]] State& BuildState(void (*setup)(State&));
     StateSlot& SlotAt(std::size_t index);
-    void Built(std::size_t index);
+    void Built(std::size_t index, void* state);
 
     WorldOptions options_;
     World* previous_;
@@ -139,6 +148,9 @@ private:
     std::vector<LogCapture*> captures_;
     std::vector<std::shared_ptr<TextureRequest>> textures_;
     std::vector<StateSlot> states_;
+    // The states built whole, by index: the one load a record's use makes. Index 0 stands for no
+    // record, so a use before the indices are given out finds nothing and takes the slow path.
+    void* ready_[detail::kMostWorldStates] = {};
     std::vector<std::size_t> builtOrder_;  // destroyed last first
 
     // Constant-initialised, so the records' fast path reads it without a call.
@@ -165,23 +177,19 @@ bool IsWorldStateBuilt() {
 
 template <class State>
 State& World::StateOf(void (*setup)(State&)) {
-    const std::size_t index = StateIndex<State>();
-    if (index < states_.size()) [[likely]] {
-        const StateSlot& slot = states_[index];
-        if (slot.state && !slot.building) [[likely]]
-            return *static_cast<State*>(slot.state);
-    }
-    return BuildState<State>(index, setup);
+    if (void* state = ready_[detail::kWorldStateIndex<State>]) [[likely]]
+        return *static_cast<State*>(state);
+    return BuildState<State>(setup);
 }
 
 template <class State>
 bool World::HasBuilt() const {
-    const std::size_t index = StateIndex<State>();
-    return index < states_.size() && states_[index].state && !states_[index].building;
+    return ready_[detail::WorldStateIndexOnce<State>()] != nullptr;
 }
 
 template <class State>
-State& World::BuildState(std::size_t index, void (*setup)(State&)) {
+State& World::BuildState(void (*setup)(State&)) {
+    const std::size_t index = detail::WorldStateIndexOnce<State>();
     StateSlot& slot = SlotAt(index);
     if (slot.building) return *static_cast<State*>(slot.state);
     auto state = std::make_unique<State>();
@@ -197,9 +205,8 @@ State& World::BuildState(std::size_t index, void (*setup)(State&)) {
         failed.building = false;
         throw;
     }
-    StateSlot& done = SlotAt(index);
-    done.building = false;
-    Built(index);
+    SlotAt(index).building = false;
+    Built(index, state.get());
     return *state.release();
 }
 
