@@ -9,28 +9,6 @@
 
 namespace engine {
 
-std::string_view KindName(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Panel:
-            return "panel";
-        case ControlKind::Label:
-            return "label";
-        case ControlKind::Button:
-            return "button";
-        case ControlKind::Slider:
-            return "slider";
-        case ControlKind::Scrollbar:
-            return "scrollbar";
-        case ControlKind::Image:
-            return "image";
-        case ControlKind::Container:
-            return "container";
-        case ControlKind::ScrollView:
-            return "scrollview";
-    }
-    return "control";
-}
-
 // ---- Control -------------------------------------------------------------------------------
 
 // A screen may destroy the selected control (a list rebuilt under a press); the selection must not

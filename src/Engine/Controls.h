@@ -7,6 +7,7 @@
 // Sections: Control (base) · Panel · Label · Button · Slider · Scrollbar · Image · Container · ScrollView
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,13 @@
 namespace engine {
 
 enum class ControlKind { Panel, Label, Button, Slider, Scrollbar, Image, Container, ScrollView };
-std::string_view KindName(ControlKind kind);
+
+// The one table of kind names: layouts name a control's kind by it, messages and the console write it.
+inline constexpr std::string_view kKindNames[] = {"panel",     "label", "button",    "slider",
+                                                  "scrollbar", "image", "container", "scrollview"};
+constexpr std::string_view KindName(ControlKind kind) {
+    return kKindNames[static_cast<std::size_t>(kind)];
+}
 
 class Control {
 public:
@@ -118,7 +125,8 @@ private:
 
 class Panel final : public Control {
 public:
-    explicit Panel(std::string name) : Control(ControlKind::Panel, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Panel;
+    explicit Panel(std::string name) : Control(kKind, std::move(name)) {}
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color);
     // A panel takes the clicks, hover and wheel on it (a detail panel over a list guards the list)
@@ -140,7 +148,8 @@ enum class TextAlign { Left, Center, Right };
 
 class Label final : public Control {
 public:
-    explicit Label(std::string name) : Control(ControlKind::Label, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Label;
+    explicit Label(std::string name) : Control(kKind, std::move(name)) {}
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
@@ -170,7 +179,8 @@ private:
 
 class Button final : public Control {
 public:
-    explicit Button(std::string name) : Control(ControlKind::Button, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Button;
+    explicit Button(std::string name) : Control(kKind, std::move(name)) {}
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
@@ -214,7 +224,8 @@ private:
 
 class Slider final : public Control {
 public:
-    explicit Slider(std::string name) : Control(ControlKind::Slider, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Slider;
+    explicit Slider(std::string name) : Control(kKind, std::move(name)) {}
 
     // A value outside [min, max] is clamped; a value that is not a number is kept as it is, and the
     // renderer draws it as empty.
@@ -239,7 +250,8 @@ private:
 // A vertical scrollbar: value 1 shows the top of its view, 0 the bottom.
 class Scrollbar final : public Control {
 public:
-    explicit Scrollbar(std::string name) : Control(ControlKind::Scrollbar, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Scrollbar;
+    explicit Scrollbar(std::string name) : Control(kKind, std::move(name)) {}
     float Value() const { return value_; }
     void SetValue(float value) {
         if (!std::isnan(value)) value_ = std::clamp(value, 0.f, 1.f);
@@ -260,7 +272,8 @@ enum class FillMethod { Horizontal, Vertical };
 
 class Image final : public Control {
 public:
-    explicit Image(std::string name) : Control(ControlKind::Image, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Image;
+    explicit Image(std::string name) : Control(kKind, std::move(name)) {}
 
     const std::shared_ptr<const Sprite>& Picture() const { return picture_; }
     void SetPicture(std::shared_ptr<const Sprite> picture);
@@ -291,7 +304,8 @@ enum class Arrangement { Vertical, Horizontal, Grid };
 // Holds a template and arranges copies of it as its children.
 class Container final : public Control {
 public:
-    explicit Container(std::string name) : Control(ControlKind::Container, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Container;
+    explicit Container(std::string name) : Control(kKind, std::move(name)) {}
 
     void SetTemplate(std::unique_ptr<Control> templ) { template_ = std::move(templ); }
     const Control* Template() const { return template_.get(); }
@@ -326,7 +340,8 @@ private:
 // content, 0 the bottom.
 class ScrollView final : public Control {
 public:
-    explicit ScrollView(std::string name) : Control(ControlKind::ScrollView, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::ScrollView;
+    explicit ScrollView(std::string name) : Control(kKind, std::move(name)) {}
     Scrollbar* GetScrollbar() const { return scrollbar_; }
     void SetScrollbar(Scrollbar* scrollbar) { scrollbar_ = scrollbar; }
     std::string StateText() const override;
@@ -339,18 +354,18 @@ private:
     Scrollbar* scrollbar_ = nullptr;
 };
 
-// The kind of the control class C, each kind being one final class; -1 for any other class.
+// A control class that is one kind (each kind is one final class, which names its kind).
 template <class C>
-constexpr int ClassKind() {
-    if constexpr (std::is_same_v<C, Panel>) return static_cast<int>(ControlKind::Panel);
-    if constexpr (std::is_same_v<C, Label>) return static_cast<int>(ControlKind::Label);
-    if constexpr (std::is_same_v<C, Button>) return static_cast<int>(ControlKind::Button);
-    if constexpr (std::is_same_v<C, Slider>) return static_cast<int>(ControlKind::Slider);
-    if constexpr (std::is_same_v<C, Scrollbar>) return static_cast<int>(ControlKind::Scrollbar);
-    if constexpr (std::is_same_v<C, Image>) return static_cast<int>(ControlKind::Image);
-    if constexpr (std::is_same_v<C, Container>) return static_cast<int>(ControlKind::Container);
-    if constexpr (std::is_same_v<C, ScrollView>) return static_cast<int>(ControlKind::ScrollView);
-    return -1;
+concept OneKindClass = std::is_same_v<std::remove_cv_t<decltype(C::kKind)>, ControlKind>;
+
+// The name of the kind of control class C, for messages: "control" for a class of many kinds.
+template <class C>
+constexpr std::string_view ClassKindName() {
+    if constexpr (OneKindClass<C>) {
+        return KindName(C::kKind);
+    } else {
+        return "control";
+    }
 }
 
 // The control as a C, or nullptr: by its kind, without a cast through the type information (C =
@@ -359,8 +374,8 @@ template <class C>
 C* ControlAs(Control* c) {
     if constexpr (std::is_base_of_v<C, Control>) {
         return c;
-    } else if constexpr (ClassKind<C>() >= 0) {
-        return c && static_cast<int>(c->Kind()) == ClassKind<C>() ? static_cast<C*>(c) : nullptr;
+    } else if constexpr (OneKindClass<C>) {
+        return c && c->Kind() == C::kKind ? static_cast<C*>(c) : nullptr;
     } else {
         return dynamic_cast<C*>(c);
     }
