@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Engine/Color.h"
+#include "Engine/Text.h"
 #include "Engine/Texture.h"
 
 namespace engine {
@@ -78,19 +79,28 @@ public:
     template <class T>
     T* FirstBelow();
 
-    // A deep copy: children, texts, colours and press handlers. A scroll view whose scrollbar is
-    // copied with it is linked to the copy of its scrollbar; one outside keeps the same scrollbar.
+    // A deep copy: children, texts, colours and press handlers (CopyOf, ControlCopy.h).
     std::unique_ptr<Control> Clone() const;
-    // Makes this control and its tree what Clone() of `original` would make, keeping the controls that
-    // stand where `original` has one of the same kind: a screen opened again reuses the controls of its
-    // last opening instead of making them anew. `original` is of this control's kind.
-    void BecomeCloneOf(const Control& original);
-    // Makes the children what Clone() of each of `original`'s children would make, each copied on its
-    // own, again keeping the controls that stand where the original has one of the same kind. This
-    // control's own state stays.
-    void CloneChildrenOf(const Control& original);
-    // This control's own state (not its children) made that of `original`, of the same kind.
-    void TakeStateOf(const Control& original);
+
+    // What copies are made of (ControlCopy.h).
+    // A new control of this kind in this one's own state (name, rect, shown flag and what its kind
+    // holds), with no children yet.
+    std::unique_ptr<Control> CopyAlone() const;
+    // This control's own state made that of `original`; the children stay. Throws std::logic_error
+    // when `original` is of another kind. Inline: a screen opened again passes every control here.
+    void TakeOwnStateOf(const Control& original) {
+        if (original.kind_ != kind_) [[unlikely]]
+            RefuseStateOf(original);
+        // Most names are equal already, and an assignment would cost a copy.
+        if (!SameText(name_, original.name_)) name_ = original.name_;
+        rect_ = original.rect_;
+        shown_ = original.shown_;
+        CopyKindState(original);
+    }
+    // The children from `first` on, taken out of this control in their order.
+    std::vector<std::unique_ptr<Control>> TakeChildren(std::size_t first = 0);
+    // `child` put where the child at `at` (one of the children) stood; that one is handed back.
+    std::unique_ptr<Control> ReplaceChild(std::size_t at, std::unique_ptr<Control> child);
 
     // What the headless driver prints for `text`: a label's text, other controls' state.
     virtual std::string StateText() const;
@@ -99,19 +109,11 @@ protected:
     // A new control of this kind, named as this one, in the state of a control just made.
     virtual std::unique_ptr<Control> MakeBlank() const = 0;
     // Takes the state of its kind (beyond the name, rect, shown flag and children) from `original`,
-    // which is of this kind. The one list of what a copy holds, for Clone and BecomeCloneOf alike.
+    // which is of this kind. The one list of what a copy holds.
     virtual void CopyKindState(const Control& original) = 0;
 
 private:
-    friend class Container;  // keeps the copies it lets go of
-    std::unique_ptr<Control> CloneTree(bool& views) const;
-    // TakeStateOf, the kinds known to agree and the names already equal.
-    void CopyStateBeyondName(const Control& original);
-    void ResetTree(const Control& original, bool& views);
-    // Removes the children from `first` on: a container keeps them for its next copies.
-    void DropChildrenFrom(std::size_t first);
-    // Links the scroll views of `copy`, made from this tree, to the copies of their scrollbars.
-    void LinkCopiedScrollbars(Control& copy) const;
+    [[noreturn]] void RefuseStateOf(const Control& original) const;
 
     ControlKind kind_;
     std::string name_;
@@ -315,7 +317,9 @@ public:
     // The copies leave the container as if destroyed (the loop forgets them, their press handlers
     // go), but are kept: AddCopy makes them copies of the template again rather than new ones, as a
     // list shown anew after every change would.
-    void ClearCopies();
+    void ClearCopies() { ClearCopiesFrom(0); }
+    // The same for the copies from `first` on.
+    void ClearCopiesFrom(std::size_t first);
 
     Arrangement arrangement = Arrangement::Vertical;
     float spacing = 8;
@@ -327,9 +331,6 @@ protected:
     void CopyKindState(const Control& original) override;
 
 private:
-    friend class Control;
-    void KeepCopies(std::vector<std::unique_ptr<Control>> gone);
-
     std::unique_ptr<Control> template_;
     std::vector<std::unique_ptr<Control>> spareCopies_;
 };

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "Engine/ControlCopy.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
 #include "Engine/LayoutBuilder.h"
@@ -202,7 +203,14 @@ std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock
         const detail::ImagePlan& image = layout.plan.images[i];
         scene->AddPicture(image.name, pictures ? pictures->images[i] : image.sprite);
     }
-    scene->Root().CloneChildrenOf(layout.prototype->Root());
+    {
+        // Each control copied out of the one that stands at its place in the controls lent, if any.
+        Panel& root = scene->Root();
+        std::vector<std::unique_ptr<Control>> lent = root.TakeChildren();
+        const auto& theirs = layout.prototype->Root().Children();
+        for (std::size_t i = 0; i < theirs.size(); ++i)
+            root.Adopt(CopyOf(*theirs[i], i < lent.size() ? std::move(lent[i]) : nullptr));
+    }
     const std::vector<Control*> controls = detail::ControlsInOrder(scene->Root(), layout.controlCount);
     if (pictures) {
         for (std::size_t i = 0; i < layout.plan.pictures.size(); ++i) {

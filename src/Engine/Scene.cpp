@@ -21,7 +21,7 @@ Scene::Scene(int number, std::string name, std::string file, const FrameClock& c
       root_(std::move(root)),
       routines_(clock) {
     if (!root_) root_ = std::make_unique<Panel>("root");
-    root_->TakeStateOf(Panel("root"));
+    root_->TakeOwnStateOf(Panel("root"));
     root_->SetRect({0, 0, canvasWidth_, canvasHeight_});
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/ControlCopy.h"
 #include "Engine/Layout.h"
 #include "LoopFixture.h"
 #include "SceneText.h"
@@ -187,7 +188,34 @@ TEST(SceneReuse, ClearedCopiesLetGoOfTheirPressHandlersAtOnce) {
 
 TEST(SceneReuse, AControlTakesTheStateOnlyOfItsOwnKind) {
     engine::Label label("Label");
-    EXPECT_THROW(label.TakeStateOf(engine::Button("Button")), std::logic_error);
+    EXPECT_THROW(label.TakeOwnStateOf(engine::Button("Button")), std::logic_error);
+}
+
+// A copy made of old controls keeps each one that stands where the original has one of its kind, and
+// makes anew only where the kinds differ: the point of reusing them.
+TEST(SceneReuse, ACopyIsMadeOfTheOldControlsThatStandWhereTheOriginalHasOneOfTheirKind) {
+    const std::unique_ptr<engine::Control> original = Card();
+    std::unique_ptr<engine::Control> old = Card();
+    old->ReplaceChild(1, std::make_unique<engine::Label>("Text"));  // where the original has a view
+    old->Adopt(std::make_unique<engine::Label>("Extra"));
+    enginetest::Scramble(*old);
+    const engine::Control* top = old.get();
+    const engine::Control* caption = old->Children()[0].get();
+    const engine::Control* bar = old->Children()[2].get();
+    const engine::Control* text = old->Children()[1].get();
+
+    std::unique_ptr<engine::Control> copy = engine::CopyOf(*original, std::move(old));
+    EXPECT_EQ(enginetest::ControlText(*copy), enginetest::ControlText(*original->Clone()));
+    EXPECT_EQ(copy.get(), top);
+    ASSERT_EQ(copy->Children().size(), 3u);
+    EXPECT_EQ(copy->Children()[0].get(), caption);
+    EXPECT_NE(copy->Children()[1].get(), text) << "a label cannot become a scroll view";
+    EXPECT_EQ(copy->Children()[2].get(), bar);
+    EXPECT_EQ(static_cast<engine::ScrollView&>(*copy->Children()[1]).GetScrollbar(), bar)
+        << "linked to its own card's scrollbar";
+    const std::unique_ptr<engine::Control> anew =
+        engine::CopyOf(*original, std::make_unique<engine::Label>("Card"));  // of no use: another kind
+    EXPECT_EQ(enginetest::ControlText(*anew), enginetest::ControlText(*original->Clone()));
 }
 
 }  // namespace
