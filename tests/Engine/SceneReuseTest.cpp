@@ -1,6 +1,7 @@
 // A scene left hands its controls on for the next opening of its screen: it ends as it always did
 // (routines, then behaviours, with the controls still there) and is no longer current meanwhile; a
-// button pressed in it counts as gone; the screen opened again shows its layout, not what was left.
+// button pressed in it counts as gone; the screen opened again shows its layout, not what was left,
+// on the very controls that stand where its layout has one of their kind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "Engine/ControlCopy.h"
 #include "Engine/Layout.h"
+#include "Engine/SceneRecycler.h"
+#include "Engine/World.h"
 #include "LoopFixture.h"
 #include "SceneText.h"
 #include "Scramble.h"
@@ -53,31 +56,39 @@ protected:
     LoopFixture fixture;
 };
 
-TEST_F(SceneReuseTest, ASceneLeftEndsItsRoutinesThenItsBehavioursBeforeItsControlsAreHandedOn) {
+TEST_F(SceneReuseTest, ASceneLeftEndsItsRoutinesThenItsBehavioursBeforeItsControlsAreKept) {
     engine::GameLoop& loop = fixture.Start(1);
     fixture.Frames(1);
     engine::Scene& first = *loop.CurrentScene();
     auto* title = first.Root().FindAs<engine::Label>("Title");
     title->SetText("changed");
-    std::vector<std::pair<int, engine::Panel*>> handed;
-    loop.KeepLeftControls([&](int number, std::unique_ptr<engine::Panel> controls) {
-        gTrace.push_back("controls handed on");
-        handed.emplace_back(number, controls.get());
-        fixture.spares[number] = std::move(controls);
-    });
     engine::Panel* controls = &first.Root();
-    gTrace.clear();  // the scenes the fixture built to compare with are gone
+    gTrace.clear();  // the scenes the fixture made to compare with are gone
 
     loop.LoadScene(2);
     EXPECT_EQ(gTrace, (std::vector<std::string>{"routine ended",
-                                                "behaviour gone, title \"changed\", current scene -1",
-                                                "controls handed on"}));
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed[0], std::make_pair(1, controls)) << "the very controls of scene 1, still standing";
+                                                "behaviour gone, title \"changed\", current scene -1"}));
+    EXPECT_EQ(engine::World::Current().Recycler().Kept(1), controls)
+        << "the very controls of scene 1, still standing, kept";
 
     loop.LoadScene(1);
     EXPECT_EQ(&loop.CurrentScene()->Root(), controls) << "opened again on the controls it left";
-    EXPECT_EQ(loop.CurrentScene()->Root().FindAs<engine::Label>("Title")->Text(), "标题");
+    EXPECT_EQ(loop.CurrentScene()->Root().FindAs<engine::Label>("Title"), title);
+    EXPECT_EQ(title->Text(), "标题");
+    EXPECT_EQ(engine::World::Current().Recycler().Kept(1), nullptr) << "lent to the scene open";
+}
+
+TEST_F(SceneReuseTest, AWorldThatDoesNotReuseControlsKeepsNoneOfASceneLeft) {
+    engine::WorldOptions options;
+    options.reuseControls = false;
+    engine::World world(options);
+    engine::GameLoop& loop = fixture.Start(1);
+    fixture.Frames(1);
+    gTrace.clear();
+    loop.LoadScene(2);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"routine ended",
+                                                "behaviour gone, title \"标题\", current scene -1"}));
+    EXPECT_EQ(world.Recycler().Kept(1), nullptr);
 }
 
 TEST_F(SceneReuseTest, AButtonPressedInASceneLeftCountsAsGoneForTheRestOfThePress) {
@@ -116,7 +127,7 @@ TEST(SceneReuse, WhatAPressCallsLivesUntilThePressEndsThoughAHandlerLoadsAnother
     // Compiled for each scene and kept by nothing but the scene, as with registries of one's own.
     engine::GameLoop loop(
         [&](int, const engine::FrameClock& clock) {
-            return engine::BuildScene(*engine::CompileLayout(layout, "go.json", context), clock, context);
+            return engine::MakeScene(*engine::CompileLayout(layout, "go.json", context), clock);
         },
         engine::LoopSettings{});
     loop.LoadScene(1);
