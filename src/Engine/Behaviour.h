@@ -82,7 +82,7 @@ public:
         FieldBinding f;
         f.name = std::move(name);
         f.required = required;
-        f.wants = ClassKindName<C>();
+        f.wants = std::string(ClassKindName<C>());
         f.accepts = [](Control& c) { return detail::IsKind<C>(c); };
         f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
             static_cast<T&>(b).*member = controls.empty() ? nullptr : ControlAs<C>(controls.front());
@@ -101,7 +101,7 @@ public:
         f.name = std::move(name);
         f.many = true;
         f.required = required;
-        f.wants = ClassKindName<C>();
+        f.wants = std::string(ClassKindName<C>());
         f.accepts = [](Control& c) { return detail::IsKind<C>(c); };
         f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
             auto& list = static_cast<T&>(b).*member;
