@@ -32,29 +32,15 @@ std::string FormatNumber(float value) {
 
 namespace detail {
 
-bool IsPlainPattern(std::string_view pattern, std::size_t count) {
-    const std::size_t size = pattern.size();
-    for (std::size_t at = 0; at < size; ++at) {
-        const char c = pattern[at];
-        if (c != '{' && c != '}') continue;
-        if (at + 1 < size && pattern[at + 1] == c) {
-            ++at;
-            continue;
-        }
-        if (c == '}') return false;
-        // Digits without a leading zero (fmt's reading of "{01}" is fmt's to give), below the count.
-        std::size_t end = at + 1;
-        if (end >= size || pattern[end] < '0' || pattern[end] > '9') return false;
-        if (pattern[end] == '0' && end + 1 < size && pattern[end + 1] != '}') return false;
-        std::size_t index = 0;
-        for (; end < size && pattern[end] >= '0' && pattern[end] <= '9'; ++end) {
-            index = index * 10 + static_cast<std::size_t>(pattern[end] - '0');
-            if (index >= count) return false;
-        }
-        if (end >= size || pattern[end] != '}') return false;
-        at = end;
-    }
-    return true;
+int SplitPlain(std::string_view pattern, std::initializer_list<std::string_view> texts,
+               std::string_view* pieces) {
+    int count = 0;
+    const bool plain = ScanPlain(pattern, texts, [&](std::string_view piece) {
+        if (count == static_cast<int>(kMostPieces)) return false;
+        pieces[count++] = piece;
+        return true;
+    });
+    return plain ? count : -1;
 }
 
 std::string FormatByFmt(std::string_view pattern, std::initializer_list<std::string_view> texts) {
@@ -68,14 +54,19 @@ std::string FormatByFmt(std::string_view pattern, std::initializer_list<std::str
 }  // namespace detail
 
 std::string FormatTexts(std::string_view pattern, std::initializer_list<std::string_view> texts) {
-    if (!detail::IsPlainPattern(pattern, texts.size())) return detail::FormatByFmt(pattern, texts);
-    std::size_t size = pattern.size();
-    for (std::string_view text : texts)
-        size += text.size();
     std::string filled;
-    filled.reserve(size);
+    std::string_view pieces[detail::kMostPieces];
+    if (const int count = detail::SplitPlain(pattern, texts, pieces); count >= 0) {
+        std::size_t size = 0;
+        for (int i = 0; i < count; ++i)
+            size += pieces[i].size();
+        filled.reserve(size);
+        for (int i = 0; i < count; ++i)
+            filled.append(pieces[i]);
+        return filled;
+    }
     auto append = [&filled](std::string_view piece) { filled.append(piece); };
-    detail::AppendPlain(append, pattern, texts);
+    detail::AppendFormatted(append, pattern, texts);
     return filled;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -96,38 +97,66 @@ auto AsText(const T& value) {
     }
 }
 
-// Whether the pattern holds nothing but "{N}" placeholders with N below `count`, "{{" and "}}".
-bool IsPlainPattern(std::string_view pattern, std::size_t count);
-// The pattern filled by fmt, or fmt's error for it.
-std::string FormatByFmt(std::string_view pattern, std::initializer_list<std::string_view> texts);
-
-// A plain pattern (IsPlainPattern) filled, handed to `append` in pieces.
-template <class Append>
-void AppendPlain(Append& append, std::string_view pattern, std::initializer_list<std::string_view> texts) {
+// The one reading of a plain pattern: nothing but "{N}" placeholders with N below the count of texts
+// (digits without a leading zero: fmt's reading of "{01}" is fmt's to give), "{{" and "}}". Hands
+// `piece` (which returns whether to go on) each piece of the filled text that is not empty, in order;
+// false when the pattern is not plain or `piece` stopped.
+template <class Piece>
+bool ScanPlain(std::string_view pattern, std::span<const std::string_view> texts, Piece&& piece) {
+    const std::size_t size = pattern.size();
+    const char* const text = pattern.data();
+    const auto give = [&piece](std::string_view part) { return part.empty() || piece(part); };
     std::size_t from = 0;
-    for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const char c = pattern[at];
+    for (std::size_t at = 0; at < size; ++at) {
+        const char c = text[at];
         if (c != '{' && c != '}') continue;
-        if (at > from) append(pattern.substr(from, at - from));
-        if (pattern[at + 1] == c) {  // "{{" or "}}"
-            append(pattern.substr(at, 1));
+        if (!give(pattern.substr(from, at - from))) return false;
+        if (at + 1 < size && text[at + 1] == c) {  // "{{" or "}}"
+            if (!give(pattern.substr(at, 1))) return false;
             from = ++at + 1;
             continue;
         }
+        if (c == '}') return false;
+        std::size_t end = at + 1;
+        if (end >= size || text[end] < '0' || text[end] > '9') return false;
+        if (text[end] == '0' && end + 1 < size && text[end + 1] != '}') return false;
         std::size_t index = 0;
-        for (++at; pattern[at] != '}'; ++at)
-            index = index * 10 + static_cast<std::size_t>(pattern[at] - '0');
-        append(texts.begin()[index]);
-        from = at + 1;
+        for (; end < size && text[end] >= '0' && text[end] <= '9'; ++end) {
+            index = index * 10 + static_cast<std::size_t>(text[end] - '0');
+            if (index >= texts.size()) return false;
+        }
+        if (end >= size || text[end] != '}') return false;
+        if (!give(texts[index])) return false;
+        at = end;
+        from = end + 1;
     }
-    if (from < pattern.size()) append(pattern.substr(from));
+    return give(pattern.substr(from));
 }
+
+// A plain pattern split into the pieces of its filled text, in one pass: their count, or -1 when the
+// pattern is not plain or has more than kMostPieces of them.
+inline constexpr std::size_t kMostPieces = 24;
+int SplitPlain(std::string_view pattern, std::initializer_list<std::string_view> texts,
+               std::string_view* pieces);
+// The pattern filled by fmt, or fmt's error for it.
+std::string FormatByFmt(std::string_view pattern, std::initializer_list<std::string_view> texts);
 
 template <class Append>
 void AppendFormatted(Append& append, std::string_view pattern,
                      std::initializer_list<std::string_view> texts) {
-    if (IsPlainPattern(pattern, texts.size())) {
-        AppendPlain(append, pattern, texts);
+    std::string_view pieces[kMostPieces];
+    if (const int count = SplitPlain(pattern, texts, pieces); count >= 0) {
+        for (int i = 0; i < count; ++i)
+            append(pieces[i]);
+        return;
+    }
+    // A plain pattern of many pieces is read once to know it is plain, then once to fill it: nothing
+    // is appended from a pattern that turns out to be bad.
+    if (ScanPlain(pattern, texts, [](std::string_view) { return true; })) {
+        ScanPlain(pattern, texts, [&append](std::string_view piece) {
+            append(piece);
+            return true;
+        });
     } else {
         append(std::string_view(FormatByFmt(pattern, texts)));
     }

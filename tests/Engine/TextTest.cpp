@@ -80,6 +80,12 @@ TEST(Format, FillsNumberedPlaceholdersWithTheGamesNumberForms) {
     EXPECT_EQ(engine::Format("{0}", ULLONG_MAX), engine::FormatNumber(ULLONG_MAX));
 }
 
+// Whether the pattern is filled without fmt.
+bool Plain(std::string_view pattern, const std::vector<std::string>& texts) {
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    return engine::detail::ScanPlain(pattern, views, [](std::string_view) { return true; });
+}
+
 // What fmt makes of the pattern with these texts, or its error.
 std::string ByFmt(std::string_view pattern, const std::vector<std::string>& texts) {
     fmt::dynamic_format_arg_store<fmt::format_context> store;
@@ -129,7 +135,7 @@ TEST(Format, EveryShortPatternGivesFmtsTextOrFmtsError) {
     }
     int plain = 0;
     for (const std::string& pattern : patterns) {
-        plain += engine::detail::IsPlainPattern(pattern, texts.size());
+        plain += Plain(pattern, texts);
         ASSERT_EQ(ByEngine(pattern, texts[0], texts[1]), ByFmt(pattern, texts)) << "\"" << pattern << "\"";
     }
     EXPECT_GT(plain, 500) << "most of the patterns the game writes take the plain path";
@@ -156,7 +162,7 @@ TEST(Format, TheGamesPatternsAndFormatSpecsGiveFmtsText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(engine::detail::IsPlainPattern(c.pattern, c.texts.size()), c.plain);
+        EXPECT_EQ(Plain(c.pattern, c.texts), c.plain);
         std::vector<std::string_view> views(c.texts.begin(), c.texts.end());
         std::string text;
         switch (views.size()) {
@@ -178,6 +184,16 @@ TEST(Format, TheGamesPatternsAndFormatSpecsGiveFmtsText) {
         }
         EXPECT_EQ("text " + text, ByFmt(c.pattern, c.texts));
     }
+}
+
+// A pattern of more pieces than one pass keeps apart (a long list written in one go), plain or not.
+TEST(Format, APatternOfManyPiecesGivesFmtsTextOrFmtsError) {
+    std::string plain, bad;
+    for (int i = 0; i < 40; ++i)
+        plain += "第{" + std::to_string(i % 2) + "}行{{}}\n";
+    bad = plain + "{2}";
+    EXPECT_EQ(ByEngine(plain, "甲", "bc"), ByFmt(plain, {"甲", "bc"}));
+    EXPECT_EQ(ByEngine(bad, "甲", "bc"), ByFmt(bad, {"甲", "bc"}));
 }
 
 TEST(Format, ABadPatternFailsWithFmtsErrorAndAppendsNothing) {
