@@ -4,8 +4,8 @@
 // decimal point (12.5, 30, 0.05); integers are plain decimal.
 //
 // Patterns are fmt's positional patterns. Those made only of "{N}" placeholders and "{{" / "}}" (every
-// pattern the game writes) are filled here without fmt; any other pattern goes to fmt, so a format
-// spec means what fmt says and a bad pattern fails with fmt's own error (fmt::format_error, a
+// pattern the game writes) are filled here without fmt; any other pattern goes to fmt, so a width or
+// a precision means what fmt says and a bad pattern fails with fmt's own error (fmt::format_error, a
 // std::runtime_error), raised before anything is written.
 #include <charconv>
 #include <concepts>

@@ -142,7 +142,7 @@ TEST(Format, EveryShortPatternGivesFmtsTextOrFmtsError) {
 }
 
 // The fight's messages, the other shapes the game's patterns take, and a few that fmt alone fills.
-TEST(Format, TheGamesPatternsAndFormatSpecsGiveFmtsText) {
+TEST(Format, TheGamesPatternsAndWidthsOrPrecisionsGiveFmtsText) {
     const char* hit = "<color=blue>玩家攻击{0}造成了{1}点伤害{2}{3}</color=blue>\n";
     struct Case {
         const char* pattern;
