@@ -56,6 +56,13 @@ struct SceneMaking {
 std::unique_ptr<Scene> MakeScene(const CompiledLayout& layout, const FrameClock& clock,
                                  const SceneMaking& making = {});
 
+// MakeScene, its pictures resolved anew, for a caller that holds the context the layout was compiled
+// with (which it no longer needs: the compiled layout knows its asset folder).
+inline std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock& clock,
+                                         const LayoutContext&) {
+    return MakeScene(layout, clock);
+}
+
 // The layout compiled, then made into a scene: for a test or a tool that builds one scene of a layout.
 std::unique_ptr<Scene> BuildLayout(const Json& layout, const std::string& file, const FrameClock& clock,
                                    const LayoutContext& context);
