@@ -67,19 +67,6 @@ public:
 
 namespace detail {
 template <class C>
-std::string KindOf() {
-    if constexpr (std::is_same_v<C, Label>) return "label";
-    if constexpr (std::is_same_v<C, Button>) return "button";
-    if constexpr (std::is_same_v<C, Slider>) return "slider";
-    if constexpr (std::is_same_v<C, Scrollbar>) return "scrollbar";
-    if constexpr (std::is_same_v<C, Image>) return "image";
-    if constexpr (std::is_same_v<C, Panel>) return "panel";
-    if constexpr (std::is_same_v<C, Container>) return "container";
-    if constexpr (std::is_same_v<C, ScrollView>) return "scrollview";
-    return "control";
-}
-
-template <class C>
 bool IsKind(Control& c) {
     return ControlAs<C>(&c) != nullptr;
 }
@@ -95,7 +82,7 @@ public:
         FieldBinding f;
         f.name = std::move(name);
         f.required = required;
-        f.wants = detail::KindOf<C>();
+        f.wants = std::string(ClassKindName<C>());
         f.accepts = [](Control& c) { return detail::IsKind<C>(c); };
         f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
             static_cast<T&>(b).*member = controls.empty() ? nullptr : ControlAs<C>(controls.front());
@@ -114,7 +101,7 @@ public:
         f.name = std::move(name);
         f.many = true;
         f.required = required;
-        f.wants = detail::KindOf<C>();
+        f.wants = std::string(ClassKindName<C>());
         f.accepts = [](Control& c) { return detail::IsKind<C>(c); };
         f.bind = [member](Behaviour& b, const std::vector<Control*>& controls) {
             auto& list = static_cast<T&>(b).*member;

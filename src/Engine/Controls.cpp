@@ -3,33 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
+#include "Engine/ControlCopy.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Text.h"
 
 namespace engine {
-
-std::string_view KindName(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Panel:
-            return "panel";
-        case ControlKind::Label:
-            return "label";
-        case ControlKind::Button:
-            return "button";
-        case ControlKind::Slider:
-            return "slider";
-        case ControlKind::Scrollbar:
-            return "scrollbar";
-        case ControlKind::Image:
-            return "image";
-        case ControlKind::Container:
-            return "container";
-        case ControlKind::ScrollView:
-            return "scrollview";
-    }
-    return "control";
-}
 
 // ---- Control -------------------------------------------------------------------------------
 
@@ -73,104 +53,39 @@ void Control::Visit(const std::function<void(Control&)>& visitor) {
 }
 
 std::unique_ptr<Control> Control::Clone() const {
-    bool views = false;
-    std::unique_ptr<Control> copy = CloneTree(views);
-    if (views) LinkCopiedScrollbars(*copy);
-    return copy;
+    return CopyOf(*this);
 }
 
-void Control::BecomeCloneOf(const Control& original) {
-    bool views = false;
-    ResetTree(original, views);
-    if (views) original.LinkCopiedScrollbars(*this);
-}
-
-void Control::CloneChildrenOf(const Control& original) {
-    const auto& theirs = original.children_;
-    if (children_.size() > theirs.size()) children_.erase(children_.begin() + theirs.size(), children_.end());
-    for (std::size_t i = 0; i < theirs.size(); ++i) {
-        if (i < children_.size() && children_[i]->kind_ == theirs[i]->kind_) {
-            children_[i]->BecomeCloneOf(*theirs[i]);
-        } else if (i < children_.size()) {
-            children_[i] = theirs[i]->Clone();
-            children_[i]->parent_ = this;
-        } else {
-            Adopt(theirs[i]->Clone());
-        }
-    }
-}
-
-void Control::TakeStateOf(const Control& original) {
-    if (original.kind_ != kind_)
-        throw std::logic_error("a " + std::string(KindName(kind_)) + " cannot take the state of a " +
-                               std::string(KindName(original.kind_)));
-    if (name_ != original.name_) name_ = original.name_;
-    CopyStateBeyondName(original);
-}
-
-void Control::CopyStateBeyondName(const Control& original) {
-    rect_ = original.rect_;
-    shown_ = original.shown_;
-    CopyKindState(original);
-}
-
-std::unique_ptr<Control> Control::CloneTree(bool& views) const {
+std::unique_ptr<Control> Control::CopyAlone() const {
     std::unique_ptr<Control> copy = MakeBlank();  // named as this one already
-    copy->CopyStateBeyondName(*this);
-    views = views || kind_ == ControlKind::ScrollView;
+    copy->rect_ = rect_;
+    copy->shown_ = shown_;
+    copy->CopyKindState(*this);
+    // Its copied children come next.
     copy->children_.reserve(children_.size());
-    for (const auto& child : children_)
-        copy->Adopt(child->CloneTree(views));
     return copy;
 }
 
-void Control::ResetTree(const Control& original, bool& views) {
-    // Of the original's kind: the caller looked.
-    if (name_ != original.name_) name_ = original.name_;
-    CopyStateBeyondName(original);
-    views = views || kind_ == ControlKind::ScrollView;
-    const auto& theirs = original.children_;
-    if (children_.size() > theirs.size()) DropChildrenFrom(theirs.size());
-    for (std::size_t i = 0; i < theirs.size(); ++i) {
-        if (i < children_.size() && children_[i]->kind_ == theirs[i]->kind_) {
-            children_[i]->ResetTree(*theirs[i], views);
-        } else if (i < children_.size()) {
-            children_[i] = theirs[i]->CloneTree(views);
-            children_[i]->parent_ = this;
-        } else {
-            Adopt(theirs[i]->CloneTree(views));
-        }
-    }
+void Control::RefuseStateOf(const Control& original) const {
+    throw std::logic_error("a " + std::string(KindName(kind_)) + " cannot take the state of a " +
+                           std::string(KindName(original.kind_)));
 }
 
-void Control::DropChildrenFrom(std::size_t first) {
-    if (kind_ != ControlKind::Container) {
-        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(first), children_.end());
-        return;
-    }
-    std::vector<std::unique_ptr<Control>> gone(
-        std::make_move_iterator(children_.begin() + static_cast<std::ptrdiff_t>(first)),
-        std::make_move_iterator(children_.end()));
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(first), children_.end());
-    static_cast<Container&>(*this).KeepCopies(std::move(gone));
+std::vector<std::unique_ptr<Control>> Control::TakeChildren(std::size_t first) {
+    const auto from = children_.begin() + static_cast<std::ptrdiff_t>(first);
+    std::vector<std::unique_ptr<Control>> taken(std::make_move_iterator(from),
+                                                std::make_move_iterator(children_.end()));
+    children_.erase(from, children_.end());
+    for (auto& child : taken)
+        child->parent_ = nullptr;
+    return taken;
 }
 
-void Control::LinkCopiedScrollbars(Control& copy) const {
-    // The copy has this tree's shape, so walking both side by side pairs each control with its copy.
-    std::vector<std::pair<const Control*, Control*>> copies;
-    const auto pair = [&](auto& self, const Control& from, Control& to) -> void {
-        copies.emplace_back(&from, &to);
-        for (std::size_t i = 0; i < from.children_.size(); ++i)
-            self(self, *from.children_[i], *to.children_[i]);
-    };
-    pair(pair, *this, copy);
-    for (const auto& [original, made] : copies) {
-        if (made->Kind() != ControlKind::ScrollView) continue;
-        auto* view = static_cast<ScrollView*>(made);
-        if (!view->GetScrollbar()) continue;
-        for (const auto& [from, to] : copies)
-            if (from == view->GetScrollbar()) view->SetScrollbar(static_cast<Scrollbar*>(to));
-    }
+std::unique_ptr<Control> Control::ReplaceChild(std::size_t at, std::unique_ptr<Control> child) {
+    child->parent_ = this;
+    std::unique_ptr<Control> old = std::exchange(children_[at], std::move(child));
+    old->parent_ = nullptr;
+    return old;
 }
 
 std::string Control::StateText() const {
@@ -311,33 +226,33 @@ void Image::CopyKindState(const Control& original) {
 
 // ---- Container -----------------------------------------------------------------------------
 
-void Container::ClearCopies() {
-    DropChildrenFrom(0);
-}
-
-void Container::KeepCopies(std::vector<std::unique_ptr<Control>> gone) {
+void Container::ClearCopiesFrom(std::size_t first) {
+    if (first >= Children().size()) return;
+    std::vector<std::unique_ptr<Control>> gone = TakeChildren(first);
     GameLoop* loop = GameLoop::Current();
-    const auto let_go = [&](auto& self, Control& c) -> void {
+    const auto letGo = [&](auto& self, Control& c) -> void {
         if (loop) loop->Forget(&c);
         if (c.Kind() == ControlKind::Button) static_cast<Button&>(c).ClearPressHandlers();
         for (const auto& child : c.Children())
             self(self, *child);
     };
     for (auto& copy : gone) {
-        let_go(let_go, *copy);
-        copy->parent_ = nullptr;
+        letGo(letGo, *copy);
         spareCopies_.push_back(std::move(copy));
     }
 }
 
 Control& Container::AddCopy() {
     std::unique_ptr<Control> copy;
-    if (template_ && !spareCopies_.empty() && spareCopies_.back()->Kind() == template_->Kind()) {
-        copy = std::move(spareCopies_.back());
-        spareCopies_.pop_back();
-        copy->BecomeCloneOf(*template_);
+    if (!template_) {
+        copy = std::make_unique<Panel>("copy");
     } else {
-        copy = template_ ? template_->Clone() : std::make_unique<Panel>("copy");
+        std::unique_ptr<Control> spare;
+        if (!spareCopies_.empty()) {
+            spare = std::move(spareCopies_.back());
+            spareCopies_.pop_back();
+        }
+        copy = CopyOf(*template_, std::move(spare));
     }
     copy->SetShown(true);
     const std::size_t index = Children().size();
@@ -374,13 +289,7 @@ std::unique_ptr<Control> Container::MakeBlank() const {
 
 void Container::CopyKindState(const Control& original) {
     const auto& from = static_cast<const Container&>(original);
-    if (!from.template_) {
-        template_.reset();
-    } else if (template_ && template_->Kind() == from.template_->Kind()) {
-        template_->BecomeCloneOf(*from.template_);
-    } else {
-        template_ = from.template_->Clone();
-    }
+    template_ = from.template_ ? CopyOf(*from.template_, std::move(template_)) : nullptr;
     arrangement = from.arrangement;
     spacing = from.spacing;
     columns = from.columns;
@@ -397,7 +306,7 @@ std::unique_ptr<Control> ScrollView::MakeBlank() const {
 }
 
 void ScrollView::CopyKindState(const Control& original) {
-    // Clone links it to the copied scrollbar when there is one.
+    // A copy of the tree links it to the copied scrollbar when there is one (CopyOf).
     scrollbar_ = static_cast<const ScrollView&>(original).scrollbar_;
 }
 

@@ -7,6 +7,7 @@
 // Sections: Control (base) · Panel · Label · Button · Slider · Scrollbar · Image · Container · ScrollView
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,12 +16,19 @@
 #include <vector>
 
 #include "Engine/Color.h"
+#include "Engine/Text.h"
 #include "Engine/Texture.h"
 
 namespace engine {
 
 enum class ControlKind { Panel, Label, Button, Slider, Scrollbar, Image, Container, ScrollView };
-std::string_view KindName(ControlKind kind);
+
+// The one table of kind names: layouts name a control's kind by it, messages and the console write it.
+inline constexpr std::string_view kKindNames[] = {"panel",     "label", "button",    "slider",
+                                                  "scrollbar", "image", "container", "scrollview"};
+constexpr std::string_view KindName(ControlKind kind) {
+    return kKindNames[static_cast<std::size_t>(kind)];
+}
 
 class Control {
 public:
@@ -71,19 +79,28 @@ public:
     template <class T>
     T* FirstBelow();
 
-    // A deep copy: children, texts, colours and press handlers. A scroll view whose scrollbar is
-    // copied with it is linked to the copy of its scrollbar; one outside keeps the same scrollbar.
+    // A deep copy: children, texts, colours and press handlers (CopyOf, ControlCopy.h).
     std::unique_ptr<Control> Clone() const;
-    // Makes this control and its tree what Clone() of `original` would make, keeping the controls that
-    // stand where `original` has one of the same kind: a screen opened again reuses the controls of its
-    // last opening instead of making them anew. `original` is of this control's kind.
-    void BecomeCloneOf(const Control& original);
-    // Makes the children what Clone() of each of `original`'s children would make, each copied on its
-    // own, again keeping the controls that stand where the original has one of the same kind. This
-    // control's own state stays.
-    void CloneChildrenOf(const Control& original);
-    // This control's own state (not its children) made that of `original`, of the same kind.
-    void TakeStateOf(const Control& original);
+
+    // What copies are made of (ControlCopy.h).
+    // A new control of this kind in this one's own state (name, rect, shown flag and what its kind
+    // holds), with no children yet.
+    std::unique_ptr<Control> CopyAlone() const;
+    // This control's own state made that of `original`; the children stay. Throws std::logic_error
+    // when `original` is of another kind. Inline: a screen opened again passes every control here.
+    void TakeOwnStateOf(const Control& original) {
+        if (original.kind_ != kind_) [[unlikely]]
+            RefuseStateOf(original);
+        // Most names are equal already, and an assignment would cost a copy.
+        if (!SameText(name_, original.name_)) name_ = original.name_;
+        rect_ = original.rect_;
+        shown_ = original.shown_;
+        CopyKindState(original);
+    }
+    // The children from `first` on, taken out of this control in their order.
+    std::vector<std::unique_ptr<Control>> TakeChildren(std::size_t first = 0);
+    // `child` put where the child at `at` (one of the children) stood; that one is handed back.
+    std::unique_ptr<Control> ReplaceChild(std::size_t at, std::unique_ptr<Control> child);
 
     // What the headless driver prints for `text`: a label's text, other controls' state.
     virtual std::string StateText() const;
@@ -92,19 +109,11 @@ protected:
     // A new control of this kind, named as this one, in the state of a control just made.
     virtual std::unique_ptr<Control> MakeBlank() const = 0;
     // Takes the state of its kind (beyond the name, rect, shown flag and children) from `original`,
-    // which is of this kind. The one list of what a copy holds, for Clone and BecomeCloneOf alike.
+    // which is of this kind. The one list of what a copy holds.
     virtual void CopyKindState(const Control& original) = 0;
 
 private:
-    friend class Container;  // keeps the copies it lets go of
-    std::unique_ptr<Control> CloneTree(bool& views) const;
-    // TakeStateOf, the kinds known to agree and the names already equal.
-    void CopyStateBeyondName(const Control& original);
-    void ResetTree(const Control& original, bool& views);
-    // Removes the children from `first` on: a container keeps them for its next copies.
-    void DropChildrenFrom(std::size_t first);
-    // Links the scroll views of `copy`, made from this tree, to the copies of their scrollbars.
-    void LinkCopiedScrollbars(Control& copy) const;
+    [[noreturn]] void RefuseStateOf(const Control& original) const;
 
     ControlKind kind_;
     std::string name_;
@@ -118,7 +127,8 @@ private:
 
 class Panel final : public Control {
 public:
-    explicit Panel(std::string name) : Control(ControlKind::Panel, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Panel;
+    explicit Panel(std::string name) : Control(kKind, std::move(name)) {}
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color);
     // A panel takes the clicks, hover and wheel on it (a detail panel over a list guards the list)
@@ -140,7 +150,8 @@ enum class TextAlign { Left, Center, Right };
 
 class Label final : public Control {
 public:
-    explicit Label(std::string name) : Control(ControlKind::Label, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Label;
+    explicit Label(std::string name) : Control(kKind, std::move(name)) {}
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
@@ -170,7 +181,8 @@ private:
 
 class Button final : public Control {
 public:
-    explicit Button(std::string name) : Control(ControlKind::Button, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Button;
+    explicit Button(std::string name) : Control(kKind, std::move(name)) {}
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
@@ -214,7 +226,8 @@ private:
 
 class Slider final : public Control {
 public:
-    explicit Slider(std::string name) : Control(ControlKind::Slider, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Slider;
+    explicit Slider(std::string name) : Control(kKind, std::move(name)) {}
 
     // A value outside [min, max] is clamped; a value that is not a number is kept as it is, and the
     // renderer draws it as empty.
@@ -239,7 +252,8 @@ private:
 // A vertical scrollbar: value 1 shows the top of its view, 0 the bottom.
 class Scrollbar final : public Control {
 public:
-    explicit Scrollbar(std::string name) : Control(ControlKind::Scrollbar, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Scrollbar;
+    explicit Scrollbar(std::string name) : Control(kKind, std::move(name)) {}
     float Value() const { return value_; }
     void SetValue(float value) {
         if (!std::isnan(value)) value_ = std::clamp(value, 0.f, 1.f);
@@ -260,7 +274,8 @@ enum class FillMethod { Horizontal, Vertical };
 
 class Image final : public Control {
 public:
-    explicit Image(std::string name) : Control(ControlKind::Image, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Image;
+    explicit Image(std::string name) : Control(kKind, std::move(name)) {}
 
     const std::shared_ptr<const Sprite>& Picture() const { return picture_; }
     void SetPicture(std::shared_ptr<const Sprite> picture);
@@ -291,7 +306,8 @@ enum class Arrangement { Vertical, Horizontal, Grid };
 // Holds a template and arranges copies of it as its children.
 class Container final : public Control {
 public:
-    explicit Container(std::string name) : Control(ControlKind::Container, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::Container;
+    explicit Container(std::string name) : Control(kKind, std::move(name)) {}
 
     void SetTemplate(std::unique_ptr<Control> templ) { template_ = std::move(templ); }
     const Control* Template() const { return template_.get(); }
@@ -301,7 +317,9 @@ public:
     // The copies leave the container as if destroyed (the loop forgets them, their press handlers
     // go), but are kept: AddCopy makes them copies of the template again rather than new ones, as a
     // list shown anew after every change would.
-    void ClearCopies();
+    void ClearCopies() { ClearCopiesFrom(0); }
+    // The same for the copies from `first` on.
+    void ClearCopiesFrom(std::size_t first);
 
     Arrangement arrangement = Arrangement::Vertical;
     float spacing = 8;
@@ -313,9 +331,6 @@ protected:
     void CopyKindState(const Control& original) override;
 
 private:
-    friend class Control;
-    void KeepCopies(std::vector<std::unique_ptr<Control>> gone);
-
     std::unique_ptr<Control> template_;
     std::vector<std::unique_ptr<Control>> spareCopies_;
 };
@@ -326,7 +341,8 @@ private:
 // content, 0 the bottom.
 class ScrollView final : public Control {
 public:
-    explicit ScrollView(std::string name) : Control(ControlKind::ScrollView, std::move(name)) {}
+    static constexpr ControlKind kKind = ControlKind::ScrollView;
+    explicit ScrollView(std::string name) : Control(kKind, std::move(name)) {}
     Scrollbar* GetScrollbar() const { return scrollbar_; }
     void SetScrollbar(Scrollbar* scrollbar) { scrollbar_ = scrollbar; }
     std::string StateText() const override;
@@ -339,18 +355,18 @@ private:
     Scrollbar* scrollbar_ = nullptr;
 };
 
-// The kind of the control class C, each kind being one final class; -1 for any other class.
+// A control class that is one kind (each kind is one final class, which names its kind).
 template <class C>
-constexpr int ClassKind() {
-    if constexpr (std::is_same_v<C, Panel>) return static_cast<int>(ControlKind::Panel);
-    if constexpr (std::is_same_v<C, Label>) return static_cast<int>(ControlKind::Label);
-    if constexpr (std::is_same_v<C, Button>) return static_cast<int>(ControlKind::Button);
-    if constexpr (std::is_same_v<C, Slider>) return static_cast<int>(ControlKind::Slider);
-    if constexpr (std::is_same_v<C, Scrollbar>) return static_cast<int>(ControlKind::Scrollbar);
-    if constexpr (std::is_same_v<C, Image>) return static_cast<int>(ControlKind::Image);
-    if constexpr (std::is_same_v<C, Container>) return static_cast<int>(ControlKind::Container);
-    if constexpr (std::is_same_v<C, ScrollView>) return static_cast<int>(ControlKind::ScrollView);
-    return -1;
+concept OneKindClass = std::is_same_v<std::remove_cv_t<decltype(C::kKind)>, ControlKind>;
+
+// The name of the kind of control class C, for messages: "control" for a class of many kinds.
+template <class C>
+constexpr std::string_view ClassKindName() {
+    if constexpr (OneKindClass<C>) {
+        return KindName(C::kKind);
+    } else {
+        return "control";
+    }
 }
 
 // The control as a C, or nullptr: by its kind, without a cast through the type information (C =
@@ -359,8 +375,8 @@ template <class C>
 C* ControlAs(Control* c) {
     if constexpr (std::is_base_of_v<C, Control>) {
         return c;
-    } else if constexpr (ClassKind<C>() >= 0) {
-        return c && static_cast<int>(c->Kind()) == ClassKind<C>() ? static_cast<C*>(c) : nullptr;
+    } else if constexpr (OneKindClass<C>) {
+        return c && c->Kind() == C::kKind ? static_cast<C*>(c) : nullptr;
     } else {
         return dynamic_cast<C*>(c);
     }

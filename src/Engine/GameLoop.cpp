@@ -17,8 +17,8 @@ namespace {
 constexpr double kStepSlack = 1e-9;
 }  // namespace
 
-GameLoop::GameLoop(SceneFactory factory, LoopSettings settings)
-    : factory_(std::move(factory)), settings_(settings), world_(&World::Current()) {
+GameLoop::GameLoop(SceneFactory factory, LoopSettings settings, SceneLeft left)
+    : factory_(std::move(factory)), settings_(settings), left_(std::move(left)), world_(&World::Current()) {
     if (!(settings_.fixedStep > 0)) throw std::invalid_argument("the fixed step must be above 0");
     // Loops nest (a tool may run one inside a test's); the newest alive is the current one.
     world_->Loops().push_back(this);
@@ -37,19 +37,16 @@ GameLoop* GameLoop::Current() {
 void GameLoop::LoadScene(int number) {
     std::unique_ptr<Scene> next = factory_(number, clock_);
     selected_ = nullptr;
-    // The scene left is gone before the next one is current, whether its controls are kept or not.
-    if (std::unique_ptr<Scene> left = std::move(scene_); left && keepLeft_) {
-        const int leftNumber = left->Number();
-        std::unique_ptr<Panel> controls = left->Retire();
-        left.reset();
+    // The scene left is gone before the next one is current, whoever keeps what is left of it.
+    if (std::unique_ptr<Scene> left = std::move(scene_); left && left_) {
         // A button pressed in the scene left counts as gone, as it would be when destroyed.
         if (pressing_) {
             const Control* top = pressing_;
             while (top->Parent())
                 top = top->Parent();
-            if (top == controls.get()) pressing_ = nullptr;
+            if (top == &left->Root()) pressing_ = nullptr;
         }
-        keepLeft_(leftNumber, std::move(controls));
+        left_(std::move(left));
     }
     scene_ = std::move(next);
 }

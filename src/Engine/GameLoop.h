@@ -28,8 +28,12 @@ struct LoopSettings {
 class GameLoop {
 public:
     using SceneFactory = std::function<std::unique_ptr<Scene>(int number, const FrameClock& clock)>;
+    // Given each scene the loop leaves, whole, once it is no longer current and the selection and the
+    // press inside it are forgotten: its owner may keep what it wants of it. Without one, the scene is
+    // destroyed.
+    using SceneLeft = std::function<void(std::unique_ptr<Scene> left)>;
 
-    GameLoop(SceneFactory factory, LoopSettings settings);
+    GameLoop(SceneFactory factory, LoopSettings settings, SceneLeft left = nullptr);
     ~GameLoop();
     GameLoop(const GameLoop&) = delete;
     GameLoop& operator=(const GameLoop&) = delete;
@@ -67,11 +71,6 @@ public:
     // A control going away: the selection and the running press must not point at it.
     void Forget(const Control* control);
 
-    // Given the controls of each scene the loop leaves (Scene::Retire), with the scene's number, instead
-    // of their being destroyed with it: a host that opens the same screens again and again reuses them.
-    using SpareControls = std::function<void(int number, std::unique_ptr<Panel> controls)>;
-    void KeepLeftControls(SpareControls keep) { keepLeft_ = std::move(keep); }
-
     void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
     // Runs at the start of every frame, before anything of the scene: work that belongs to the main
     // thread between frames (a periodic check of a static record, say).
@@ -88,7 +87,7 @@ private:
     std::optional<int> pending_;
     Control* selected_ = nullptr;
     Button* pressing_ = nullptr;
-    SpareControls keepLeft_;
+    SceneLeft left_;
     std::function<void()> render_;
     std::vector<std::function<void()>> frameStart_;
     World* world_;  // the world it was made in

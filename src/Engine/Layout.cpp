@@ -36,15 +36,6 @@ void LayoutBuilder::Fail(const std::string& entry, const std::string& problem) c
     throw LayoutError(file_ + ": " + entry + ": " + problem);
 }
 
-std::unique_ptr<Scene> LayoutBuilder::Build(const Json& layout, const FrameClock& clock) {
-    Read read = ReadLayout(layout, clock);
-    // The presses refer to the plan: the scene keeps it.
-    auto plan = std::make_shared<const LayoutPlan>(std::move(read.plan));
-    read.scene->KeepAlive(plan);
-    ApplyPlan(*plan, *read.scene, ControlsInOrder(read.scene->Root()));
-    return std::move(read.scene);
-}
-
 LayoutBuilder::Read LayoutBuilder::ReadLayout(const Json& layout, const FrameClock& clock) {
     if (!layout.is_object()) Fail("layout", "must be a JSON object");
     CheckKeys(layout, "layout", {"scene", "name", "canvas", "images", "templates", "controls", "behaviours"});
@@ -166,9 +157,6 @@ std::shared_ptr<const Sprite> LayoutBuilder::Picture(const Json& v, const std::s
 
 std::shared_ptr<const Sprite> LayoutBuilder::PictureFile(const std::string& name,
                                                          const std::string& entry) const {
-    if (context_.pictures) {
-        if (auto it = context_.pictures->find(name); it != context_.pictures->end()) return it->second;
-    }
     std::shared_ptr<const Sprite> sprite;
     try {
         auto texture = SharedTexture(PictureFileIn(context_.assetFolder, name));
@@ -178,7 +166,6 @@ std::shared_ptr<const Sprite> LayoutBuilder::PictureFile(const std::string& name
     } catch (const std::exception& e) {
         Fail(entry, e.what());
     }
-    if (context_.pictures) context_.pictures->emplace(name, sprite);
     return sprite;
 }
 
@@ -509,10 +496,9 @@ void SceneCatalog::Replace(int number, std::string path) {
     files_[number] = std::move(path);
 }
 
-std::optional<std::string> SceneCatalog::PathOf(int number) const {
+const std::string* SceneCatalog::PathOf(int number) const {
     auto it = files_.find(number);
-    if (it == files_.end()) return std::nullopt;
-    return it->second;
+    return it == files_.end() ? nullptr : &it->second;
 }
 
 std::vector<int> SceneCatalog::Numbers() const {

@@ -121,8 +121,6 @@ public:
         LayoutPlan plan;
     };
     Read ReadLayout(const Json& layout, const FrameClock& clock);
-    // ReadLayout, with the plan applied to the scene read.
-    std::unique_ptr<Scene> Build(const Json& layout, const FrameClock& clock);
 
     [[noreturn]] void Fail(const std::string& entry, const std::string& problem) const;
 
@@ -139,8 +137,7 @@ public:
     Color ColorOf(const Json& v, const char* key, const std::string& entry) const;
     // A named image of the layout, else a file inside the asset folder, for the picture of `control`.
     std::shared_ptr<const Sprite> Picture(const Json& v, const std::string& entry, Control& control);
-    // The file `name` names in the asset folder (or a picture resolved before, when the context keeps
-    // them); fails naming the entry.
+    // The file `name` names in the asset folder; fails naming the entry.
     std::shared_ptr<const Sprite> PictureFile(const std::string& name, const std::string& entry) const;
 
     // One control of the layout, with its children; a control with "repeat" is refused here (a
@@ -235,6 +232,7 @@ struct CompiledLayout : std::enable_shared_from_this<CompiledLayout> {
     int number = 0;
     std::string name;
     std::string file;
+    std::string assetFolder;  // where its pictures were found
     float canvasWidth = 0;
     float canvasHeight = 0;
     std::unique_ptr<Scene> prototype;  // its controls, with no behaviour and no press handler

@@ -1,15 +1,16 @@
 // Scenes made from compiled layouts. A screen is opened again and again (the simulator opens hundreds
 // an hour), while its layout rarely changes: reading the JSON, checking it and resolving names is done
-// once, and each scene copies the control tree and binds the planned behaviours and presses. A host
-// that lends the controls of the scene it left (GameLoop::KeepLeftControls) has them made equal to the
-// copies again instead: changing a control costs less than making it.
-#include <map>
-#include <mutex>
+// once, and each scene copies the control tree and binds the planned behaviours and presses. The copy
+// may be made of the controls of the screen's last opening (SceneRecycler): changing a control costs
+// less than making it.
+#include <optional>
 #include <utility>
 
+#include "Engine/ControlCopy.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
 #include "Engine/LayoutBuilder.h"
+#include "Engine/SceneRecycler.h"
 #include "Engine/Texture.h"
 #include "Platform/Json.h"
 
@@ -20,35 +21,15 @@ namespace {
 // The prototype scenes' routines never run; their scheduler only needs a clock that outlives them.
 const FrameClock kPrototypeClock{};
 
-// The layouts compiled for the global registries, by file and asset folder, with the bytes they were
-// compiled from. The worlds of every thread look here.
-struct LayoutLibrary {
-    struct Entry {
-        std::string text;
-        std::shared_ptr<const CompiledLayout> layout;
-    };
-    std::mutex mutex;
-    std::map<std::pair<std::string, std::string>, Entry> entries;
-};
-
-// Never destroyed: a control's destructor asks for the thread's game loop, which is gone when the
-// process ends.
-LayoutLibrary& Library() {
-    static LayoutLibrary* const library = new LayoutLibrary;
-    return *library;
-}
-
-bool UsesGlobalRegistries(const LayoutContext& context) {
-    return context.behaviours == &BehaviourRegistry::Global() && context.records == &RecordRegistry::Global();
-}
-
 // The pictures of the layout resolved again, failing as the first build would: the images in the
 // layout's order, then the controls' pictures in the order the controls were read.
 struct Pictures {
     std::vector<std::shared_ptr<const Sprite>> images;
     std::vector<std::shared_ptr<const Sprite>> controls;
 };
-Pictures ResolvePictures(const CompiledLayout& layout, const LayoutContext& context) {
+Pictures ResolvePictures(const CompiledLayout& layout) {
+    LayoutContext context;
+    context.assetFolder = layout.assetFolder;
     detail::LayoutBuilder builder(layout.file, context);
     Pictures pictures;
     for (const detail::ImagePlan& image : layout.plan.images)
@@ -140,16 +121,6 @@ void ApplyPlan(const LayoutPlan& plan, Scene& scene, const std::vector<Control*>
 
 }  // namespace detail
 
-std::unique_ptr<Scene> BuildLayout(const Json& layout, const std::string& file, const FrameClock& clock,
-                                   const LayoutContext& context) {
-    return detail::LayoutBuilder(file, context).Build(layout, clock);
-}
-
-std::unique_ptr<Scene> LoadLayout(const std::string& path, const FrameClock& clock,
-                                  const LayoutContext& context, std::unique_ptr<Panel> spare) {
-    return BuildScene(*CompileLayoutFile(path, context), clock, context, std::move(spare));
-}
-
 std::shared_ptr<const CompiledLayout> CompileLayout(const Json& layout, const std::string& file,
                                                     const LayoutContext& context) {
     detail::LayoutBuilder::Read read =
@@ -158,6 +129,7 @@ std::shared_ptr<const CompiledLayout> CompileLayout(const Json& layout, const st
     compiled->number = read.scene->Number();
     compiled->name = read.scene->Name();
     compiled->file = file;
+    compiled->assetFolder = context.assetFolder;
     compiled->canvasWidth = read.scene->CanvasWidth();
     compiled->canvasHeight = read.scene->CanvasHeight();
     compiled->prototype = std::move(read.scene);
@@ -166,53 +138,41 @@ std::shared_ptr<const CompiledLayout> CompileLayout(const Json& layout, const st
     return compiled;
 }
 
-std::shared_ptr<const CompiledLayout> CompileLayoutFile(const std::string& path,
-                                                        const LayoutContext& context) {
-    std::string text = detail::ReadLayoutText(path);
-    const bool shared = UsesGlobalRegistries(context);
-    LayoutLibrary& library = Library();
-    const auto key = std::make_pair(path, context.assetFolder);
-    if (shared) {
-        std::lock_guard lock(library.mutex);
-        auto it = library.entries.find(key);
-        if (it != library.entries.end() && it->second.text == text) return it->second.layout;
-    }
-    // Compiled outside the lock: two worlds compiling the same file at once make equal layouts, and
-    // the one stored last is kept.
-    std::shared_ptr<const CompiledLayout> layout =
-        CompileLayout(detail::ParseLayoutText(text, path), path, context);
-    if (shared) {
-        std::lock_guard lock(library.mutex);
-        library.entries[key] = {std::move(text), layout};
-    }
-    return layout;
-}
-
-std::unique_ptr<Scene> BuildScene(const CompiledLayout& layout, const FrameClock& clock,
-                                  const LayoutContext& context, std::unique_ptr<Panel> spare) {
-    // Only what the world can have changed is checked again, in the order the first build met it.
+std::unique_ptr<Scene> MakeScene(const CompiledLayout& layout, const FrameClock& clock,
+                                 const SceneMaking& making) {
+    // Only what the world can have changed is checked again, in the order compiling met it.
     std::optional<Pictures> pictures;
-    if (!context.pictures) pictures = ResolvePictures(layout, context);
+    if (!making.picturesAsCompiled) pictures = ResolvePictures(layout);
     CheckBindings(layout);
 
-    auto scene = std::make_unique<Scene>(layout.number, layout.name, layout.file, clock, std::move(spare));
+    const Panel& prototype = layout.prototype->Root();
+    std::unique_ptr<Panel> root =
+        making.recycler ? making.recycler->ControlsFor(layout.number, prototype)
+                        : std::unique_ptr<Panel>(static_cast<Panel*>(CopyOf(prototype).release()));
+    auto scene = std::make_unique<Scene>(layout.number, layout.name, layout.file, clock, std::move(root));
     scene->KeepAlive(layout.shared_from_this());
     scene->SetCanvas(layout.canvasWidth, layout.canvasHeight);
     for (std::size_t i = 0; i < layout.plan.images.size(); ++i) {
         const detail::ImagePlan& image = layout.plan.images[i];
         scene->AddPicture(image.name, pictures ? pictures->images[i] : image.sprite);
     }
-    scene->Root().CloneChildrenOf(layout.prototype->Root());
     const std::vector<Control*> controls = detail::ControlsInOrder(scene->Root(), layout.controlCount);
     if (pictures) {
         for (std::size_t i = 0; i < layout.plan.pictures.size(); ++i) {
             Control* control = controls[layout.plan.pictures[i].control];
-            if (auto* button = dynamic_cast<Button*>(control)) button->SetPicture(pictures->controls[i]);
-            if (auto* image = dynamic_cast<Image*>(control)) image->SetPicture(pictures->controls[i]);
+            if (auto* button = ControlAs<Button>(control)) button->SetPicture(pictures->controls[i]);
+            if (auto* image = ControlAs<Image>(control)) image->SetPicture(pictures->controls[i]);
         }
     }
     detail::ApplyPlan(layout.plan, *scene, controls);
     return scene;
+}
+
+std::unique_ptr<Scene> BuildLayout(const Json& layout, const std::string& file, const FrameClock& clock,
+                                   const LayoutContext& context) {
+    SceneMaking making;
+    making.picturesAsCompiled = true;  // resolved a moment ago
+    return MakeScene(*CompileLayout(layout, file, context), clock, making);
 }
 
 }  // namespace engine

@@ -17,11 +17,12 @@ struct KeyOf {
     void (*read)(Read& b, T& control, const Json& value, const std::string& entry);
 };
 
+// The table of control class T, under its kind's name.
 template <class T>
-LayoutKind KindOf(std::string_view kind, std::initializer_list<KeyOf<T>> keys,
+LayoutKind KindOf(std::initializer_list<KeyOf<T>> keys,
                   void (*finish)(Read&, T&, const Json&, const std::string&) = nullptr) {
     LayoutKind table;
-    table.kind = kind;
+    table.kind = KindName(T::kKind);
     table.make = [](std::string name) -> std::unique_ptr<Control> {
         return std::make_unique<T>(std::move(name));
     };
@@ -48,116 +49,105 @@ TextAlign AlignOf(Read& b, const Json& v, const std::string& entry) {
 }
 
 LayoutKind PanelKind() {
-    return KindOf<Panel>(
-        "panel",
-        {
-            {"color", [](Read& b, Panel& p, const Json& v,
-                         const std::string& e) { p.SetColor(b.ColorOf(v, "color", e)); }},
-            {"clickThrough", [](Read& b, Panel& p, const Json& v,
-                                const std::string& e) { p.clickThrough = b.Bool(v, "clickThrough", e); }},
-        });
+    return KindOf<Panel>({
+        {"color", [](Read& b, Panel& p, const Json& v,
+                     const std::string& e) { p.SetColor(b.ColorOf(v, "color", e)); }},
+        {"clickThrough", [](Read& b, Panel& p, const Json& v,
+                            const std::string& e) { p.clickThrough = b.Bool(v, "clickThrough", e); }},
+    });
 }
 
 LayoutKind LabelKind() {
-    return KindOf<Label>(
-        "label",
-        {
-            {"text",
-             [](Read& b, Label& l, const Json& v, const std::string& e) { l.SetText(b.Text(v, "text", e)); }},
-            {"color", [](Read& b, Label& l, const Json& v,
-                         const std::string& e) { l.SetColor(b.ColorOf(v, "color", e)); }},
-            {"size", [](Read& b, Label& l, const Json& v,
-                        const std::string& e) { l.fontSize = b.Number(v, "size", e); }},
-            {"align",
-             [](Read& b, Label& l, const Json& v, const std::string& e) { l.align = AlignOf(b, v, e); }},
-            {"wrap",
-             [](Read& b, Label& l, const Json& v, const std::string& e) { l.wrap = b.Bool(v, "wrap", e); }},
-            {"rich",
-             [](Read& b, Label& l, const Json& v, const std::string& e) { l.rich = b.Bool(v, "rich", e); }},
-        });
+    return KindOf<Label>({
+        {"text",
+         [](Read& b, Label& l, const Json& v, const std::string& e) { l.SetText(b.Text(v, "text", e)); }},
+        {"color", [](Read& b, Label& l, const Json& v,
+                     const std::string& e) { l.SetColor(b.ColorOf(v, "color", e)); }},
+        {"size",
+         [](Read& b, Label& l, const Json& v, const std::string& e) { l.fontSize = b.Number(v, "size", e); }},
+        {"align", [](Read& b, Label& l, const Json& v, const std::string& e) { l.align = AlignOf(b, v, e); }},
+        {"wrap",
+         [](Read& b, Label& l, const Json& v, const std::string& e) { l.wrap = b.Bool(v, "wrap", e); }},
+        {"rich",
+         [](Read& b, Label& l, const Json& v, const std::string& e) { l.rich = b.Bool(v, "rich", e); }},
+    });
 }
 
 LayoutKind ButtonKind() {
-    return KindOf<Button>(
-        "button",
-        {
-            {"text", [](Read& b, Button& k, const Json& v,
-                        const std::string& e) { k.SetText(b.Text(v, "text", e)); }},
-            {"color", [](Read& b, Button& k, const Json& v,
-                         const std::string& e) { k.SetColor(b.ColorOf(v, "color", e)); }},
-            {"textColor", [](Read& b, Button& k, const Json& v,
-                             const std::string& e) { k.SetTextColor(b.ColorOf(v, "textColor", e)); }},
-            {"size", [](Read& b, Button& k, const Json& v,
-                        const std::string& e) { k.fontSize = b.Number(v, "size", e); }},
-            {"interactable", [](Read& b, Button& k, const Json& v,
-                                const std::string& e) { k.SetInteractable(b.Bool(v, "interactable", e)); }},
-            {"picture", [](Read& b, Button& k, const Json& v,
-                           const std::string& e) { k.SetPicture(b.Picture(v, e, k)); }},
-            {"press",
-             [](Read& b, Button& k, const Json& v, const std::string& e) {
-                 if (!v.is_array()) b.Fail(e, "\"press\" must be a list of calls");
-                 b.AddPress(k, e, v);
-             }},
-        });
+    return KindOf<Button>({
+        {"text",
+         [](Read& b, Button& k, const Json& v, const std::string& e) { k.SetText(b.Text(v, "text", e)); }},
+        {"color", [](Read& b, Button& k, const Json& v,
+                     const std::string& e) { k.SetColor(b.ColorOf(v, "color", e)); }},
+        {"textColor", [](Read& b, Button& k, const Json& v,
+                         const std::string& e) { k.SetTextColor(b.ColorOf(v, "textColor", e)); }},
+        {"size", [](Read& b, Button& k, const Json& v,
+                    const std::string& e) { k.fontSize = b.Number(v, "size", e); }},
+        {"interactable", [](Read& b, Button& k, const Json& v,
+                            const std::string& e) { k.SetInteractable(b.Bool(v, "interactable", e)); }},
+        {"picture",
+         [](Read& b, Button& k, const Json& v, const std::string& e) { k.SetPicture(b.Picture(v, e, k)); }},
+        {"press",
+         [](Read& b, Button& k, const Json& v, const std::string& e) {
+             if (!v.is_array()) b.Fail(e, "\"press\" must be a list of calls");
+             b.AddPress(k, e, v);
+         }},
+    });
 }
 
 LayoutKind SliderKind() {
-    return KindOf<Slider>("slider",
-                          {
-                              {"min", [](Read& b, Slider& s, const Json& v,
-                                         const std::string& e) { s.minValue = b.Number(v, "min", e); }},
-                              {"max", [](Read& b, Slider& s, const Json& v,
-                                         const std::string& e) { s.maxValue = b.Number(v, "max", e); }},
-                              {"value", [](Read& b, Slider& s, const Json& v,
-                                           const std::string& e) { s.SetValue(b.Number(v, "value", e)); }},
-                              {"fill", [](Read& b, Slider& s, const Json& v,
-                                          const std::string& e) { s.fillColor = b.ColorOf(v, "fill", e); }},
-                              {"back", [](Read& b, Slider& s, const Json& v,
-                                          const std::string& e) { s.backColor = b.ColorOf(v, "back", e); }},
-                          },
-                          // Without a value the slider starts at 0, held inside its bounds like any value.
-                          [](Read&, Slider& s, const Json& object, const std::string&) {
-                              if (!object.contains("value")) s.SetValue(0);
-                          });
+    return KindOf<Slider>(
+        {
+            {"min", [](Read& b, Slider& s, const Json& v,
+                       const std::string& e) { s.minValue = b.Number(v, "min", e); }},
+            {"max", [](Read& b, Slider& s, const Json& v,
+                       const std::string& e) { s.maxValue = b.Number(v, "max", e); }},
+            {"value", [](Read& b, Slider& s, const Json& v,
+                         const std::string& e) { s.SetValue(b.Number(v, "value", e)); }},
+            {"fill", [](Read& b, Slider& s, const Json& v,
+                        const std::string& e) { s.fillColor = b.ColorOf(v, "fill", e); }},
+            {"back", [](Read& b, Slider& s, const Json& v,
+                        const std::string& e) { s.backColor = b.ColorOf(v, "back", e); }},
+        },
+        // Without a value the slider starts at 0, held inside its bounds like any value.
+        [](Read&, Slider& s, const Json& object, const std::string&) {
+            if (!object.contains("value")) s.SetValue(0);
+        });
 }
 
 LayoutKind ScrollbarKind() {
-    return KindOf<Scrollbar>("scrollbar",
-                             {
-                                 {"value", [](Read& b, Scrollbar& s, const Json& v,
-                                              const std::string& e) { s.SetValue(b.Number(v, "value", e)); }},
-                             });
+    return KindOf<Scrollbar>({
+        {"value", [](Read& b, Scrollbar& s, const Json& v,
+                     const std::string& e) { s.SetValue(b.Number(v, "value", e)); }},
+    });
 }
 
 LayoutKind ImageKind() {
-    return KindOf<Image>(
-        "image",
-        {
-            {"color", [](Read& b, Image& i, const Json& v,
-                         const std::string& e) { i.SetColor(b.ColorOf(v, "color", e)); }},
-            {"fill", [](Read& b, Image& i, const Json& v,
-                        const std::string& e) { i.SetFillAmount(b.Number(v, "fill", e)); }},
-            {"fillMethod",
-             [](Read& b, Image& i, const Json& v, const std::string& e) {
-                 const std::string method = b.Text(v, "fillMethod", e);
-                 if (method == "vertical") {
-                     i.fillMethod = FillMethod::Vertical;
-                 } else if (method == "horizontal") {
-                     i.fillMethod = FillMethod::Horizontal;
-                 } else {
-                     b.Fail(e, "\"fillMethod\" must be \"vertical\" or \"horizontal\"");
-                 }
-             }},
-            {"picture", [](Read& b, Image& i, const Json& v,
-                           const std::string& e) { i.SetPicture(b.Picture(v, e, i)); }},
-            {"clickThrough", [](Read& b, Image& i, const Json& v,
-                                const std::string& e) { i.clickThrough = b.Bool(v, "clickThrough", e); }},
-        });
+    return KindOf<Image>({
+        {"color", [](Read& b, Image& i, const Json& v,
+                     const std::string& e) { i.SetColor(b.ColorOf(v, "color", e)); }},
+        {"fill", [](Read& b, Image& i, const Json& v,
+                    const std::string& e) { i.SetFillAmount(b.Number(v, "fill", e)); }},
+        {"fillMethod",
+         [](Read& b, Image& i, const Json& v, const std::string& e) {
+             const std::string method = b.Text(v, "fillMethod", e);
+             if (method == "vertical") {
+                 i.fillMethod = FillMethod::Vertical;
+             } else if (method == "horizontal") {
+                 i.fillMethod = FillMethod::Horizontal;
+             } else {
+                 b.Fail(e, "\"fillMethod\" must be \"vertical\" or \"horizontal\"");
+             }
+         }},
+        {"picture",
+         [](Read& b, Image& i, const Json& v, const std::string& e) { i.SetPicture(b.Picture(v, e, i)); }},
+        {"clickThrough", [](Read& b, Image& i, const Json& v,
+                            const std::string& e) { i.clickThrough = b.Bool(v, "clickThrough", e); }},
+    });
 }
 
 LayoutKind ContainerKind() {
     return KindOf<Container>(
-        "container",
         {
             {"arrangement",
              [](Read& b, Container& c, const Json& v, const std::string& e) {
@@ -187,15 +177,13 @@ LayoutKind ContainerKind() {
 }
 
 LayoutKind ScrollViewKind() {
-    return KindOf<ScrollView>("scrollview",
-                              {
-                                  {"scrollbar",
-                                   [](Read& b, ScrollView& s, const Json& v, const std::string& e) {
-                                       if (!v.is_string())
-                                           b.Fail(e, "\"scrollbar\" must name a scrollbar control");
-                                       b.AddScrollLink(s, v.get<std::string>(), e);
-                                   }},
-                              });
+    return KindOf<ScrollView>({
+        {"scrollbar",
+         [](Read& b, ScrollView& s, const Json& v, const std::string& e) {
+             if (!v.is_string()) b.Fail(e, "\"scrollbar\" must name a scrollbar control");
+             b.AddScrollLink(s, v.get<std::string>(), e);
+         }},
+    });
 }
 
 }  // namespace

@@ -4,24 +4,13 @@
 
 namespace engine {
 
-Scene::Scene(int number, std::string name, std::string file, const FrameClock& clock)
-    : number_(number),
-      name_(std::move(name)),
-      file_(std::move(file)),
-      root_(std::make_unique<Panel>("root")),
-      routines_(clock) {
-    root_->SetRect({0, 0, canvasWidth_, canvasHeight_});
-}
-
 Scene::Scene(int number, std::string name, std::string file, const FrameClock& clock,
              std::unique_ptr<Panel> root)
     : number_(number),
       name_(std::move(name)),
       file_(std::move(file)),
-      root_(std::move(root)),
+      root_(root ? std::move(root) : std::make_unique<Panel>("root")),
       routines_(clock) {
-    if (!root_) root_ = std::make_unique<Panel>("root");
-    root_->TakeStateOf(Panel("root"));
     root_->SetRect({0, 0, canvasWidth_, canvasHeight_});
 }
 

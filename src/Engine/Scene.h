@@ -15,11 +15,9 @@ namespace engine {
 
 class Scene {
 public:
-    Scene(int number, std::string name, std::string file, const FrameClock& clock);
-    // A scene whose root is `root`, the controls of a scene no longer shown (see Retire): its root's
-    // own state is that of a new scene's, its children stay for the maker to reuse or replace.
+    // A scene whose controls stand under `root`; a new, empty root when none is given.
     Scene(int number, std::string name, std::string file, const FrameClock& clock,
-          std::unique_ptr<Panel> root);
+          std::unique_ptr<Panel> root = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -52,9 +50,9 @@ public:
     const std::shared_ptr<const Sprite>& Picture(std::string_view name) const;
     bool HasPicture(std::string_view name) const { return pictures_.find(name) != pictures_.end(); }
 
-    // Ends the scene as its destructor would (its routines, then its behaviours) but hands back its
-    // controls instead of destroying them, for the next opening of the screen to reuse. The scene
-    // holds no control after.
+    // Ends the scene as its destructor would (its routines, then its behaviours, with the controls still
+    // standing) but hands back its controls instead of destroying them. The scene holds no control
+    // after.
     std::unique_ptr<Panel> Retire();
 
     // Runs Start of every behaviour that has not started yet, in layout order.

@@ -6,9 +6,13 @@
 #include <random>
 #include <stdexcept>
 
+#include "Engine/Errors.h"
 #include "Engine/Folders.h"
+#include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Engine/LayoutCache.h"
 #include "Engine/Random.h"
+#include "Engine/SceneRecycler.h"
 #include "Engine/Settings.h"
 #include "Engine/Texture.h"
 #include "Platform/MemoryFolder.h"
@@ -39,6 +43,8 @@ World::World(WorldOptions options) : options_(std::move(options)), previous_(tCu
     paths_ = std::make_unique<FolderChoice>(
         FolderChoice{options_.dataFolder, options_.assetFolder, options_.settingsFile});
     catalog_ = std::make_unique<SceneCatalog>();
+    layouts_ = std::make_unique<LayoutCache>(options_.keepLayouts);
+    recycler_ = std::make_unique<SceneRecycler>();
     installed_ = std::make_unique<platform::ServicesScope>(*platform_);
     tCurrent = this;
 }
@@ -46,6 +52,8 @@ World::World(WorldOptions options) : options_(std::move(options)), previous_(tCu
 World::~World() {
     // Everything goes while the world is still the current one: a record or a control being destroyed
     // may ask for its world (a control tells the game loop it is gone).
+    // The loop and the scenes it left go first: a screen ending may still use the records.
+    EndLoop();
     // Records go last built first, and one that a destructor builds again goes too.
     while (!builtOrder_.empty()) {
         const std::size_t index = builtOrder_.back();
@@ -58,6 +66,8 @@ World::~World() {
     }
     states_.clear();
     textures_.clear();
+    recycler_.reset();
+    layouts_.reset();
     catalog_.reset();
     settings_.reset();
     paths_.reset();
@@ -67,6 +77,36 @@ World::~World() {
     memory_.reset();
     // Worlds nest like scopes; one destroyed out of turn leaves the newer one in place.
     if (tCurrent == this) tCurrent = previous_;
+}
+
+GameLoop& World::StartLoop(const LoopSettings& settings, LayoutSource source) {
+    if (tCurrent != this) throw std::logic_error("a world starts its loop only while it is the current one");
+    EndLoop();
+    GameLoop::SceneFactory make = [this, source = std::move(source)](int number, const FrameClock& clock) {
+        if (source) return MakeScene(*source(number), clock);
+        const std::string* path = catalog_->PathOf(number);
+        if (!path) throw DataError("there is no scene " + std::to_string(number));
+        LayoutContext context;
+        context.assetFolder = Folders::Assets();
+        return MakeScene(*layouts_->Compiled(*path, context), clock);
+    };
+    GameLoop::SceneLeft left;
+    if (options_.reuseControls)
+        left = [this](std::unique_ptr<Scene> scene) { recycler_->Keep(std::move(scene)); };
+    loop_ = std::make_unique<GameLoop>(std::move(make), settings, std::move(left));
+    return *loop_;
+}
+
+void World::EndLoop() {
+    loop_.reset();
+    if (recycler_) recycler_->Clear();
+}
+
+std::unique_ptr<Scene> World::MakeScene(const CompiledLayout& layout, const FrameClock& clock) {
+    SceneMaking making;
+    making.picturesAsCompiled = options_.keepLayouts;
+    if (options_.reuseControls) making.recycler = recycler_.get();
+    return engine::MakeScene(layout, clock, making);
 }
 
 namespace detail {

@@ -1,6 +1,7 @@
 #pragma once
 // One game world: everything a thread of play owns. Its random streams, settings, folders, clock and
-// file layer (the platform's services), scene catalog and game loop, the state of every static record
+// file layer (the platform's services), scene catalog, the layouts it keeps and the controls of the
+// scenes it left, the game loop it runs and makes scenes for, the state of every static record
 // (built on first use, by a type-indexed table), the errors its callbacks caught, its log captures and
 // texture requests, and the caches it is allowed to keep. Making a World puts it in place on the
 // calling thread (over the one there, if any); destroying it destroys all of that and puts the one
@@ -17,6 +18,7 @@
 //     (a block may go back on another thread than the one that took it).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,11 +34,17 @@ class ServicesScope;
 namespace engine {
 
 class GameLoop;
+class LayoutCache;
 class LogCapture;
+class Scene;
 class SceneCatalog;
+class SceneRecycler;
 class Settings;
 class TextureRequest;
+struct CompiledLayout;
 struct FolderChoice;
+struct FrameClock;
+struct LoopSettings;
 struct RandomStreams;
 
 namespace detail {
@@ -108,6 +116,24 @@ public:
     const SceneCatalog& Catalog() const { return *catalog_; }
     // The game loops alive on this thread, oldest first; the newest is the current one.
     std::vector<GameLoop*>& Loops() { return loops_; }
+
+    // The world's own game loop, which makes the world's scenes (MakeScene): scene N from the layout
+    // file the catalog names for it, or from what `source` gives for N (a test's own layouts). It ends
+    // the loop the world made before, if any. The world must be the current one.
+    using LayoutSource = std::function<std::shared_ptr<const CompiledLayout>(int number)>;
+    GameLoop& StartLoop(const LoopSettings& settings, LayoutSource source = nullptr);
+    // The loop StartLoop made, or nullptr.
+    GameLoop* Loop() { return loop_.get(); }
+    // Ends that loop and its scene, and lets go of the controls kept from the scenes it left.
+    void EndLoop();
+    // A scene of the compiled layout, made as the world's options say: its pictures as compiled when
+    // the world keeps its layouts, on the controls of the last scene of its number left when it reuses
+    // controls.
+    std::unique_ptr<Scene> MakeScene(const CompiledLayout& layout, const FrameClock& clock);
+    // The compiled layouts of the world's files, kept when the options say so.
+    LayoutCache& Layouts() { return *layouts_; }
+    // The controls of the scenes the world's loop left, for their next openings.
+    SceneRecycler& Recycler() { return *recycler_; }
     CallbackErrors& Errors() { return errors_; }
     const CallbackErrors& Errors() const { return errors_; }
     std::vector<LogCapture*>& LogCaptures() { return captures_; }
@@ -144,6 +170,9 @@ private:
     std::unique_ptr<FolderChoice> paths_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::vector<GameLoop*> loops_;
+    std::unique_ptr<LayoutCache> layouts_;
+    std::unique_ptr<SceneRecycler> recycler_;
+    std::unique_ptr<GameLoop> loop_;
     CallbackErrors errors_;
     std::vector<LogCapture*> captures_;
     std::vector<std::shared_ptr<TextureRequest>> textures_;

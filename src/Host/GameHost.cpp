@@ -1,7 +1,6 @@
 #include "Host/GameHost.h"
 
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 
 #include "Engine/Folders.h"
@@ -18,13 +17,6 @@
 namespace host {
 
 namespace fs = std::filesystem;
-
-struct GameHost::LayoutCache {
-    std::map<int, std::shared_ptr<const engine::CompiledLayout>> layouts;
-    // Resolving a picture's file costs a few system calls; a scene switch would pay them again.
-    std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> pictures;
-    engine::LayoutContext context;  // the asset folder, and the pictures above
-};
 
 namespace {
 
@@ -106,38 +98,7 @@ GameHost::GameHost(const HostOptions& options) : world_((RegisterEverything(), W
     engine::LoopSettings settings;
     settings.fixedStep = engine::Settings::Current().FixedStep();
     settings.maxFrameTime = options.maxFrameTime;
-    const std::string assets = engine::Folders::Assets();
-    if (options.cacheLayouts) {
-        layouts_ = std::make_unique<LayoutCache>();
-        layouts_->context.assetFolder = assets;
-        layouts_->context.pictures = &layouts_->pictures;
-    }
-    loop_ = std::make_unique<engine::GameLoop>(
-        [this, assets](int number, const engine::FrameClock& clock) {
-            std::unique_ptr<engine::Panel> spare;
-            if (auto it = spares_.find(number); it != spares_.end()) spare = std::move(it->second);
-            // A layout kept was found in the catalog, which never changes.
-            if (layouts_) {
-                if (auto it = layouts_->layouts.find(number); it != layouts_->layouts.end())
-                    return engine::BuildScene(*it->second, clock, layouts_->context, std::move(spare));
-            }
-            const auto path = world_.Catalog().PathOf(number);
-            if (!path) throw engine::DataError("there is no scene " + std::to_string(number));
-            engine::LayoutContext context;
-            context.assetFolder = assets;
-            if (!layouts_) return engine::LoadLayout(*path, clock, context, std::move(spare));
-            std::shared_ptr<const engine::CompiledLayout> layout =
-                engine::CompileLayoutFile(*path, layouts_->context);
-            layouts_->layouts[number] = layout;
-            return engine::BuildScene(*layout, clock, layouts_->context, std::move(spare));
-        },
-        settings);
-    // The screen opened next is most often one opened before: its controls are reused.
-    if (world_.Options().reuseControls) {
-        loop_->KeepLeftControls([this](int number, std::unique_ptr<engine::Panel> controls) {
-            spares_[number] = std::move(controls);
-        });
-    }
+    loop_ = &world_.StartLoop(settings);
 
     // The merchants' stock is looked at once a minute on the main thread, between frames.
     loop_->AddFrameStartHook([] { GlobalClass::FunctionalNpcData::Tick(); });
@@ -155,6 +116,10 @@ GameHost::GameHost(const HostOptions& options) : world_((RegisterEverything(), W
     loop_->LoadScene(start);
 }
 
-GameHost::~GameHost() = default;
+// The loop, its scene and the controls kept go while the data folder is still locked: a screen ending
+// may still save.
+GameHost::~GameHost() {
+    world_.EndLoop();
+}
 
 }  // namespace host

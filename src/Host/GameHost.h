@@ -1,10 +1,9 @@
 #pragma once
 // One game world on this thread, set up the way every host needs it: folders, settings, log file,
-// world seed, clock, the scene catalog of the asset folder, and the game loop that loads scenes
-// from their layouts. The host's World owns all of it; destroying the host puts the thread back as
-// it was.
+// world seed, clock, the scene catalog of the asset folder, and the world's game loop, which makes
+// scenes from their layouts. The host's World owns all of it; destroying the host puts the thread back
+// as it was.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +28,8 @@ struct HostOptions {
     // writes none.
     bool logFile = true;
     // Read each layout file once and keep its pictures as first resolved (a host that switches scenes
-    // thousands of times: the simulator). Otherwise every switch reads the file and its pictures
-    // again. Either way a scene is made from the layout as compiled once per process (while the file
-    // holds the same bytes).
+    // thousands of times: the simulator); see engine::WorldOptions::keepLayouts. Otherwise every switch
+    // reads the file and its pictures again. Either way a file's bytes are compiled once per process.
     bool cacheLayouts = false;
     // The data folder (an absolute path, then) is held in memory: the simulator's heroes.
     bool dataInMemory = false;
@@ -54,14 +52,10 @@ public:
     const engine::SceneCatalog& Catalog() const { return world_.Catalog(); }
 
 private:
-    // Declared first, so it ends last: the loop is gone before the world it lives in.
+    // Declared first, so it ends last, with the loop it owns.
     engine::World world_;
     std::unique_ptr<platform::FolderLock> lock_;  // held for the host's whole life
-    struct LayoutCache;
-    std::unique_ptr<LayoutCache> layouts_;
-    // The controls of the last scene of each number left, for its next opening.
-    std::map<int, std::unique_ptr<engine::Panel>> spares_;
-    std::unique_ptr<engine::GameLoop> loop_;
+    engine::GameLoop* loop_ = nullptr;            // the world's
 };
 
 // Makes the game, and the demo screen, known to the engine (once per process).

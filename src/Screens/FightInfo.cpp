@@ -321,14 +321,14 @@ void FightInfo::HandBlow(Hand hand) {
     if (hero.LifeStealRate > 0) {
         const int amount = StealAmount(hero.LifeStealRate, damage);
         PlayerCurrentLife = std::min(PlayerCurrentLife + static_cast<float>(amount), PlayerData::Life());
-        lifeStolen = Filled(kLifeStolen, {NumberText(amount).View()});
+        lifeStolen = engine::Format(kLifeStolen, amount);
     }
     if (hero.ManaStealRate > 0) {
         const int amount = StealAmount(hero.ManaStealRate, damage);
         PlayerCurrentMana = std::min(PlayerCurrentMana + static_cast<float>(amount), PlayerData::Mana());
-        manaStolen = Filled(kManaStolen, {NumberText(amount).View()});
+        manaStolen = engine::Format(kManaStolen, amount);
     }
-    LogFilled(kHandHit, {monster.MonsterName, NumberText(damage).View(), lifeStolen, manaStolen});
+    LogFilled(kHandHit, monster.MonsterName, damage, lifeStolen, manaStolen);
 }
 
 void FightInfo::SkillBlow(SkillData& skill) {
@@ -342,8 +342,7 @@ void FightInfo::SkillBlow(SkillData& skill) {
                                     kBaseCriticalRate, kBaseCriticalDamage, kCriticalResistance,
                                     PlayerData::Level(), monster.MonsterLevel, &skill);
     monster.MonsterCurrentLife = std::max(monster.MonsterCurrentLife - static_cast<float>(damage), 0.f);
-    LogFilled(kSkillHit,
-              {monster.MonsterName, NumberText(damage).View(), NumberText(PlayerFightcount).View()});
+    LogFilled(kSkillHit, monster.MonsterName, damage, PlayerFightcount);
     PlayerFightcount = engine::SaturatingAdd(PlayerFightcount, 1);
 }
 
@@ -373,11 +372,11 @@ void FightInfo::MonsterBlow(CurrentMonster& monster) {
     // A monster killed earlier in this frame still swings, but its blow no longer hurts.
     if (monster.MonsterCurrentLife > 0)
         PlayerCurrentLife = std::max(PlayerCurrentLife - static_cast<float>(damage), 0.f);
-    LogFilled(kMonsterHit, {monster.MonsterName, NumberText(damage).View()});
+    LogFilled(kMonsterHit, monster.MonsterName, damage);
     if (hero.CharATD > 0) {
         const int counter = CounterDamage(hero.CharATD, damage);
         monster.MonsterCurrentLife = std::max(monster.MonsterCurrentLife - static_cast<float>(counter), 0.f);
-        LogFilled(kCounter, {monster.MonsterName, NumberText(counter).View()});
+        LogFilled(kCounter, monster.MonsterName, counter);
     }
 }
 
@@ -386,15 +385,13 @@ void FightInfo::MonsterBlow(CurrentMonster& monster) {
 void FightInfo::RefreshHero() {
     const float life = PlayerData::Life();
     if (!shownLife_.valid || shownLife_.value != PlayerCurrentLife || shownLife_.maximum != life) {
-        PlayerLife->SetText(
-            Filled(kOfMaximum, {engine::FormatNumber(PlayerCurrentLife), engine::FormatNumber(life)}));
+        PlayerLife->SetText(engine::Format(kOfMaximum, PlayerCurrentLife, life));
         shownLife_ = {PlayerCurrentLife, life, true};
     }
     PlayerLifeSlider->SetValue(PlayerCurrentLife / life);
     const float mana = PlayerData::Mana();
     if (!shownMana_.valid || shownMana_.value != PlayerCurrentMana || shownMana_.maximum != mana) {
-        PlayerMana->SetText(
-            Filled(kOfMaximum, {engine::FormatNumber(PlayerCurrentMana), engine::FormatNumber(mana)}));
+        PlayerMana->SetText(engine::Format(kOfMaximum, PlayerCurrentMana, mana));
         shownMana_ = {PlayerCurrentMana, mana, true};
     }
     PlayerManaSlider->SetValue(PlayerCurrentMana / mana);
@@ -448,8 +445,9 @@ void FightInfo::RefreshMonsters() {
 
 // The log grows for the whole fight; appending keeps each message's cost independent of its length.
 // A message with its placeholders filled goes into it piece by piece, never built on its own.
-void FightInfo::LogFilled(std::string_view pattern, std::initializer_list<std::string_view> args) {
-    AppendFilled(pattern, args, [this](std::string_view piece) { FigthInfo->AppendText(piece); });
+template <class... Args>
+void FightInfo::LogFilled(std::string_view pattern, const Args&... args) {
+    engine::FormatPieces([this](std::string_view piece) { FigthInfo->AppendText(piece); }, pattern, args...);
 }
 
 // The monster's name between two fixed pieces, appended piece by piece: no text is built for it.

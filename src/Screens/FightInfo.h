@@ -100,7 +100,8 @@ private:
     void RefreshHero();
     void RefreshMonsters();
 
-    void LogFilled(std::string_view pattern, std::initializer_list<std::string_view> args);
+    template <class... Args>
+    void LogFilled(std::string_view pattern, const Args&... args);
     void Log(std::string_view open, std::string_view name, std::string_view close);
 
     engine::RoutineHandle leftHand_;

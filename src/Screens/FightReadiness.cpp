@@ -71,7 +71,7 @@ void FightReadiness::FixedUpdate() {
     // Compared in its two parts: a step that finds the text shown copies nothing.
     const std::string_view shown = ItemListTexts->Text();
     if (!(shown.size() == kItemsHeading.size() + items.size() && shown.starts_with(kItemsHeading) &&
-          SameText(shown.substr(kItemsHeading.size()), items))) {
+          engine::SameText(shown.substr(kItemsHeading.size()), items))) {
         std::string text(kItemsHeading);
         text.append(items);
         ItemListTexts->SetText(std::move(text));

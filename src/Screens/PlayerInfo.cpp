@@ -171,7 +171,7 @@ void PlayerInfo::GetPlayerDetails() {
     const auto& d = PlayerData::PlayerDetails();
     std::string text;
     const auto line = [&text](const char* pattern, auto... values) {
-        text += engine::Format(pattern, values...);
+        engine::FormatPieces([&text](std::string_view piece) { text.append(piece); }, pattern, values...);
     };
     line("生　　命：{0}\n", PlayerData::Life());
     line("法　　力：{0}\n", PlayerData::Mana());

@@ -2,8 +2,8 @@
 // or in a list, and still refuses a name that is not a control of the scene.
 #include <gtest/gtest.h>
 
-#include "BothWays.h"
 #include "Engine/Layout.h"
+#include "FreshAndReused.h"
 #include "Platform/Json.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST(AnyControlField, BindsEveryKindOfControl) {
         ],
         "behaviours": [{"type": "Slots", "fields": {"one": "Box", "many": ["Icon", "Text", "Bar", "Overlay"]}}]
     })");
-    auto scene = enginetest::BuildBothWays(layout, "slots.json", clock, context);
+    auto scene = enginetest::BuildFreshAndReused(layout, "slots.json", clock, context);
     auto& slots = *static_cast<Slots*>(scene->FindBehaviour("Slots"));
     ASSERT_NE(slots.one, nullptr);
     EXPECT_EQ(slots.one->Name(), "Box");
@@ -46,7 +46,7 @@ TEST(AnyControlField, BindsEveryKindOfControl) {
     Json wrong = layout;
     wrong["behaviours"][0]["fields"]["many"] = Json::array({"Icon", "Nothing"});
     try {
-        enginetest::BuildBothWays(wrong, "slots.json", clock, context);
+        enginetest::BuildFreshAndReused(wrong, "slots.json", clock, context);
         FAIL() << "a name that is no control must not bind";
     } catch (const engine::LayoutError& e) {
         EXPECT_NE(std::string(e.what()).find("no control named \"Nothing\""), std::string::npos) << e.what();

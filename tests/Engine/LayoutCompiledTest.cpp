@@ -1,15 +1,16 @@
-// Scenes made from a compiled layout: each one is a scene of its own with its own behaviours; the
-// file is compiled again when it changes; what the world can change (a picture file, a binding's own
-// check) fails such a scene as it fails a build from the JSON; worlds on many threads share one
-// compiled layout.
+// Scenes made from a compiled layout: each one is a scene of its own with its own behaviours; a layout
+// cache compiles a file again when it changes, or reads it once when it keeps its layouts; what the
+// world can change (a picture file, a binding's own check) fails such a scene as compiling the layout
+// anew fails; worlds on many threads share one compiled layout.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "BothWays.h"
 #include "Engine/Layout.h"
+#include "Engine/LayoutCache.h"
+#include "FreshAndReused.h"
 #include "Platform/Json.h"
 #include "SceneText.h"
 
@@ -87,8 +88,8 @@ protected:
 
 TEST_F(LayoutCompiledTest, EveryScenePressesItsOwnBehaviourAndLeavesTheLayoutAsItWas) {
     const auto layout = engine::CompileLayout(Json::parse(kLayout), "keys.json", context);
-    auto first = engine::BuildScene(*layout, clock, context);
-    auto second = engine::BuildScene(*layout, clock, context);
+    auto first = engine::MakeScene(*layout, clock);
+    auto second = engine::MakeScene(*layout, clock);
     const std::string fresh = enginetest::SceneText(*second, {"Tile"});
 
     for (const auto& handler : CounterOf(*first).keys.at(2)->PressHandlers())
@@ -99,7 +100,7 @@ TEST_F(LayoutCompiledTest, EveryScenePressesItsOwnBehaviourAndLeavesTheLayoutAsI
     // What a screen changes in its scene stays in that scene.
     CounterOf(*first).title->SetText("changed");
     CounterOf(*first).keys[0]->ClearPressHandlers();
-    auto third = engine::BuildScene(*layout, clock, context);
+    auto third = engine::MakeScene(*layout, clock);
     EXPECT_EQ(enginetest::SceneText(*third, {"Tile"}), fresh);
     EXPECT_EQ(CounterOf(*third).title->Text(), "键");
     EXPECT_EQ(third->Picture("Tile")->texture, second->Picture("Tile")->texture) << "decoded once";
@@ -108,72 +109,98 @@ TEST_F(LayoutCompiledTest, EveryScenePressesItsOwnBehaviourAndLeavesTheLayoutAsI
 TEST_F(LayoutCompiledTest, AFileIsCompiledAgainOnlyWhenItsBytesChange) {
     engine::LayoutContext game;  // the global registries: compiled once for the process
     game.assetFolder = folder.string();
+    engine::LayoutCache cache;  // the game's, reading the file at every opening
     const fs::path file = folder / "keys.json";
     std::ofstream(file) << R"({"scene": 3, "controls": [{"name": "Title", "kind": "label", "text": "一"}]})";
-    const auto once = engine::CompileLayoutFile(file.string(), game);
-    EXPECT_EQ(engine::CompileLayoutFile(file.string(), game), once);
+    const auto once = cache.Compiled(file.string(), game);
+    EXPECT_EQ(cache.Compiled(file.string(), game), once);
+    EXPECT_EQ(engine::LayoutCache().Compiled(file.string(), game), once) << "shared by every cache";
 
     std::ofstream(file) << R"({"scene": 3, "controls": [{"name": "Title", "kind": "label", "text": "二"}]})";
-    const auto changed = engine::CompileLayoutFile(file.string(), game);
+    const auto changed = cache.Compiled(file.string(), game);
     EXPECT_NE(changed, once);
-    auto scene = engine::LoadLayout(file.string(), clock, game);
+    auto scene = engine::MakeScene(*cache.Compiled(file.string(), game), clock);
     EXPECT_EQ(scene->Root().FindAs<engine::Label>("Title")->Text(), "二");
 
-    // A file turned bad fails at every load, as the JSON build of it does, until it is mended.
+    // A file turned bad fails at every opening, as compiling its JSON does, until it is mended.
     const std::string bad = R"({"scene": 3, "controls": [{"name": "Title", "kind": "lable"}]})";
     std::ofstream(file) << bad;
     for (int load = 0; load < 2; ++load) {
-        EXPECT_EQ(ErrorOf([&] { engine::LoadLayout(file.string(), clock, game); }),
-                  ErrorOf([&] { engine::BuildLayout(Json::parse(bad), file.string(), clock, game); }));
+        EXPECT_EQ(ErrorOf([&] { cache.Compiled(file.string(), game); }),
+                  ErrorOf([&] { engine::CompileLayout(Json::parse(bad), file.string(), game); }));
     }
     std::ofstream(file) << "{\"scene\": 3,";
-    EXPECT_EQ(ErrorOf([&] {
-                  engine::LoadLayout(file.string(), clock, game);
-              }).rfind(file.string() + ": not valid JSON", 0),
-              0u);
+    EXPECT_EQ(
+        ErrorOf([&] { cache.Compiled(file.string(), game); }).rfind(file.string() + ": not valid JSON", 0),
+        0u);
     fs::remove(file);
-    EXPECT_EQ(ErrorOf([&] { engine::LoadLayout(file.string(), clock, game); }),
-              file.string() + ": cannot be read");
+    EXPECT_EQ(ErrorOf([&] { cache.Compiled(file.string(), game); }), file.string() + ": cannot be read");
 
-    // Registries of a test's own may change between loads, so their layouts are never kept.
+    // Registries of a test's own may change between openings, so their layouts are never kept.
     std::ofstream(file) << kLayout;
-    EXPECT_NE(engine::CompileLayoutFile(file.string(), context),
-              engine::CompileLayoutFile(file.string(), context));
+    EXPECT_NE(cache.Compiled(file.string(), context), cache.Compiled(file.string(), context));
+    engine::LayoutCache keeping(/*keep=*/true);
+    EXPECT_NE(keeping.Compiled(file.string(), context), keeping.Compiled(file.string(), context));
 }
 
-TEST_F(LayoutCompiledTest, APictureGoneFromDiskFailsAsTheJsonBuildFailsUnlessPicturesAreKept) {
-    std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> kept;
-    engine::LayoutContext keeping = context;
-    keeping.pictures = &kept;
+// The simulator's worlds: a file read once is not read again, whatever becomes of it, while a cache
+// that keeps nothing sees each change; each asset folder has its layout of the file.
+TEST_F(LayoutCompiledTest, ACacheThatKeepsItsLayoutsReadsEachFileOnce) {
+    engine::LayoutContext game;
+    game.assetFolder = folder.string();
+    const fs::path file = folder / "kept.json";
+    std::ofstream(file) << R"({"scene": 4, "controls": [{"name": "Title", "kind": "label", "text": "一"}]})";
+    engine::LayoutCache keeping(/*keep=*/true);
+    const auto once = keeping.Compiled(file.string(), game);
+
+    std::ofstream(file) << R"({"scene": 4, "controls": [{"name": "Title", "kind": "label", "text": "二"}]})";
+    EXPECT_EQ(keeping.Compiled(file.string(), game), once);
+    EXPECT_NE(engine::LayoutCache().Compiled(file.string(), game), once)
+        << "a cache that keeps none reads it";
+    fs::remove(file);
+    EXPECT_EQ(keeping.Compiled(file.string(), game), once) << "nor is it looked for again";
+
+    engine::LayoutContext elsewhere = game;
+    elsewhere.assetFolder = (folder / "image").string();
+    EXPECT_EQ(ErrorOf([&] { keeping.Compiled(file.string(), elsewhere); }),
+              file.string() + ": cannot be read");
+}
+
+TEST_F(LayoutCompiledTest, APictureGoneFromDiskFailsAsCompilingFailsUnlessPicturesAreKeptAsCompiled) {
     const Json json = Json::parse(kLayout);
     const auto layout = engine::CompileLayout(json, "keys.json", context);
-    const auto keptLayout = engine::CompileLayout(json, "keys.json", keeping);
+    const auto picture = engine::MakeScene(*layout, clock)->Root().FindAs<engine::Button>("Key1")->Picture();
     fs::remove(folder / "image/tile.png");
 
-    const std::string expected = ErrorOf([&] { engine::BuildLayout(json, "keys.json", clock, context); });
+    const std::string expected = ErrorOf([&] { engine::CompileLayout(json, "keys.json", context); });
     EXPECT_NE(expected.find("keys.json: image \"Tile\": image/tile.png: no such picture"), std::string::npos)
         << expected;
-    EXPECT_EQ(ErrorOf([&] { engine::BuildScene(*layout, clock, context); }), expected);
-    // A host that keeps its pictures does not look for them again.
-    auto scene = engine::BuildScene(*keptLayout, clock, keeping);
-    ASSERT_NE(scene->Root().FindAs<engine::Button>("Key1")->Picture(), nullptr);
-    EXPECT_EQ(scene->Root().FindAs<engine::Button>("Key1")->Picture(), kept.at("image/tile.png"));
+    EXPECT_EQ(ErrorOf([&] { engine::MakeScene(*layout, clock); }), expected);
+    // A world that keeps its layouts does not look for them again.
+    engine::SceneMaking kept;
+    kept.picturesAsCompiled = true;
+    auto scene = engine::MakeScene(*layout, clock, kept);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(scene->Root().FindAs<engine::Button>("Key1")->Picture()->texture, picture->texture);
+    EXPECT_EQ(scene->Picture("Tile")->texture, picture->texture);
 }
 
-TEST_F(LayoutCompiledTest, ABindingThatTheWorldNoLongerAllowsFailsAsTheJsonBuildFails) {
+TEST_F(LayoutCompiledTest, ABindingThatTheWorldNoLongerAllowsFailsAsCompilingFails) {
     const Json json = Json::parse(kLayout);
     const auto layout = engine::CompileLayout(json, "keys.json", context);
     gGateOpen = false;
-    const std::string expected = ErrorOf([&] { engine::BuildLayout(json, "keys.json", clock, context); });
+    const std::string expected = ErrorOf([&] { engine::CompileLayout(json, "keys.json", context); });
     EXPECT_EQ(expected, "keys.json: control \"Key0\" press 2: the gate 7 is closed");
-    EXPECT_EQ(ErrorOf([&] { engine::BuildScene(*layout, clock, context); }), expected);
-    EXPECT_EQ(ErrorOf([&] { engine::CompileLayout(json, "keys.json", context); }), expected);
+    EXPECT_EQ(ErrorOf([&] { engine::MakeScene(*layout, clock); }), expected);
+    engine::SceneMaking kept;
+    kept.picturesAsCompiled = true;
+    EXPECT_EQ(ErrorOf([&] { engine::MakeScene(*layout, clock, kept); }), expected);
+    EXPECT_EQ(ErrorOf([&] { engine::BuildLayout(json, "keys.json", clock, context); }), expected);
 }
 
 TEST_F(LayoutCompiledTest, WorldsOnManyThreadsShareOneCompiledLayout) {
     const auto layout = engine::CompileLayout(Json::parse(kLayout), "keys.json", context);
-    const std::string expected =
-        enginetest::SceneText(*engine::BuildScene(*layout, clock, context), {"Tile"});
+    const std::string expected = enginetest::SceneText(*engine::MakeScene(*layout, clock), {"Tile"});
     // A file every thread loads with the global registries, compiled by whichever comes first.
     engine::LayoutContext game;
     game.assetFolder = folder.string();
@@ -187,13 +214,16 @@ TEST_F(LayoutCompiledTest, WorldsOnManyThreadsShareOneCompiledLayout) {
         threads.emplace_back([&, t] {
             engine::FrameClock own;
             for (int i = 0; i < 50; ++i) {
-                auto scene = engine::BuildScene(*layout, own, context);
+                auto scene = engine::MakeScene(*layout, own);
                 for (const auto& handler : CounterOf(*scene).keys.at(1)->PressHandlers())
                     handler();
                 if (CounterOf(*scene).pressed != std::vector<int>{1}) return;
                 texts[t] = enginetest::SceneText(*scene, {"Tile"});
-                loaded[t] =
-                    engine::LoadLayout(file, own, game)->Root().FindAs<engine::Label>("Title")->Text();
+                engine::LayoutCache cache;
+                loaded[t] = engine::MakeScene(*cache.Compiled(file, game), own)
+                                ->Root()
+                                .FindAs<engine::Label>("Title")
+                                ->Text();
             }
         });
     }

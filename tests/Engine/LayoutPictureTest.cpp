@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "BothWays.h"
 #include "Engine/Layout.h"
+#include "Engine/LayoutCache.h"
+#include "FreshAndReused.h"
 #include "Platform/Json.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
         const std::string text = R"({"scene": 1, "images": {"Chosen": "image/on.png"},
             "controls": [{"name": "Map", "kind": "button", "picture": )" +
                                  Json(picture).dump() + "}]}";
-        return enginetest::BuildBothWays(Json::parse(text), "main.json", clock, context);
+        return enginetest::BuildFreshAndReused(Json::parse(text), "main.json", clock, context);
     }
 
     fs::path root;
@@ -108,7 +109,7 @@ TEST_F(LayoutPictureTest, ALayoutNestedTooDeeplyFailsNamingTheFile) {
         const fs::path file = root / "deep.json";
         std::ofstream(file) << text;
         try {
-            engine::LoadLayout(file.string(), frameClock, context);
+            engine::MakeScene(*engine::LayoutCache().Compiled(file.string(), context), frameClock);
             EXPECT_TRUE(loads);
         } catch (const engine::LayoutError& e) {
             const std::string what = e.what();

@@ -38,7 +38,7 @@ protected:
     }
 
     std::unique_ptr<engine::Scene> Build(const std::string& json) {
-        return enginetest::BuildBothWays(Json::parse(json), "screen.json", clock, context);
+        return enginetest::BuildFreshAndReused(Json::parse(json), "screen.json", clock, context);
     }
 
     static constexpr const char* kGood = R"({

@@ -1,5 +1,5 @@
 #pragma once
-// A game loop over scenes built from layouts written in the test, with behaviours registered in a
+// The world's game loop over scenes of layouts written in the test, with behaviours registered in a
 // registry of the test's own.
 #include <map>
 #include <memory>
@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "BothWays.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Engine/World.h"
+#include "FreshAndReused.h"
 #include "Platform/Json.h"
 
 namespace enginetest {
@@ -20,12 +21,19 @@ struct LoopFixture {
     engine::BehaviourRegistry behaviours;
     engine::RecordRegistry records;
     std::map<int, Json> layouts;
-    // Each layout compiled on its first load, as a host keeps it; every load is also built straight
-    // from the JSON and must give the same scene.
+    // Each layout compiled on its first opening, as a world keeps it. Every opening is also made on
+    // new controls and on changed ones, which must give the same scene; the loop's own scene is made
+    // as the world makes it (reusing the controls of the scene's last opening, in a test's world).
     std::map<int, std::shared_ptr<const engine::CompiledLayout>> compiled;
-    // The controls of the scenes left, lent to the next opening of each, as the game's host does.
-    std::map<int, std::unique_ptr<engine::Panel>> spares;
-    std::unique_ptr<engine::GameLoop> loop;
+    engine::World* world = nullptr;
+    engine::GameLoop* loop = nullptr;  // the world's
+
+    LoopFixture() = default;
+    LoopFixture(const LoopFixture&) = delete;
+    LoopFixture& operator=(const LoopFixture&) = delete;
+    ~LoopFixture() {
+        if (world) world->EndLoop();
+    }
 
     void AddScene(int number, Json layout) {
         layout["scene"] = number;
@@ -37,15 +45,15 @@ struct LoopFixture {
         engine::LayoutContext context;
         context.behaviours = &behaviours;
         context.records = &records;
-        loop = std::make_unique<engine::GameLoop>(
-            [this, context](int number, const engine::FrameClock& clock) {
-                std::unique_ptr<engine::Panel> spare = std::move(spares[number]);
-                return BuildBothWays(layouts.at(number), "scene" + std::to_string(number) + ".json", clock,
-                                     context, &compiled[number], std::move(spare));
-            },
-            engine::LoopSettings{fixedStep, 0});
-        loop->KeepLeftControls([this](int number, std::unique_ptr<engine::Panel> controls) {
-            spares[number] = std::move(controls);
+        world = &engine::World::Current();
+        loop = &world->StartLoop(engine::LoopSettings{fixedStep, 0}, [this, context](int number) {
+            const Json& json = layouts.at(number);
+            std::shared_ptr<const engine::CompiledLayout>& layout = compiled[number];
+            if (!layout)
+                layout = engine::CompileLayout(json, "scene" + std::to_string(number) + ".json", context);
+            engine::FrameClock clock;
+            MakeFreshAndReused(*layout, clock, ImageNames(json));
+            return layout;
         });
         loop->LoadScene(firstScene);
         return *loop;

@@ -1,12 +1,16 @@
 // A scene left hands its controls on for the next opening of its screen: it ends as it always did
 // (routines, then behaviours, with the controls still there) and is no longer current meanwhile; a
-// button pressed in it counts as gone; the screen opened again shows its layout, not what was left.
+// button pressed in it counts as gone; the screen opened again shows its layout, not what was left,
+// on the very controls that stand where its layout has one of their kind.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Engine/ControlCopy.h"
 #include "Engine/Layout.h"
+#include "Engine/SceneRecycler.h"
+#include "Engine/World.h"
 #include "LoopFixture.h"
 #include "SceneText.h"
 #include "Scramble.h"
@@ -52,31 +56,39 @@ protected:
     LoopFixture fixture;
 };
 
-TEST_F(SceneReuseTest, ASceneLeftEndsItsRoutinesThenItsBehavioursBeforeItsControlsAreHandedOn) {
+TEST_F(SceneReuseTest, ASceneLeftEndsItsRoutinesThenItsBehavioursBeforeItsControlsAreKept) {
     engine::GameLoop& loop = fixture.Start(1);
     fixture.Frames(1);
     engine::Scene& first = *loop.CurrentScene();
     auto* title = first.Root().FindAs<engine::Label>("Title");
     title->SetText("changed");
-    std::vector<std::pair<int, engine::Panel*>> handed;
-    loop.KeepLeftControls([&](int number, std::unique_ptr<engine::Panel> controls) {
-        gTrace.push_back("controls handed on");
-        handed.emplace_back(number, controls.get());
-        fixture.spares[number] = std::move(controls);
-    });
     engine::Panel* controls = &first.Root();
-    gTrace.clear();  // the scenes the fixture built to compare with are gone
+    gTrace.clear();  // the scenes the fixture made to compare with are gone
 
     loop.LoadScene(2);
     EXPECT_EQ(gTrace, (std::vector<std::string>{"routine ended",
-                                                "behaviour gone, title \"changed\", current scene -1",
-                                                "controls handed on"}));
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed[0], std::make_pair(1, controls)) << "the very controls of scene 1, still standing";
+                                                "behaviour gone, title \"changed\", current scene -1"}));
+    EXPECT_EQ(engine::World::Current().Recycler().Kept(1), controls)
+        << "the very controls of scene 1, still standing, kept";
 
     loop.LoadScene(1);
     EXPECT_EQ(&loop.CurrentScene()->Root(), controls) << "opened again on the controls it left";
-    EXPECT_EQ(loop.CurrentScene()->Root().FindAs<engine::Label>("Title")->Text(), "标题");
+    EXPECT_EQ(loop.CurrentScene()->Root().FindAs<engine::Label>("Title"), title);
+    EXPECT_EQ(title->Text(), "标题");
+    EXPECT_EQ(engine::World::Current().Recycler().Kept(1), nullptr) << "lent to the scene open";
+}
+
+TEST_F(SceneReuseTest, AWorldThatDoesNotReuseControlsKeepsNoneOfASceneLeft) {
+    engine::WorldOptions options;
+    options.reuseControls = false;
+    engine::World world(options);
+    engine::GameLoop& loop = fixture.Start(1);
+    fixture.Frames(1);
+    gTrace.clear();
+    loop.LoadScene(2);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"routine ended",
+                                                "behaviour gone, title \"标题\", current scene -1"}));
+    EXPECT_EQ(world.Recycler().Kept(1), nullptr);
 }
 
 TEST_F(SceneReuseTest, AButtonPressedInASceneLeftCountsAsGoneForTheRestOfThePress) {
@@ -115,7 +127,7 @@ TEST(SceneReuse, WhatAPressCallsLivesUntilThePressEndsThoughAHandlerLoadsAnother
     // Compiled for each scene and kept by nothing but the scene, as with registries of one's own.
     engine::GameLoop loop(
         [&](int, const engine::FrameClock& clock) {
-            return engine::BuildScene(*engine::CompileLayout(layout, "go.json", context), clock, context);
+            return engine::MakeScene(*engine::CompileLayout(layout, "go.json", context), clock);
         },
         engine::LoopSettings{});
     loop.LoadScene(1);
@@ -187,7 +199,34 @@ TEST(SceneReuse, ClearedCopiesLetGoOfTheirPressHandlersAtOnce) {
 
 TEST(SceneReuse, AControlTakesTheStateOnlyOfItsOwnKind) {
     engine::Label label("Label");
-    EXPECT_THROW(label.TakeStateOf(engine::Button("Button")), std::logic_error);
+    EXPECT_THROW(label.TakeOwnStateOf(engine::Button("Button")), std::logic_error);
+}
+
+// A copy made of old controls keeps each one that stands where the original has one of its kind, and
+// makes anew only where the kinds differ: the point of reusing them.
+TEST(SceneReuse, ACopyIsMadeOfTheOldControlsThatStandWhereTheOriginalHasOneOfTheirKind) {
+    const std::unique_ptr<engine::Control> original = Card();
+    std::unique_ptr<engine::Control> old = Card();
+    old->ReplaceChild(1, std::make_unique<engine::Label>("Text"));  // where the original has a view
+    old->Adopt(std::make_unique<engine::Label>("Extra"));
+    enginetest::Scramble(*old);
+    const engine::Control* top = old.get();
+    const engine::Control* caption = old->Children()[0].get();
+    const engine::Control* bar = old->Children()[2].get();
+    const engine::Control* text = old->Children()[1].get();
+
+    std::unique_ptr<engine::Control> copy = engine::CopyOf(*original, std::move(old));
+    EXPECT_EQ(enginetest::ControlText(*copy), enginetest::ControlText(*original->Clone()));
+    EXPECT_EQ(copy.get(), top);
+    ASSERT_EQ(copy->Children().size(), 3u);
+    EXPECT_EQ(copy->Children()[0].get(), caption);
+    EXPECT_NE(copy->Children()[1].get(), text) << "a label cannot become a scroll view";
+    EXPECT_EQ(copy->Children()[2].get(), bar);
+    EXPECT_EQ(static_cast<engine::ScrollView&>(*copy->Children()[1]).GetScrollbar(), bar)
+        << "linked to its own card's scrollbar";
+    const std::unique_ptr<engine::Control> anew =
+        engine::CopyOf(*original, std::make_unique<engine::Label>("Card"));  // of no use: another kind
+    EXPECT_EQ(enginetest::ControlText(*anew), enginetest::ControlText(*original->Clone()));
 }
 
 }  // namespace

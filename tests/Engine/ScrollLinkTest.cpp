@@ -2,6 +2,7 @@
 // a copy of the view alone shares the one outside; the loader refuses a link it cannot make.
 #include <gtest/gtest.h>
 
+#include "Engine/ControlCopy.h"
 #include "Engine/Layout.h"
 #include "LoopFixture.h"
 
@@ -28,7 +29,7 @@ TEST(ScrollLinkTest, ACopiedViewUsesTheCopiedScrollbarOrKeepsTheOneOutside) {
         if (reused) {
             copiedView->SetScrollbar(nullptr);
             copy->FindAs<engine::ScrollView>("Lone")->SetScrollbar(copiedBar);
-            copy->BecomeCloneOf(card);
+            copy = engine::CopyOf(card, std::move(copy));
             EXPECT_EQ(copy->FindAs<engine::ScrollView>("View"), copiedView) << "reused, not made again";
         }
         EXPECT_EQ(copiedView->GetScrollbar(), copiedBar) << "the copy scrolls by its own scrollbar";

@@ -1,9 +1,10 @@
 // A game world: each record's state built once per world, whole or not at all, and gone with the
 // world; a world made over another puts every piece of the one before back when it ends; a thread
-// without a world has none to lend.
+// without a world has none to lend; a world's own loop makes the scenes its catalog names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "Engine/World.h"
 #include "Platform/Clock.h"
 #include "Platform/Files.h"
+#include "Platform/TempFolder.h"
 
 namespace {
 
@@ -170,6 +172,35 @@ TEST(WorldTest, WorldsOnTwoThreadsDrawTheSameFromTheSameSeed) {
     b.join();
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, draws());
+}
+
+// The world's loop opens each scene from the file its catalog names, as the game's host does; one
+// loop at a time, ended with the world, and started only by the world in place.
+TEST(WorldTest, AWorldsLoopMakesTheScenesOfItsCatalogAndEndsWithTheWorld) {
+    platform::testsupport::TempFolder folder;
+    std::ofstream(folder / "one.json") << R"({"scene": 1, "controls": [{"name": "Title", "kind": "label",
+        "text": "一"}]})";
+    {
+        engine::World world;
+        world.Catalog().Add(1, folder / "one.json");
+        engine::GameLoop& first = world.StartLoop(engine::LoopSettings{});
+        engine::GameLoop& loop = world.StartLoop(engine::LoopSettings{});
+        EXPECT_EQ(world.Loops(), std::vector<engine::GameLoop*>{&loop}) << "the first loop ended: " << &first;
+        EXPECT_EQ(world.Loop(), &loop);
+        loop.LoadScene(1);
+        EXPECT_EQ(loop.CurrentScene()->Root().FindAs<engine::Label>("Title")->Text(), "一");
+        try {
+            loop.LoadScene(2);
+            ADD_FAILURE() << "opened a scene the catalog does not hold";
+        } catch (const engine::DataError& e) {
+            EXPECT_STREQ(e.what(), "there is no scene 2");
+        }
+        EXPECT_EQ(loop.CurrentScene()->Number(), 1) << "the scene shown stays";
+
+        engine::World inner;
+        EXPECT_THROW(world.StartLoop(engine::LoopSettings{}), std::logic_error);
+    }
+    EXPECT_EQ(engine::GameLoop::Current(), nullptr);
 }
 
 }  // namespace

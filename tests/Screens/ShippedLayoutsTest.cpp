@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Engine/BothWays.h"
+#include "Engine/FreshAndReused.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Layout.h"
+#include "Engine/LayoutCache.h"
+#include "Engine/SceneRecycler.h"
 #include "Engine/World.h"
 #include "Screens/Registration.h"
 
@@ -25,7 +27,8 @@ TEST(ShippedLayouts, EveryLayoutLoadsWithItsBindings) {
     for (int number : catalog.Numbers()) {
         SCOPED_TRACE(*catalog.PathOf(number));
         std::unique_ptr<engine::Scene> scene;
-        EXPECT_NO_THROW(scene = engine::LoadLayout(*catalog.PathOf(number), clock, context));
+        EXPECT_NO_THROW(scene = engine::MakeScene(
+                            *engine::LayoutCache().Compiled(*catalog.PathOf(number), context), clock));
         if (scene) {
             EXPECT_EQ(scene->Number(), number);
         }
@@ -83,10 +86,10 @@ std::vector<std::string> PressEverything(engine::Scene& scene) {
     return log;
 }
 
-// A scene made from a compiled layout is the one its JSON builds: the same controls and properties,
-// fields, scroll links, and presses that call the same operations with the same arguments on the
-// scene's own behaviours.
-TEST(ShippedLayouts, TheCompiledLayoutMakesTheSceneItsJsonBuilds) {
+// A scene made on the controls of the screen's last opening is the one made on new controls: the same
+// controls and properties, fields, scroll links, and presses that call the same operations with the
+// same arguments on the scene's own behaviours.
+TEST(ShippedLayouts, ASceneMadeOnTheControlsOfItsLastOpeningIsTheSceneMadeAnew) {
     screens::RegisterGame();
     const std::string assets = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
     engine::SceneCatalog& catalog = engine::World::Current().Catalog();
@@ -119,26 +122,31 @@ TEST(ShippedLayouts, TheCompiledLayoutMakesTheSceneItsJsonBuilds) {
         const engine::Json layout = engine::Json::parse(in);
         const auto images = enginetest::ImageNames(layout);
 
-        auto direct = engine::BuildLayout(layout, path, clock, recording);
         const auto compiled = engine::CompileLayout(layout, path, recording);
-        // Twice from one compiled layout: making a scene leaves the layout as it was. The second is
-        // made on the controls of the first, left after a screen changed them all.
-        std::unique_ptr<engine::Panel> spare;
+        auto scene = engine::MakeScene(*compiled, clock);
+        const std::string expected = enginetest::SceneText(*scene, images);
+        const auto expectedPresses = PressEverything(*scene);
+        // Twice from one compiled layout, each on the controls of the scene before, left after a
+        // screen changed them all: making a scene leaves the layout as it was.
+        engine::SceneRecycler recycler;
+        engine::SceneMaking making;
+        making.recycler = &recycler;
         for (int round = 0; round < 2; ++round) {
-            auto made = engine::BuildScene(*compiled, clock, recording, std::move(spare));
-            EXPECT_EQ(enginetest::SceneText(*made, images), enginetest::SceneText(*direct, images));
-            const auto presses = PressEverything(*made);
-            EXPECT_EQ(presses, PressEverything(*direct));
+            SCOPED_TRACE(round);
+            enginetest::Scramble(scene->Root());
+            recycler.Keep(std::move(scene));
+            scene = engine::MakeScene(*compiled, clock, making);
+            EXPECT_EQ(enginetest::SceneText(*scene, images), expected);
+            const auto presses = PressEverything(*scene);
+            EXPECT_EQ(presses, expectedPresses);
             EXPECT_EQ(std::count(presses.begin(), presses.end(), "a behaviour of another scene"), 0);
-            enginetest::Scramble(made->Root());
-            spare = made->Retire();
         }
 
         // The game's own registries: the file compiled once for the process.
-        auto loaded = engine::LoadLayout(path, clock, game);
-        EXPECT_EQ(enginetest::SceneText(*loaded, images),
+        engine::LayoutCache cache;
+        EXPECT_EQ(enginetest::SceneText(*engine::MakeScene(*cache.Compiled(path, game), clock), images),
                   enginetest::SceneText(*engine::BuildLayout(layout, path, clock, game), images));
-        EXPECT_EQ(engine::CompileLayoutFile(path, game), engine::CompileLayoutFile(path, game));
+        EXPECT_EQ(cache.Compiled(path, game), cache.Compiled(path, game));
     }
 }
 
