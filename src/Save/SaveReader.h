@@ -11,7 +11,7 @@
 // its cap.
 //
 // The rules are written once over a node adapter, so the save text read with simdjson
-// (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.h) read alike.
+// (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.cpp) read alike.
 // An adapter N has `using Value` (a cheap handle) and static functions Kind, Bool, Int, Unsigned,
 // Float, Text, Members(v, f(key, value)) in document order, First(v, f(key, value)) for the first
 // member only (if any), Size(v) (an object's member count, or a guess), Elements(v, f(value)) and
@@ -34,10 +34,10 @@
 #include <vector>
 
 #include "Engine/Errors.h"
+#include "Model/Item.h"
 #include "Platform/Clock.h"
 #include "Platform/Excerpt.h"
 #include "Platform/Guid.h"
-#include "Save/ItemJson.h"
 #include "Save/SaveForm.h"
 
 namespace GlobalClass {
@@ -167,6 +167,16 @@ private:
     std::unordered_map<std::string_view, int> byFolded_;
     std::size_t longest_ = 0;
 };
+
+// The class a "$type" text names: the part before the first comma, any module name after it.
+inline std::string_view TypeTagClass(std::string_view tag) {
+    std::string_view name = tag.substr(0, tag.find(','));
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
+    return name;
+}
 
 // Rules over the whole hero, once its items are read: identifiers held twice, warehouse stacks above
 // their cap. Throws DataError naming the member (SaveReader.cpp).
