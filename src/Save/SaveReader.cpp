@@ -302,6 +302,8 @@ constexpr std::size_t kMaxDepth = 16;
 // oversized file does not leave the thread holding buffers many times its size.
 constexpr std::size_t kReusedParserBytes = std::size_t{4} << 20;
 
+static_assert(PaddedText::kPadding >= simdjson::SIMDJSON_PADDING, "a padded text covers the parser's reach");
+
 dom::parser NewParser() {
     dom::parser parser(PlayerSaveData::kMaxFileBytes);
     // Without a first allocation the parser would take simdjson's default depth (1024).
@@ -310,15 +312,29 @@ dom::parser NewParser() {
     return parser;
 }
 
-PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text, std::size_t readableAfter) {
+PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text, bool padded) {
     dom::element root;
-    const bool copy = readableAfter < simdjson::SIMDJSON_PADDING;
-    if (const simdjson::error_code error = parser.parse(text.data(), text.size(), copy).get(root)) {
+    if (const simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root)) {
         if (error == simdjson::CAPACITY)
             throw NotASaveDocument("not a save document: more than a save file can hold");
         throw NotASaveDocument(std::string("not a save document: ") + simdjson::error_message(error));
     }
     return SaveReader<TapeNode>::ReadDocument(root);
+}
+
+// `padded`: the parser's padding follows the text in its buffer, so it is parsed where it lies.
+PlayerSaveData::PlayerData ReadText(std::string_view text, bool padded) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.size() > kReusedParserBytes) {
+        dom::parser parser = NewParser();
+        return ReadWith(parser, text, padded);
+    }
+    // One parser per thread keeps its buffers (a few times the document's size) from one load to the
+    // next, which saves their page faults on every load. The elements read point into it, and
+    // nothing parses again on this thread before they are done with.
+    thread_local dom::parser parser = NewParser();
+    return ReadWith(parser, text, padded);
 }
 
 }  // namespace
@@ -329,18 +345,12 @@ void CheckSaveRecord(const PlayerSaveData::PlayerData& record) {
     CheckHeroItems(record);
 }
 
-PlayerSaveData::PlayerData ReadSaveText(std::string_view text, std::size_t readableAfter) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (text.size() > kReusedParserBytes) {
-        dom::parser parser = NewParser();
-        return ReadWith(parser, text, readableAfter);
-    }
-    // One parser per thread keeps its buffers (a few times the document's size) from one load to the
-    // next, which saves their page faults on every load. The elements read point into it, and
-    // nothing parses again on this thread before they are done with.
-    thread_local dom::parser parser = NewParser();
-    return ReadWith(parser, text, readableAfter);
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text) {
+    return ReadText(text, false);
+}
+
+PlayerSaveData::PlayerData ReadSaveText(const PaddedText& text) {
+    return ReadText(text.View(), true);
 }
 
 }  // namespace GlobalClass

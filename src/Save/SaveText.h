@@ -1,13 +1,15 @@
 #pragma once
 // The save document as text, the way the game writes and reads its files: a writer that appends the
-// compact JSON of the root record straight into one string, and a reader that builds the record from
-// the text with simdjson (SaveReader.cpp). Both follow the member lists of SaveForm.h, so the text is
-// the one the JSON trees of SaveJson.h dump to. Encryption and files belong to PlayerSaveData.
+// compact JSON of the root record straight into one string (SaveText.cpp), and a reader that builds
+// the record from the text with simdjson (SaveReader.cpp). Both follow the member lists of
+// SaveForm.h, so the text is the one the JSON trees of the console (PlayerJson.h) dump to.
+// Encryption and files belong to the slot store (SlotStore.h).
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Engine/Errors.h"
+#include "Save/PaddedText.h"
 #include "Save/PlayerSaveData.h"
 
 namespace GlobalClass {
@@ -39,10 +41,11 @@ public:
 };
 
 // The record a document describes; a byte-order mark before it is skipped. Throws NotASaveDocument
-// ("not a save document: …"), else DataError naming the member's path. `readableAfter`: how many
-// bytes after the text's end belong to its buffer and may be read (never written); with the
-// parser's padding there, the text is parsed where it is instead of being copied first.
-PlayerSaveData::PlayerData ReadSaveText(std::string_view text, std::size_t readableAfter = 0);
+// ("not a save document: …"), else DataError naming the member's path. The text is copied first into
+// a buffer with the parser's padding; one that has it already (a file's text as the slot store reads
+// it) is parsed where it lies.
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text);
+PlayerSaveData::PlayerData ReadSaveText(const PaddedText& text);
 
 // What the reader holds a whole hero to beyond each value's own form (a level of the experience
 // table, identifiers held once, warehouse stacks within their cap), for a writer that must not
