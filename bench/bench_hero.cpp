@@ -22,6 +22,7 @@
 #include "Platform/Files.h"
 #include "Save/PlayerJson.h"
 #include "Save/PlayerSaveData.h"
+#include "Save/SavePrint.h"
 #include "Save/SaveText.h"
 #include "Save/SlotStore.h"
 
@@ -222,8 +223,8 @@ void SavePrintMidHero(benchmark::State& state) {
     StockedHero hero(Stock::Mid);
     const PlayerSaveData::PlayerData& record = StockedHero::Record();
     for (auto _ : state) {
-        const std::optional<std::string> print = GlobalClass::SavePrint(record);
-        benchmark::DoNotOptimize(GlobalClass::HasSavePrint(record, *print));
+        const std::optional<GlobalClass::SavePrint> print = GlobalClass::SavePrint::Of(record);
+        benchmark::DoNotOptimize(print->Matches(record));
     }
 }
 

@@ -14,9 +14,10 @@
 
 namespace GlobalClass {
 
-// Kept: a skill or item whose every value is what this thread wrote before copies the text it wrote
-// then (exactly the text it would write again). Fresh: every value is formatted anew and nothing is
-// kept, for a check or a message that must not take the writer's memory on trust.
+// Kept: a skill or item whose every value is what this world wrote before copies the text it wrote
+// then (exactly the text it would write again), while the world keeps save texts
+// (WorldOptions::keepSaveTexts). Fresh: every value is formatted anew and nothing is kept, for a
+// check or a message that must not take the writer's memory on trust.
 enum class SaveTextReuse { Kept, Fresh };
 
 // The compact document: members in list order, "$type" tags carrying `module`. Throws DataError
@@ -24,14 +25,6 @@ enum class SaveTextReuse { Kept, Fresh };
 // UTF-8.
 std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module,
                           SaveTextReuse reuse = SaveTextReuse::Kept);
-
-// Every value a save of `record` writes, in an exact binary form that only lives in memory (floats
-// by their bits, texts whole, absent values, counts, keys and item classes marked): under one type
-// module, two records write the same text exactly when their prints are equal. Nothing when the writer would
-// refuse the record (WriteSaveText says why).
-std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record);
-// Whether `record` has exactly this print.
-bool HasSavePrint(const PlayerSaveData::PlayerData& record, std::string_view print);
 
 // Text that is not one JSON value (or nests deeper than a save document can, or is larger than a
 // save file): what a wrong key or a damaged file decrypts to.
