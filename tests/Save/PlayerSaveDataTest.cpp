@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
