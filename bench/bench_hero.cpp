@@ -20,10 +20,11 @@
 #include "Game/PlayerData.h"
 #include "Platform/Aes.h"
 #include "Platform/Files.h"
-#include "Save/DataEncryption.h"
 #include "Save/PlayerJson.h"
 #include "Save/PlayerSaveData.h"
+#include "Save/SavePrint.h"
 #include "Save/SaveText.h"
+#include "Save/SlotStore.h"
 
 namespace {
 
@@ -138,17 +139,17 @@ private:
     std::unique_ptr<engine::World> world_;
 };
 
-// The game's path: the streaming writer, then AES. Each save follows a sale (a coin more), so the
-// cipher starts over near the text's start, as it does in play.
+// The game's path: the streaming writer, then AES as the slot store encrypts a slot's file. Each
+// save follows a sale (a coin more), so the cipher starts over near the text's start, as it does in
+// play.
 void SerialiseAndEncrypt(benchmark::State& state) {
     StockedHero hero;
     std::size_t bytes = 0;
     for (auto _ : state) {
         PlayerData::GainCoins(1);
-        const std::string text =
+        std::string text =
             GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
-        GlobalClass::DataEncryption::GetencryptedBytes(text);
-        bytes = GlobalClass::DataEncryption::encryptedBytes().size();
+        bytes = GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text)).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
@@ -222,8 +223,8 @@ void SavePrintMidHero(benchmark::State& state) {
     StockedHero hero(Stock::Mid);
     const PlayerSaveData::PlayerData& record = StockedHero::Record();
     for (auto _ : state) {
-        const std::optional<std::string> print = GlobalClass::SavePrint(record);
-        benchmark::DoNotOptimize(GlobalClass::HasSavePrint(record, *print));
+        const std::optional<GlobalClass::SavePrint> print = GlobalClass::SavePrint::Of(record);
+        benchmark::DoNotOptimize(print->Matches(record));
     }
 }
 
@@ -235,10 +236,9 @@ void SerialiseAndEncryptMidHero(benchmark::State& state) {
     StockedHero hero(Stock::Mid);
     for (auto _ : state) {
         PlayerData::GainCoins(1);
-        const std::string text =
+        std::string text =
             GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
-        GlobalClass::DataEncryption::GetencryptedBytes(text);
-        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text)).size());
     }
 }
 
@@ -254,11 +254,10 @@ void LoadPlayerDataMidHero(benchmark::State& state) {
 void TreeSerialiseAndEncrypt(benchmark::State& state) {
     StockedHero hero;
     for (auto _ : state) {
-        const std::string text =
+        std::string text =
             GlobalClass::SaveRecordToJson(StockedHero::Record(), engine::Settings::Current().TypeModule())
                 .dump();
-        GlobalClass::DataEncryption::GetencryptedBytes(text);
-        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text)).size());
     }
 }
 
@@ -283,8 +282,8 @@ void EncryptOnly(benchmark::State& state) {
     texts[1][1] = ' ';
     std::size_t turn = 0;
     for (auto _ : state) {
-        GlobalClass::DataEncryption::GetencryptedBytes(texts[turn ^= 1]);
-        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+        benchmark::DoNotOptimize(
+            GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::string(texts[turn ^= 1])).size());
     }
 }
 
@@ -293,8 +292,7 @@ void EncryptUnchanged(benchmark::State& state) {
     StockedHero hero;
     const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
     for (auto _ : state) {
-        GlobalClass::DataEncryption::GetencryptedBytes(text);
-        benchmark::DoNotOptimize(GlobalClass::DataEncryption::encryptedBytes().size());
+        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::string(text)).size());
     }
 }
 

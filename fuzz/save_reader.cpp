@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Engine/Errors.h"
+#include "Engine/World.h"
 #include "Save/SaveText.h"
 
 namespace {
@@ -20,6 +21,10 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One world for the run, never destroyed: what the reader and the writer keep between documents
+    // is fed too, as a game's loads and saves feed it.
+    static engine::World* const world = new engine::World();
+    (void)world;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     GlobalClass::PlayerSaveData::PlayerData record;
     try {

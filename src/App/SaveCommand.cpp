@@ -15,6 +15,7 @@
 #include "Platform/Files.h"
 #include "Platform/FolderLock.h"
 #include "Save/PlayerSaveData.h"
+#include "Save/SlotStore.h"
 
 namespace app {
 
@@ -83,7 +84,7 @@ int RunSaveCommand(const SaveCommandOptions& options) {
         }
         if (options.action == "new-key") {
             const platform::FolderLock lock(engine::Folders::Data());
-            for (const auto& [from, to] : PlayerSaveData::PutSavesAsideForANewKey())
+            for (const auto& [from, to] : GlobalClass::SlotStore::PutSavesAsideForANewKey())
                 std::cout << "moved " << from << " aside to " << to << "\n";
             std::cout << "a new save key and vector are in " << engine::Settings::Current().Path() << "\n"
                       << std::flush;

@@ -12,6 +12,7 @@
 #include "Save/ItemJson.h"
 #include "Save/PlayerJson.h"
 #include "Save/PlayerSaveData.h"
+#include "Save/SlotStore.h"
 
 GlobalData::State& GlobalData::S() {
     return engine::WorldState<State>(&GlobalData::Setup);
@@ -48,7 +49,7 @@ void GlobalData::CreateEquipmentDictionary(engine::OrderedMap<ItemPtr>& equipmen
 }
 
 int& GlobalData::SaveIndex() {
-    return GlobalClass::PlayerSaveData::SlotInPlay();
+    return GlobalClass::SlotStore::SlotInPlay();
 }
 int& GlobalData::currentArea() {
     return S().currentArea;
@@ -246,7 +247,7 @@ void GlobalData::RegisterConsole() {
             State& s = S();
             const std::string module = engine::Settings::Current().TypeModule();
             platform::Json j = platform::Json::object();
-            j["SaveIndex"] = GlobalClass::PlayerSaveData::SlotInPlay();
+            j["SaveIndex"] = GlobalClass::SlotStore::SlotInPlay();
             j["currentArea"] = s.currentArea;
             j["readinessIndex"] = s.readinessIndex;
             j["MapIndex"] = s.MapIndex;

@@ -15,6 +15,7 @@
 #include "Engine/World.h"
 #include "Game/GlobalData.h"
 #include "Game/PlayerDataState.h"
+#include "Save/SlotStore.h"
 
 namespace GlobalClass {
 
@@ -188,7 +189,7 @@ GlobalClass::PlayerOtherInfo& PlayerData::PlayerOtherInfo() {
 // ---- loading and saving --------------------------------------------------------------------
 
 void PlayerData::LoadPlayerData(int saveIndex) {
-    PlayerSaveData::CheckSlot(saveIndex);
+    SlotStore::CheckSlot(saveIndex);
     State& s = S();
     s.SaveIndex = saveIndex;
     // Until this load succeeds the record holds no hero: a save after a failed load must not write

@@ -97,37 +97,32 @@ void EncryptAes128CbcAfter(std::string_view plain, const AesBlock& key, const Ae
 }
 
 std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv) {
-    std::string plain;
-    DecryptAes128CbcInto(cipher, key, iv, plain);
+    std::string plain(DecryptionRoom(cipher.size()), '\0');
+    plain.resize(DecryptAes128CbcInto(cipher, key, iv, plain));
     return plain;
 }
 
-void DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv,
-                          std::string& plain, std::size_t roomAfter) {
-    plain.clear();
+std::size_t DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& key,
+                                 const AesBlock& iv, std::span<char> out) {
     if (cipher.empty()) Fail("cannot decrypt: empty");
     if (cipher.size() % kBlockSize != 0) {
         Fail(fmt::format("cannot decrypt: length {} is not a multiple of 16", cipher.size()));
     }
+    if (out.size() < DecryptionRoom(cipher.size())) Fail("AES: no room for the decrypted text");
     CipherContext context = NewContext();
     if (EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1) {
         Fail("AES: cannot start decryption");
     }
-    // The text is shorter than the cipher text, which the room is reserved beyond.
-    plain.reserve(cipher.size() + kBlockSize + roomAfter);
-    plain.resize(cipher.size() + kBlockSize);
-    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    auto* to = reinterpret_cast<unsigned char*>(out.data());
     int written = 0;
-    if (EVP_DecryptUpdate(context.get(), out, &written, cipher.data(), CheckedLength(cipher.size())) != 1) {
-        plain.clear();
+    if (EVP_DecryptUpdate(context.get(), to, &written, cipher.data(), CheckedLength(cipher.size())) != 1) {
         Fail("cannot decrypt: AES decryption failed");
     }
     int finalWritten = 0;
-    if (EVP_DecryptFinal_ex(context.get(), out + written, &finalWritten) != 1) {
-        plain.clear();
+    if (EVP_DecryptFinal_ex(context.get(), to + written, &finalWritten) != 1) {
         Fail("cannot decrypt: bad padding (wrong key or damaged file)");
     }
-    plain.resize(static_cast<std::size_t>(written + finalWritten));
+    return static_cast<std::size_t>(written + finalWritten);
 }
 
 std::vector<std::uint8_t> SecureRandomBytes(std::size_t count) {

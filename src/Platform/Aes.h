@@ -33,10 +33,15 @@ void EncryptAes128CbcAfter(std::string_view plain, const AesBlock& key, const Ae
 // Throws CryptoError naming the reason: the length is not a multiple of 16, the input is empty, or
 // the padding is bad (which is what a wrong key or a damaged file nearly always looks like).
 std::string DecryptAes128Cbc(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv);
-// The same into `plain`, reusing its room and leaving at least `roomAfter` bytes of it after the text;
-// `plain` is left empty when it throws.
-void DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& key, const AesBlock& iv,
-                          std::string& plain, std::size_t roomAfter = 0);
+// The room a decryption of `cipherSize` bytes writes into: the text is shorter, but the cipher
+// library works a block beyond it.
+constexpr std::size_t DecryptionRoom(std::size_t cipherSize) {
+    return cipherSize + 16;
+}
+// The same into `out`, which must hold DecryptionRoom(cipher.size()) bytes; returns the text's length.
+// What `out` holds past the text (and all of it, when it throws) is unspecified.
+std::size_t DecryptAes128CbcInto(std::span<const std::uint8_t> cipher, const AesBlock& key,
+                                 const AesBlock& iv, std::span<char> out);
 
 // Bytes from the system's cryptographic generator; throws CryptoError when it cannot deliver.
 std::vector<std::uint8_t> SecureRandomBytes(std::size_t count);

@@ -1,7 +1,7 @@
 #pragma once
 // Items and affixes in the save file's form, as JSON trees: one member per field of the record's
 // class and of every class it derives from (base classes first, listed in SaveForm.h), "$type" first
-// when the record's class differs from the class the container declares.
+// when the record's class differs from the class the container declares. Made in SaveJson.cpp.
 #include <string>
 #include <string_view>
 
@@ -18,8 +18,5 @@ ItemPtr ItemFromJson(const platform::Json& json, std::string_view declaredClass,
 
 platform::Json AffixToJson(const EquipmentAffix& affix);
 EquipmentAffix AffixFromJson(const platform::Json& json, const std::string& path);
-
-// The class a "$type" text names: the part before the first comma, any module name after it.
-std::string_view TypeTagClass(std::string_view tag);
 
 }  // namespace GlobalClass

@@ -3,7 +3,8 @@
 // record with its 27 members in order, the derived-attribute record, the bookkeeping record and pets.
 // Only the backpack, warehouse and equipment slots carry type tags. The members are listed in
 // SaveForm.h; the root record's reader follows the save file's rules (SaveReader.h) and throws
-// DataError naming the member's path. The game's own save file is written and read as text (SaveText.h).
+// DataError naming the member's path. The game's own save file is written and read as text
+// (SaveText.h). Made in SaveJson.cpp.
 #include <string_view>
 
 #include "Model/PlayerDetail.h"

@@ -4,14 +4,10 @@
 #include <utility>
 
 #include "Engine/Errors.h"
-#include "Engine/Folders.h"
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
-#include "Engine/Text.h"
-#include "Engine/World.h"
 #include "Platform/Files.h"
 #include "Platform/Json.h"
-#include "Save/DataEncryption.h"
 #include "Save/PlayerJson.h"
 #include "Save/SaveText.h"
 
@@ -36,32 +32,8 @@ void PlayerSaveData::EquipmentSlot::RemoveItem(const std::shared_ptr<Equipment>&
 
 // ---- storage -------------------------------------------------------------------------------
 
-struct PlayerSaveData::State {
-    int SlotInPlay = 0;
-};
-
-PlayerSaveData::State& PlayerSaveData::S() {
-    return engine::WorldState<State>(+[](State&) {});
-}
-
-int& PlayerSaveData::SlotInPlay() {
-    return S().SlotInPlay;
-}
-
-void PlayerSaveData::CheckSlot(int saveIndex) {
-    if (saveIndex < 1)
-        throw engine::DataError(engine::Format("slot {0}: save slots are numbered from 1", saveIndex));
-}
-
-std::string PlayerSaveData::GetSavePath(int saveIndex) {
-    // Every save operation comes through here, so no other number can name a file
-    // ("playerdata_-1.sav").
-    CheckSlot(saveIndex);
-    return engine::Folders::Data() + engine::Format("/playerdata_{0}.sav", saveIndex);
-}
-
 void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
-    const std::string path = GetSavePath(SlotInPlay());
+    const std::string path = GetSavePath(SlotStore::SlotInPlay());
     std::string text;
     try {
         // A file the game would refuse to load must not replace one it loads.
@@ -70,13 +42,14 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
     } catch (const engine::DataError& e) {
         throw engine::DataError(path + ": cannot write the save document: " + e.what());
     }
-    WriteEncrypted(path, std::move(text));
+    SlotStore::Write(path, std::move(text));
 }
 
 std::optional<PlayerSaveData::PlayerData> PlayerSaveData::LoadDataFromStorage() {
-    const std::string path = GetSavePath(SlotInPlay());
-    if (!platform::FileExists(path)) return std::nullopt;
-    return ReadSaveFile(path);
+    const std::string path = GetSavePath(SlotStore::SlotInPlay());
+    const std::optional<PaddedText> text = SlotStore::ReadIfThere(path);
+    if (!text) return std::nullopt;
+    return ReadDecrypted(*text, path);
 }
 
 std::string PlayerSaveData::GetSaveTime(int saveIndex) {
@@ -85,17 +58,28 @@ std::string PlayerSaveData::GetSaveTime(int saveIndex) {
     return platform::LastWriteTime(path).ToDisplayText();
 }
 
+PlayerSaveData::PlayerData PlayerSaveData::ReadDecrypted(const PaddedText& text, const std::string& source) {
+    try {
+        return ReadSaveText(text);
+    } catch (const NotASaveDocument& e) {
+        // The padding came out right, but the text is no document: one key in a few hundred does
+        // that, and so does a damaged block.
+        throw engine::DataError(source + ": " + e.what() + " (wrong key or damaged file)");
+    } catch (const engine::DataError& e) {
+        throw engine::DataError(source + ": " + e.what());
+    }
+}
+
 // ---- save tools ----------------------------------------------------------------------------
 
 std::string PlayerSaveData::DecryptSaveFile(const std::string& path) {
-    DataEncryption::GetDecryptedJson(path);
-    return DataEncryption::decryptedJson();
+    return SlotStore::Read(path).ToString();
 }
 
-PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view text, const std::string& source,
-                                                             std::size_t readableAfter) {
+PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view text,
+                                                             const std::string& source) {
     try {
-        return ReadSaveText(text, readableAfter);
+        return ReadSaveText(text);
     } catch (const NotASaveDocument& e) {
         throw NotASaveDocument(source + ": " + e.what());
     } catch (const engine::DataError& e) {
@@ -104,106 +88,16 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
 }
 
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path) {
-    // Read in place: the text is as large as the file, and a copy of it costs a good part of a parse.
-    DataEncryption::GetDecryptedJson(path);
-    return ParseDecrypted(path);
+    return ReadDecrypted(SlotStore::Read(path), path);
 }
 
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveBytes(std::span<const std::uint8_t> bytes,
                                                          const std::string& source) {
-    DataEncryption::DecryptBytes(bytes, source);
-    return ParseDecrypted(source);
-}
-
-PlayerSaveData::PlayerData PlayerSaveData::ParseDecrypted(const std::string& source) {
-    try {
-        // The decryption leaves room behind the text, which the parser may read as its padding.
-        const std::string& text = DataEncryption::decryptedJson();
-        return ParseSaveDocument(text, source, text.capacity() - text.size());
-    } catch (const NotASaveDocument& e) {
-        // The padding came out right, but the text is no document: one key in a few hundred does
-        // that, and so does a damaged block.
-        throw engine::DataError(std::string(e.what()) + " (wrong key or damaged file)");
-    }
+    return ReadDecrypted(SlotStore::Decrypt(bytes, source), source);
 }
 
 void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view json) {
-    WriteEncrypted(path, std::string(json));
-}
-
-void PlayerSaveData::WriteEncrypted(const std::string& path, std::string&& json) {
-    // A file the reader would refuse must not take the place of one it reads.
-    if (json.size() + 16 > kMaxFileBytes)
-        throw engine::DataError(engine::Format(
-            "{0}: the save document is {1} bytes, more than a save file may hold ({2}); nothing was written",
-            path, json.size(), kMaxFileBytes));
-    platform::DeferredBytesPtr bytes = DataEncryption::Sealed(std::move(json));
-    platform::WriteOptions options;
-    options.backupPath = path + ".bak";
-    options.mode = 0600;
-    // One game process writes a data folder (the folder lock), so a temp file of this slot is a
-    // crash's leftover.
-    options.removeLeftTemps = true;
-    try {
-        platform::WriteFileAtomically(path, std::move(bytes), options);
-    } catch (const platform::FileError& e) {
-        throw engine::DataError(e.what());
-    }
-}
-
-// ---- saves and keys ------------------------------------------------------------------------
-
-namespace {
-
-// "playerdata_<digits>.sav", with ".bak" when `backup`.
-bool IsSaveFileName(std::string_view name) {
-    constexpr std::string_view kHead = "playerdata_";
-    if (!name.starts_with(kHead)) return false;
-    name.remove_prefix(kHead.size());
-    if (name.ends_with(".bak")) name.remove_suffix(4);
-    if (!name.ends_with(".sav")) return false;
-    name.remove_suffix(4);
-    return !name.empty() &&
-           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
-
-std::vector<std::string> PlayerSaveData::SaveFilesInDataFolder() {
-    std::vector<std::string> names = platform::FileNamesIn(engine::Folders::Data());
-    std::erase_if(names, [](const std::string& name) { return !IsSaveFileName(name); });
-    return names;
-}
-
-std::vector<std::pair<std::string, std::string>> PlayerSaveData::PutSavesAsideForANewKey() {
-    const engine::Settings& settings = engine::Settings::Current();
-    if (settings.SaveKeyHex() && settings.SaveIvHex()) {
-        throw engine::DataError(
-            (settings.Path().empty() ? std::string("the settings in use") : settings.Path()) +
-            " still holds a save key and vector; new-key only replaces a lost one, and nothing was moved");
-    }
-    const std::string folder = engine::Folders::Data();
-    std::vector<std::pair<std::string, std::string>> moved;
-    for (const std::string& name : SaveFilesInDataFolder()) {
-        const std::string from = folder + "/" + name;
-        for (int n = 1;; ++n) {
-            const std::string aside = name + ".lost-key" + (n == 1 ? std::string() : "-" + std::to_string(n));
-            const std::string to = folder + "/" + aside;
-            // Never over a file: a second lost key must not bury the first one's saves.
-            bool taken = true;
-            try {
-                taken = !platform::MoveUnlessTaken(from, to);
-            } catch (const platform::FileError& e) {
-                throw engine::DataError(e.what());
-            }
-            if (!taken) {
-                moved.emplace_back(name, aside);
-                break;
-            }
-        }
-    }
-    DataEncryption::MakeMissingKeys();
-    return moved;
+    SlotStore::Write(path, std::string(json));
 }
 
 // ---- console -------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // The save file of a slot: the root record that holds the whole hero (PlayerSaveData::PlayerData),
 // and the operations that write it to the slot's file and read it back. The file is the AES
-// encryption (DataEncryption) of the record's compact JSON text (SaveText.h); nothing else is in it.
+// encryption of the record's compact JSON text (SaveText.h), written and read by the slot store
+// (SlotStore.h); nothing else is in it.
 // Which hero fields go into the record, and what a load does with it, is PlayerData's business.
 //
 // Sections: PetData · EquipmentSlot · PlayerData (the root record) · storage · save tools
@@ -18,6 +19,8 @@
 #include "Model/Item.h"
 #include "Model/PlayerDetail.h"
 #include "Model/SkillData.h"
+#include "Save/PaddedText.h"
+#include "Save/SlotStore.h"
 
 namespace GlobalClass {
 
@@ -27,9 +30,6 @@ public:
     static constexpr int kHighestLevel = 49;
     // No warehouse entry holds a bigger stack.
     static constexpr int kWarehouseStack = 100;
-    // Far beyond any hero's file (a stocked one is under half a megabyte), and small enough that
-    // reading one never takes more than about a gigabyte.
-    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     // ---- PetData -----------------------------------------------------------------------------
 
@@ -100,11 +100,7 @@ public:
         int RemainingAttributePoints = 0;
     };
 
-    // ---- storage (slot GlobalData.SaveIndex) -------------------------------------------------
-
-    // The slot in play, which GlobalData.SaveIndex names: the saves and loads below use it. Kept here,
-    // below the global state, because every save and load reads it.
-    static int& SlotInPlay();
+    // ---- storage (slot GlobalData.SaveIndex, SlotStore.h) ------------------------------------
 
     // Serialises, encrypts and writes the slot's file atomically; the previous file is kept as
     // "<file>.bak". Throws DataError naming the file and the reason; the old file is then untouched.
@@ -117,15 +113,14 @@ public:
 
     // ---- save tools (the `gloomhold save` command and tests) ---------------------------------
 
-    // Throws DataError unless `saveIndex` names a slot (numbered from 1).
-    static void CheckSlot(int saveIndex);
+    // Far beyond any hero's file; neither read nor written above it.
+    static constexpr std::size_t kMaxFileBytes = SlotStore::kMaxFileBytes;
     // The file of a slot, exactly where the game reads and writes it.
     static std::string SlotFile(int saveIndex) { return GetSavePath(saveIndex); }
     // The decrypted text of a save file. Throws DataError naming the file and the reason.
     static std::string DecryptSaveFile(const std::string& path);
     // The root record a document describes. `source` names the text in messages (the file).
-    static PlayerData ParseSaveDocument(std::string_view text, const std::string& source,
-                                        std::size_t readableAfter = 0);
+    static PlayerData ParseSaveDocument(std::string_view text, const std::string& source);
     static PlayerData ReadSaveFile(const std::string& path);
     // A save file's bytes to the record, as a load takes them: the size cap, the cipher with the key
     // of the settings in use, the document and the hero's rules. Throws DataError naming `source`.
@@ -133,25 +128,12 @@ public:
     // Encrypts `json` and writes it to `path` the way the game writes its saves.
     static void WriteSaveFile(const std::string& path, std::string_view json);
 
-    // Every slot file and slot backup in the data folder ("playerdata_N.sav", "….bak"), by name.
-    static std::vector<std::string> SaveFilesInDataFolder();
-    // What `gloomhold save new-key` does when the settings have lost their key: every save file of
-    // the data folder is renamed to "<name>.lost-key" (a number added when that name is taken;
-    // nothing is overwritten or deleted), then a new key and vector are made and stored. Returns
-    // the old and new names. Throws DataError, moving nothing, when the settings still hold both.
-    static std::vector<std::pair<std::string, std::string>> PutSavesAsideForANewKey();
-
     static void RegisterConsole();
 
 private:
-    static std::string GetSavePath(int saveIndex);
-    // Takes the text over: the encryption keeps it for the next save's (DataEncryption).
-    static void WriteEncrypted(const std::string& path, std::string&& json);
-    // The text DataEncryption decrypted last, as a record; `source` names the file.
-    static PlayerData ParseDecrypted(const std::string& source);
-
-    struct State;
-    static State& S();
+    static std::string GetSavePath(int saveIndex) { return SlotStore::SlotFile(saveIndex); }
+    // A file's decrypted text as a record; `source` names the file.
+    static PlayerData ReadDecrypted(const PaddedText& text, const std::string& source);
 };
 
 }  // namespace GlobalClass

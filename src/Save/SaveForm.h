@@ -1,7 +1,7 @@
 #pragma once
 // The save file's form of every record, written down once. Each SaveForm lists a record's members in
 // the order the file holds them, base classes first; an archive visits the list to write the text
-// (SaveText.h), build a JSON tree or read a tree back (SaveJson.h), or read the text (SaveReader.h).
+// (SaveText.h), build a JSON tree or read a tree back (SaveJson.cpp), or read the text (SaveReader.h).
 // The list says which members exist, what they are called and in which order; how a value of each
 // kind looks in the file is the archive's business, and so is the "$type" tag of an item.
 //

@@ -8,10 +8,11 @@
 #include <cmath>
 
 #include "Engine/Errors.h"
+#include "Engine/World.h"
 #include "Platform/Excerpt.h"
+#include "Save/SavePrintDetail.h"
 #include "Save/SaveReader.h"
 #include "Save/SaveText.h"
-#include "Save/SaveTextKept.h"
 
 namespace GlobalClass {
 
@@ -136,7 +137,7 @@ void Render(std::string& out, dom::element v) {
     }
 }
 
-// The exact content of a value of the document, for a sink of SaveTextKept.h: each value's kind,
+// The exact content of a value of the document, for a sink of SavePrintDetail.h: each value's kind,
 // then its number's bits, its text with its length, its members each marked and followed by its
 // value, or its elements; an object or array ends with a mark no value starts with. Flattened:
 // the compiler keeps simdjson's accessors out of line otherwise, a call for each value of a skill.
@@ -198,10 +199,10 @@ template <class Sink>
     }
 }
 
-// A skill read from a document is kept per thread with the exact content of its value there, under
-// its key. A skill whose value has the same content reads as a copy of the kept record: reading
-// depends on nothing but the value, so the record is the one reading it again would make. The
-// skills are most of a save, and a hero's change between loads a raised level or two.
+// A skill read from a document is kept with the exact content of its value there, under its key.
+// A skill whose value has the same content reads as a copy of the kept record: reading depends on
+// nothing but the value, so the record is the one reading it again would make. The skills are most
+// of a save, and a hero's change between loads a raised level or two.
 struct KeptSkill {
     std::string print;
     std::shared_ptr<const SkillData> skill;
@@ -209,6 +210,37 @@ struct KeptSkill {
 
 // A hero has a dozen skill keys; the bound only matters for a program reading ever other ones.
 constexpr std::size_t kMostKeptSkills = 64;
+
+// A save document nests six deep (root, backpack, item, affixes, affix, its list); a few levels to
+// spare, and nothing deeper is even parsed.
+constexpr std::size_t kMaxDepth = 16;
+// Documents up to this size are read by the world's parser; a bigger one gets its own, so a single
+// oversized file does not leave the world holding buffers many times its size.
+constexpr std::size_t kReusedParserBytes = std::size_t{4} << 20;
+
+static_assert(PaddedText::kPadding >= simdjson::SIMDJSON_PADDING, "a padded text covers the parser's reach");
+
+dom::parser NewParser() {
+    dom::parser parser(PlayerSaveData::kMaxFileBytes);
+    // Without a first allocation the parser would take simdjson's default depth (1024).
+    if (parser.allocate(simdjson::SIMDJSON_PADDING * 64, kMaxDepth) != simdjson::SUCCESS)
+        throw engine::DataError("not a save document: out of memory");
+    return parser;
+}
+
+// What the reader keeps from one load to the next while the world keeps it
+// (WorldOptions::keepSaveReader): its parser, whose buffers (a few times the document's size) then
+// cost their page faults once rather than on every load, and the skills it read.
+struct ReaderMemory {
+    dom::parser parser;
+    std::unordered_map<std::string, KeptSkill> skills;
+    std::string rebuilt;  // a skill's print, made while it is compared with the kept one
+};
+
+ReaderMemory* KeptMemory() {
+    if (!engine::World::Current().Options().keepSaveReader) return nullptr;
+    return &engine::WorldState<ReaderMemory>(+[](ReaderMemory& memory) { memory.parser = NewParser(); });
+}
 
 // The save reader's view of simdjson's document. Kinds are checked before any value is taken, so
 // the unchecked accessors are safe.
@@ -271,18 +303,20 @@ struct TapeNode {
 
     template <class Read>
     static SkillPtr KeptSkill(Value v, std::string_view key, const Read& read) {
-        thread_local std::unordered_map<std::string, GlobalClass::KeptSkill> kept;
+        ReaderMemory* memory = KeptMemory();
+        if (!memory) return read();
+        auto& kept = memory->skills;
         if (kept.size() > kMostKeptSkills) kept.clear();
         GlobalClass::KeptSkill& entry = kept[std::string(key)];
         // A skill unlike the kept one has its print made in the same walk, for keeping.
-        thread_local std::string rebuilt;
+        std::string& rebuilt = memory->rebuilt;
         if (entry.skill) {
-            kept::PrintRematcher matcher(entry.print, rebuilt);
+            prints::PrintRematcher matcher(entry.print, rebuilt);
             PrintValue(matcher, v);
             if (matcher.Finish()) return std::make_shared<SkillData>(*entry.skill);
         } else {
             rebuilt.clear();
-            kept::PrintBuilder builder{rebuilt};
+            prints::PrintBuilder builder{rebuilt};
             PrintValue(builder, v);
             builder.Finish();
         }
@@ -295,30 +329,26 @@ struct TapeNode {
     }
 };
 
-// A save document nests six deep (root, backpack, item, affixes, affix, its list); a few levels to
-// spare, and nothing deeper is even parsed.
-constexpr std::size_t kMaxDepth = 16;
-// Documents up to this size reuse the thread's parser; a bigger one gets its own, so a single
-// oversized file does not leave the thread holding buffers many times its size.
-constexpr std::size_t kReusedParserBytes = std::size_t{4} << 20;
-
-dom::parser NewParser() {
-    dom::parser parser(PlayerSaveData::kMaxFileBytes);
-    // Without a first allocation the parser would take simdjson's default depth (1024).
-    if (parser.allocate(simdjson::SIMDJSON_PADDING * 64, kMaxDepth) != simdjson::SUCCESS)
-        throw engine::DataError("not a save document: out of memory");
-    return parser;
-}
-
-PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text, std::size_t readableAfter) {
+PlayerSaveData::PlayerData ReadWith(dom::parser& parser, std::string_view text, bool padded) {
     dom::element root;
-    const bool copy = readableAfter < simdjson::SIMDJSON_PADDING;
-    if (const simdjson::error_code error = parser.parse(text.data(), text.size(), copy).get(root)) {
+    if (const simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root)) {
         if (error == simdjson::CAPACITY)
             throw NotASaveDocument("not a save document: more than a save file can hold");
         throw NotASaveDocument(std::string("not a save document: ") + simdjson::error_message(error));
     }
     return SaveReader<TapeNode>::ReadDocument(root);
+}
+
+// `padded`: the parser's padding follows the text in its buffer, so it is parsed where it lies.
+PlayerSaveData::PlayerData ReadText(std::string_view text, bool padded) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    // The elements read point into the parser, and nothing parses again in this world before they
+    // are done with.
+    if (ReaderMemory* memory = text.size() > kReusedParserBytes ? nullptr : KeptMemory())
+        return ReadWith(memory->parser, text, padded);
+    dom::parser parser = NewParser();
+    return ReadWith(parser, text, padded);
 }
 
 }  // namespace
@@ -329,18 +359,12 @@ void CheckSaveRecord(const PlayerSaveData::PlayerData& record) {
     CheckHeroItems(record);
 }
 
-PlayerSaveData::PlayerData ReadSaveText(std::string_view text, std::size_t readableAfter) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (text.size() > kReusedParserBytes) {
-        dom::parser parser = NewParser();
-        return ReadWith(parser, text, readableAfter);
-    }
-    // One parser per thread keeps its buffers (a few times the document's size) from one load to the
-    // next, which saves their page faults on every load. The elements read point into it, and
-    // nothing parses again on this thread before they are done with.
-    thread_local dom::parser parser = NewParser();
-    return ReadWith(parser, text, readableAfter);
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text) {
+    return ReadText(text, false);
+}
+
+PlayerSaveData::PlayerData ReadSaveText(const PaddedText& text) {
+    return ReadText(text.View(), true);
 }
 
 }  // namespace GlobalClass

@@ -11,7 +11,7 @@
 // its cap.
 //
 // The rules are written once over a node adapter, so the save text read with simdjson
-// (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.h) read alike.
+// (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.cpp) read alike.
 // An adapter N has `using Value` (a cheap handle) and static functions Kind, Bool, Int, Unsigned,
 // Float, Text, Members(v, f(key, value)) in document order, First(v, f(key, value)) for the first
 // member only (if any), Size(v) (an object's member count, or a guess), Elements(v, f(value)) and
@@ -34,10 +34,10 @@
 #include <vector>
 
 #include "Engine/Errors.h"
+#include "Model/Item.h"
 #include "Platform/Clock.h"
 #include "Platform/Excerpt.h"
 #include "Platform/Guid.h"
-#include "Save/ItemJson.h"
 #include "Save/SaveForm.h"
 
 namespace GlobalClass {
@@ -110,6 +110,9 @@ public:
         return schema;
     }
 
+    // The most members a record may have: the reader keeps that many places for one on the stack.
+    static constexpr std::size_t kMostMembers = 96;
+
     std::size_t Size() const { return names_.size(); }
     std::string_view Name(std::size_t index) const { return names_[index]; }
 
@@ -139,6 +142,8 @@ private:
     static char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
     explicit MemberSchema(std::vector<std::string_view> names) : names_(std::move(names)) {
+        if (names_.size() > kMostMembers)
+            throw std::logic_error("a record with more than " + std::to_string(kMostMembers) + " members");
         folded_.reserve(names_.size());
         for (std::string_view name : names_) {
             if (name.size() > kLongestName)
@@ -162,6 +167,16 @@ private:
     std::unordered_map<std::string_view, int> byFolded_;
     std::size_t longest_ = 0;
 };
+
+// The class a "$type" text names: the part before the first comma, any module name after it.
+inline std::string_view TypeTagClass(std::string_view tag) {
+    std::string_view name = tag.substr(0, tag.find(','));
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
+    return name;
+}
 
 // Rules over the whole hero, once its items are read: identifiers held twice, warehouse stacks above
 // their cap. Throws DataError naming the member (SaveReader.cpp).
@@ -247,25 +262,23 @@ private:
         bool given = false;
     };
 
-    // One object's slots, taken from a stack kept per thread, so reading allocates nothing for them
-    // once the deepest record has been met. Slots are addressed by index: nested reads may move the stack.
+    // One object's slots, on the stack. Only the record's own members are set up: a level row has
+    // a fifth of the members of the largest record, and there are hundreds of rows in a save.
     class Slots {
     public:
-        explicit Slots(std::size_t count) : stack_(Stack()), base_(stack_.size()) {
-            stack_.resize(base_ + count);
+        explicit Slots(std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i)
+                std::construct_at(&slots_[i]);
         }
-        ~Slots() { stack_.resize(base_); }
         Slots(const Slots&) = delete;
         Slots& operator=(const Slots&) = delete;
-        Slot& operator[](std::size_t index) { return stack_[base_ + index]; }
+        Slot& operator[](std::size_t index) { return slots_[index]; }
 
     private:
-        static std::vector<Slot>& Stack() {
-            thread_local std::vector<Slot> stack;
-            return stack;
-        }
-        std::vector<Slot>& stack_;
-        std::size_t base_;
+        static_assert(std::is_trivially_destructible_v<Slot>, "slots are left without being destroyed");
+        union {
+            Slot slots_[MemberSchema::kMostMembers];
+        };
     };
 
     // The archive the lists visit: the n-th call takes the n-th slot.

@@ -1,6 +1,6 @@
 // The save text's writer: one pass over the member lists, appending into one string reserved ahead,
 // with no tree in between, copying the kept text of each skill and item that is as it was written
-// (SaveTextKept.h). Its output is byte for byte what a JSON tree of the same record dumps to,
+// (WriterMemory below). Its output is byte for byte what a JSON tree of the same record dumps to,
 // except for floats whose shortest text is in the other notation than the tree library's choice
 // (1234567.0 where it writes 1.234567e+06, 1e+05 for 100000.0, 1e-04 for 0.0001); both read back
 // to the same float.
@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "Engine/Errors.h"
+#include "Engine/World.h"
 #include "Save/SaveForm.h"
-#include "Save/SaveTextKept.h"
+#include "Save/SavePrintDetail.h"
 
 namespace GlobalClass {
 
@@ -55,11 +56,92 @@ std::size_t ExpectedSize(const PlayerSaveData::PlayerData& r) {
     return size;
 }
 
+// What the writer keeps between saves. A save is written some hundred times an hour of play, and
+// nearly all of it (the skills with their level rows, the items) is what the previous save wrote.
+// The text of each skill and item is kept with its print (SavePrintDetail.h); a record whose print
+// matches, byte for byte and to the end, writes the kept text, and any other is written anew and
+// kept in its place.
+
+// One record's kept text.
+struct KeptText {
+    std::string print;
+    std::string text;
+    std::uint64_t lastWrite = 0;  // the write that last used it
+    bool valid = false;
+
+    template <class PrintOf>
+    bool Matches(PrintOf&& printOf) const {
+        if (!valid) return false;
+        prints::PrintMatcher matcher{print.data(), print.data() + print.size()};
+        printOf(matcher);
+        return matcher.Matched();
+    }
+    template <class PrintOf>
+    void Keep(std::string_view written, PrintOf&& printOf) {
+        valid = false;
+        print.clear();
+        prints::PrintBuilder builder{print};
+        printOf(builder);
+        builder.Finish();
+        text.assign(written);
+        valid = true;
+    }
+};
+
+// Where a kept text is looked for: an item by its identifier and its container's declared class,
+// a skill by its map and key. A hero reloaded from its file has new records with the same places,
+// so its first save still finds them; only the print decides whether a text is used.
+struct ItemPlace {
+    platform::Guid id;
+    const char* declared;  // the declared class's name (a static text)
+    friend bool operator==(const ItemPlace&, const ItemPlace&) = default;
+};
+
+struct ItemPlaceHash {
+    std::size_t operator()(const ItemPlace& place) const {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, place.id.bytes.data(), 8);
+        std::memcpy(&b, place.id.bytes.data() + 8, 8);
+        return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull) ^
+                                        reinterpret_cast<std::uintptr_t>(place.declared));
+    }
+};
+
+// A world's kept texts. Texts of records the last write did not meet are dropped once they
+// outnumber those it met, so a world that plays hero after hero keeps about one hero's worth.
+struct KeptTexts {
+    std::string module;
+    std::uint64_t write = 0;
+    std::size_t met = 0;
+    std::unordered_map<ItemPlace, KeptText, ItemPlaceHash> items;
+    std::unordered_map<std::string, KeptText> skills;
+
+    void StartWrite(std::string_view moduleName) {
+        if (module != moduleName) {
+            items.clear();
+            skills.clear();
+            module.assign(moduleName);
+        }
+        ++write;
+        met = 0;
+    }
+    KeptText& Meet(KeptText& kept) {
+        if (kept.lastWrite != write) ++met;
+        kept.lastWrite = write;
+        return kept;
+    }
+    void EndWrite() {
+        if (items.size() + skills.size() <= 2 * met + 64) return;
+        std::erase_if(items, [this](const auto& e) { return e.second.lastWrite != write; });
+        std::erase_if(skills, [this](const auto& e) { return e.second.lastWrite != write; });
+    }
+};
+
 // A hero's skills carry every level row of the catalog, which play never changes, and those rows are
-// most of a save's text. Their text is kept per thread under the print of every value it was
-// written from (SaveTextKept.h), so rows whose values all match are copied rather than formatted
-// again, and a row that changed in any value makes a new print and is written anew. This serves a
-// skill whose own values changed (a level raised); an unchanged skill is kept whole.
+// most of a save's text. Their text is kept under the print of every value it was written from, so
+// rows whose values all match are copied rather than formatted again, and a row that changed in any
+// value makes a new print and is written anew. This serves a skill whose own values changed (a level
+// raised); an unchanged skill is kept whole.
 struct RowTexts {
     std::string print;  // scratch for the rows being written
     std::unordered_map<std::string, std::string> texts;
@@ -69,14 +151,15 @@ struct RowTexts {
 // with ever new rows, which then pays the plain writer's price once per row set.
 constexpr std::size_t kMostRowTexts = 256;
 
-RowTexts& ThreadRowTexts() {
-    thread_local RowTexts cache;
-    return cache;
-}
+// Kept per world while its options keep save texts (WorldOptions::keepSaveTexts).
+struct WriterMemory {
+    KeptTexts records;
+    RowTexts rows;
+};
 
-kept::KeptTexts& ThreadKeptTexts() {
-    thread_local kept::KeptTexts texts;
-    return texts;
+WriterMemory* KeptMemory(SaveTextReuse reuse) {
+    if (reuse != SaveTextReuse::Kept || !engine::World::Current().Options().keepSaveTexts) return nullptr;
+    return &engine::WorldState<WriterMemory>(+[](WriterMemory&) {});
 }
 
 // The text being written, appended through a cursor into room made ahead: most values are a few
@@ -197,7 +280,7 @@ std::size_t FloatText(char* out, float value) {
 // last comma's place, so no member needs to know whether it is the first.
 class TextWriter {
 public:
-    TextWriter(Out& out, std::string_view module, kept::KeptTexts* kept) : out_(out), kept_(kept) {
+    TextWriter(Out& out, std::string_view module, WriterMemory* kept) : out_(out), kept_(kept) {
         const std::string tail = ", " + std::string(module);
         if (!IsUtf8(tail)) throw engine::DataError("the type module name is not valid UTF-8");
         AppendJsonString(tagTail_, tail);
@@ -369,10 +452,10 @@ private:
             Map(name, rows);
             return;
         }
-        RowTexts& cache = ThreadRowTexts();
+        RowTexts& cache = kept_->rows;
         cache.print.clear();
-        kept::PrintBuilder builder{cache.print};
-        kept::Print<kept::PrintBuilder>(builder).Add(rows);
+        prints::PrintBuilder builder{cache.print};
+        prints::Print<prints::PrintBuilder>(builder).Add(rows);
         builder.Finish();
         if (const auto known = cache.texts.find(cache.print); known != cache.texts.end()) {
             out_.Put(known->second);
@@ -414,8 +497,8 @@ private:
         std::string place(map);
         place += '\0';
         place += key;
-        kept::KeptText& kept = kept_->Meet(kept_->skills[place]);
-        const auto printOf = [&skill](auto& sink) { kept::PrintSkill(sink, *skill); };
+        KeptText& kept = kept_->records.Meet(kept_->records.skills[place]);
+        const auto printOf = [&skill](auto& sink) { prints::PrintSkill(sink, *skill); };
         if (kept.Matches(printOf)) {
             out_.Put(kept.text);
             return;
@@ -436,8 +519,9 @@ private:
             WriteItem(*item, D::kClassName);
             return;
         }
-        kept::KeptText& kept = kept_->Meet(kept_->items[kept::ItemPlace{item->itemId, D::kClassName.data()}]);
-        const auto printOf = [&item](auto& sink) { kept::PrintItem(sink, *item); };
+        KeptText& kept =
+            kept_->records.Meet(kept_->records.items[ItemPlace{item->itemId, D::kClassName.data()}]);
+        const auto printOf = [&item](auto& sink) { prints::PrintItem(sink, *item); };
         if (kept.Matches(printOf)) {
             out_.Put(kept.text);
             return;
@@ -463,7 +547,7 @@ private:
     }
 
     Out& out_;
-    kept::KeptTexts* kept_;
+    WriterMemory* kept_;   // nothing when every value is written anew
     std::string tagTail_;  // ", <module>" escaped, the closing quote and the comma
     std::vector<std::string_view> path_;
 };
@@ -483,37 +567,16 @@ void AppendJsonFloat(std::string& out, float value) {
     out.append(digits, FloatText(digits, value));
 }
 
-std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record) {
-    std::string print;
-    print.reserve(ThreadKeptTexts().lastPrintSize);
-    thread_local std::string texts;
-    texts.clear();
-    kept::PrintBuilder builder{print};
-    kept::Print<kept::PrintBuilder> archive(builder, &texts);
-    SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(record));
-    builder.Finish();
-    if (!archive.Writable()) return std::nullopt;
-    ThreadKeptTexts().lastPrintSize = print.size();
-    return print;
-}
-
-bool HasSavePrint(const PlayerSaveData::PlayerData& record, std::string_view print) {
-    kept::PrintMatcher matcher{print.data(), print.data() + print.size()};
-    kept::Print<kept::PrintMatcher> archive(matcher);
-    SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(record));
-    return matcher.Matched();
-}
-
 std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module,
                           SaveTextReuse reuse) {
     std::string text;
     Out out(text, ExpectedSize(record));
-    kept::KeptTexts* kept = reuse == SaveTextReuse::Kept ? &ThreadKeptTexts() : nullptr;
-    if (kept) kept->StartWrite(module);
+    WriterMemory* kept = KeptMemory(reuse);
+    if (kept) kept->records.StartWrite(module);
     TextWriter writer(out, module, kept);
     writer.Record(record);
     out.Finish();
-    if (kept) kept->EndWrite();
+    if (kept) kept->records.EndWrite();
     return text;
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 // The save document as text, the way the game writes and reads its files: a writer that appends the
-// compact JSON of the root record straight into one string, and a reader that builds the record from
-// the text with simdjson (SaveReader.cpp). Both follow the member lists of SaveForm.h, so the text is
-// the one the JSON trees of SaveJson.h dump to. Encryption and files belong to PlayerSaveData.
+// compact JSON of the root record straight into one string (SaveText.cpp), and a reader that builds
+// the record from the text with simdjson (SaveReader.cpp). Both follow the member lists of
+// SaveForm.h, so the text is the one the JSON trees of the console (PlayerJson.h) dump to.
+// Encryption and files belong to the slot store (SlotStore.h).
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Engine/Errors.h"
+#include "Save/PaddedText.h"
 #include "Save/PlayerSaveData.h"
 
 namespace GlobalClass {
 
-// Kept: a skill or item whose every value is what this thread wrote before copies the text it wrote
-// then (exactly the text it would write again). Fresh: every value is formatted anew and nothing is
-// kept, for a check or a message that must not take the writer's memory on trust.
+// Kept: a skill or item whose every value is what this world wrote before copies the text it wrote
+// then (exactly the text it would write again), while the world keeps save texts
+// (WorldOptions::keepSaveTexts). Fresh: every value is formatted anew and nothing is kept, for a
+// check or a message that must not take the writer's memory on trust.
 enum class SaveTextReuse { Kept, Fresh };
 
 // The compact document: members in list order, "$type" tags carrying `module`. Throws DataError
@@ -22,14 +25,6 @@ enum class SaveTextReuse { Kept, Fresh };
 // UTF-8.
 std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_view module,
                           SaveTextReuse reuse = SaveTextReuse::Kept);
-
-// Every value a save of `record` writes, in an exact binary form that only lives in memory (floats
-// by their bits, texts whole, absent values, counts, keys and item classes marked): under one type
-// module, two records write the same text exactly when their prints are equal. Nothing when the writer would
-// refuse the record (WriteSaveText says why).
-std::optional<std::string> SavePrint(const PlayerSaveData::PlayerData& record);
-// Whether `record` has exactly this print.
-bool HasSavePrint(const PlayerSaveData::PlayerData& record, std::string_view print);
 
 // Text that is not one JSON value (or nests deeper than a save document can, or is larger than a
 // save file): what a wrong key or a damaged file decrypts to.
@@ -39,10 +34,11 @@ public:
 };
 
 // The record a document describes; a byte-order mark before it is skipped. Throws NotASaveDocument
-// ("not a save document: …"), else DataError naming the member's path. `readableAfter`: how many
-// bytes after the text's end belong to its buffer and may be read (never written); with the
-// parser's padding there, the text is parsed where it is instead of being copied first.
-PlayerSaveData::PlayerData ReadSaveText(std::string_view text, std::size_t readableAfter = 0);
+// ("not a save document: …"), else DataError naming the member's path. The text is copied first into
+// a buffer with the parser's padding; one that has it already (a file's text as the slot store reads
+// it) is parsed where it lies.
+PlayerSaveData::PlayerData ReadSaveText(std::string_view text);
+PlayerSaveData::PlayerData ReadSaveText(const PaddedText& text);
 
 // What the reader holds a whole hero to beyond each value's own form (a level of the experience
 // table, identifiers held once, warehouse stacks within their cap), for a writer that must not

@@ -2,7 +2,7 @@
 // Skills and their level rows in the save file's form, as JSON trees: one member per property in
 // declared order, "PrerequisiteSkillsId" a list of texts or null, "LevelEffects" an object from row
 // key to row. No skill object carries a type tag. The members are listed in SaveForm.h; the reader
-// follows the save file's rules (SaveReader.h).
+// follows the save file's rules (SaveReader.h). Made in SaveJson.cpp.
 #include <string>
 
 #include "Model/SkillData.h"

@@ -17,6 +17,7 @@
 #include "Game/PlayerData.h"
 #include "Host/GameHost.h"
 #include "Platform/Files.h"
+#include "Save/SavePrint.h"
 #include "Save/SaveText.h"
 #include "Screens/FightReadiness.h"
 #include "Sim/SimHeroPlay.h"
@@ -375,7 +376,7 @@ static std::string HeroText(const GlobalClass::PlayerSaveData::PlayerData& hero)
 void HeroPlay::CheckSaveReloads() {
     // The records themselves stay alive in the copy while the load replaces the hero in play.
     const GlobalClass::PlayerSaveData::PlayerData before = PlayerData::SaveRecord();
-    const std::optional<std::string> print = GlobalClass::SavePrint(before);
+    const std::optional<GlobalClass::SavePrint> print = GlobalClass::SavePrint::Of(before);
     const std::string beforeText = print ? std::string() : HeroText(before);
     const std::uint64_t errorsBefore = engine::CallbackErrorCount();
     try {
@@ -386,8 +387,7 @@ void HeroPlay::CheckSaveReloads() {
     }
     if (engine::CallbackErrorCount() != errorsBefore)
         throw host::ConsoleFailure("error: " + engine::LastCallbackError());
-    if (print ? GlobalClass::HasSavePrint(PlayerData::SaveRecord(), *print)
-              : beforeText == HeroText(PlayerData::SaveRecord()))
+    if (print ? print->Matches(PlayerData::SaveRecord()) : beforeText == HeroText(PlayerData::SaveRecord()))
         return;
     const std::string was = print ? HeroText(before) : beforeText;
     const std::string after = HeroText(PlayerData::SaveRecord());

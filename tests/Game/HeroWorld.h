@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Engine/Folders.h"
@@ -62,6 +63,13 @@ protected:
         today_ = now;
     }
 
+    // The same with other options for the new world (its caches, a data folder held in memory); the
+    // relaunches after it keep them.
+    void RelaunchWith(std::function<void(engine::WorldOptions&)> adjust) {
+        adjustOptions_ = std::move(adjust);
+        Relaunch();
+    }
+
     // Called with the temp path of every durable write just before it replaces its file.
     void BeforeEachRename(std::function<void(const std::string&)> hook) {
         world_->Platform().writeHooks.beforeRename = std::move(hook);
@@ -98,6 +106,7 @@ private:
         options.dataFolder = folder_.Path() + "/data";
         options.settingsFile = folder_ / "settings.toml";
         options.seed = seed_;
+        if (adjustOptions_) adjustOptions_(options);
         world_ = std::make_unique<engine::World>(options);
         engine::Settings settings = engine::Settings::Load(folder_ / "settings.toml");
         settings.SetSaveKeyHex(kKeyHex);
@@ -113,7 +122,16 @@ private:
     }
 
     std::optional<platform::DateTime> today_;
+    std::function<void(engine::WorldOptions&)> adjustOptions_;
 };
+
+// What `f` makes in a world of its own, put over the current one for the call: one that has kept
+// nothing from any save or load before.
+template <class F>
+auto InANewWorld(F&& f) {
+    const engine::World world;
+    return f();
+}
 
 // ---- save files made by hand ----------------------------------------------------------------
 

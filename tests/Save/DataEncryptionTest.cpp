@@ -53,48 +53,6 @@ TEST_F(DataEncryptionTest, TextTravelsThroughTheFileUnchanged) {
                                                 platform::ParseHexBlock(kIvHex)));
 }
 
-// A save's bytes may be made long after the save (a folder in memory makes them when read): their
-// size is known at once, and once made they are the text's cipher text and the record's last result.
-TEST_F(DataEncryptionTest, SealedBytesAreTheCipherTextOfTheirTextWhenMade) {
-    const platform::AesBlock key = platform::ParseHexBlock(kKeyHex);
-    const platform::AesBlock iv = platform::ParseHexBlock(kIvHex);
-    for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 32u, 1000u}) {
-        SCOPED_TRACE(length);
-        const std::string text(length, 'z');
-        const platform::DeferredBytesPtr sealed = DataEncryption::Sealed(std::string(text));
-        DataEncryption::GetencryptedBytes("{\"something\":\"else\"}");
-        const std::vector<std::uint8_t> made = sealed->Make();
-        EXPECT_EQ(made.size(), sealed->Size());
-        EXPECT_EQ(made, platform::EncryptAes128Cbc(text, key, iv));
-        EXPECT_EQ(DataEncryption::encryptedBytes(), made);
-    }
-}
-
-// Encryption keeps the last text, so an unchanged save reuses its blocks; a save under another key
-// or vector must not.
-TEST_F(DataEncryptionTest, ATextEncryptedAgainUnderAnotherKeyOrVectorIsThatKeysCipherText) {
-    const std::string text(300, 'a');
-    DataEncryption::GetencryptedBytes(text);
-    struct Case {
-        const char* what;
-        const char* key;
-        const char* iv;
-    };
-    for (const Case& c : {Case{"another key", "ffeeddccbbaa99887766554433221100", kIvHex},
-                          Case{"another vector", kKeyHex, "00000000000000000000000000000001"},
-                          Case{"the first again", kKeyHex, kIvHex}}) {
-        SCOPED_TRACE(c.what);
-        engine::Settings settings = engine::Settings::Current();
-        settings.SetSaveKeyHex(c.key);
-        settings.SetSaveIvHex(c.iv);
-        engine::Settings::Install(std::move(settings));
-        DataEncryption::GetencryptedBytes(text);
-        EXPECT_EQ(
-            DataEncryption::encryptedBytes(),
-            platform::EncryptAes128Cbc(text, platform::ParseHexBlock(c.key), platform::ParseHexBlock(c.iv)));
-    }
-}
-
 TEST_F(DataEncryptionTest, AReadNeverInventsAKey) {
     DataEncryption::GetencryptedBytes("{}");
     const std::string path = WriteCipher("b.sav");

@@ -1,7 +1,7 @@
-// The save file of a slot: a new hero's document member by member, a round trip of a rich hero,
-// readers that meet other member orders and letter cases, bad files that fail with their reason and
-// stay as they were, writes that never leave half a save, the backup, the save time, and the key
-// and vector made on first use without ever reaching the log.
+// The save file of a slot as the hero's record writes and reads it: a new hero's document member by
+// member, a round trip of a rich hero, readers that meet other member orders and letter cases, bad
+// files that fail with their reason and stay as they were, saves refused before they could replace a
+// loadable file, and the save time. How the file is written and encrypted is SlotStoreTest's.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -395,54 +394,100 @@ TEST_F(SaveFileTest, ASlotWithoutAFileHasNothingToLoad) {
     EXPECT_FALSE(fs::exists(SlotFile(9)));
 }
 
-// ---- writing -------------------------------------------------------------------------------
+// ---- what stands between a player and a lost hero ----------------------------------------
+// A record that holds no hero (none loaded yet, or a load that failed) refuses to save over the
+// slot, and a save the reader would refuse is not written.
 
-TEST_F(SaveFileTest, ASaveInterruptedBeforeTheRenameLeavesThePreviousOne) {
+TEST_F(SaveFileTest, AFreshWorldHasNoHeroToSave) {
+    GlobalData::SaveIndex() = 2;
+    try {
+        PlayerData::SavePlayerData();
+        ADD_FAILURE() << "an empty record was saved";
+    } catch (const engine::DataError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("slot 2"));
+        EXPECT_THAT(e.what(), HasSubstr("no hero"));
+    }
+    EXPECT_FALSE(fs::exists(SlotFile(2)));
+}
+
+// A wrong key (the settings file lost and made again) fails the load; the saves that follow, as the
+// console and the end of a run make them, must leave the slot and its backup as they were.
+TEST_F(SaveFileTest, AFailedLoadLeavesNothingThatCanBeSavedOverTheSlot) {
     NewHero(1);
-    PlayerData::GainCoins(50);
+    PlayerData::GainCoins(500);
     PlayerData::SavePlayerData();
-    PlayerData::GainCoins(25);
-    engine::World::Current().Platform().writeHooks.beforeRename = [](const std::string&) {
-        throw std::runtime_error("the power went out");
-    };
-    EXPECT_ANY_THROW(PlayerData::SavePlayerData());
-    engine::World::Current().Platform().writeHooks.beforeRename = nullptr;
+    PlayerData::SavePlayerData();
+    const std::vector<std::uint8_t> slot = FileBytes(SlotFile(1));
+    const std::vector<std::uint8_t> backup = FileBytes(SlotFile(1) + ".bak");
 
-    EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(1)).coins, 50);
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder_.Path() + "/data"))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
+    engine::Settings other = engine::Settings::Current();
+    other.SetSaveKeyHex("ffeeddccbbaa99887766554433221100");
+    engine::Settings::Install(std::move(other));
+    EXPECT_THROW(PlayerData::LoadPlayerData(1), engine::DataError);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            PlayerData::SavePlayerData();
+            ADD_FAILURE() << "the save after a failed load went through";
+        } catch (const engine::DataError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("slot 1"));
+        }
+    }
+    EXPECT_EQ(FileBytes(SlotFile(1)), slot);
+    EXPECT_EQ(FileBytes(SlotFile(1) + ".bak"), backup);
+
+    // With the right key back, the slot loads as it was saved and saves again.
+    engine::Settings right = engine::Settings::Current();
+    right.SetSaveKeyHex(herotest::kKeyHex);
+    engine::Settings::Install(std::move(right));
     PlayerData::LoadPlayerData(1);
-    EXPECT_EQ(PlayerData::Coins(), 50);
+    EXPECT_EQ(PlayerData::Coins(), 500);
+    EXPECT_NO_THROW(PlayerData::SavePlayerData());
 }
 
-TEST_F(SaveFileTest, TheBackupHoldsThePreviousSave) {
+// The writer holds the hero to the reader's rules: a save the game would refuse to load must not
+// take the place of one it loads.
+TEST_F(SaveFileTest, ASaveTheReaderWouldRefuseIsNotWritten) {
     NewHero(1);
-    PlayerData::GainCoins(50);
-    PlayerData::SavePlayerData();
-    PlayerData::GainCoins(25);
-    PlayerData::SavePlayerData();
-    EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(1)).coins, 75);
-    EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(1) + ".bak").coins, 50);
-    EXPECT_EQ(ModeOf(SlotFile(1)), 0600);
-    EXPECT_EQ(ModeOf(SlotFile(1) + ".bak"), 0600);
-}
-
-TEST_F(SaveFileTest, AWriteErrorNamesTheFileAndKeepsTheOldSave) {
-    NewHero(1);
-    const std::vector<std::uint8_t> before = FileBytes(SlotFile(1));
-    // A folder where the backup must go makes the write fail, even for a privileged user.
-    fs::create_directories(SlotFile(1) + ".bak/in-the-way");
-    PlayerData::GainCoins(5);
+    const std::vector<std::uint8_t> slot = FileBytes(SlotFile(1));
+    PlayerData::AddBackpackManager(herotest::Gear<Ring>(5, "戒指"));
+    PlayerData::AddBackpackManager(herotest::Gear<Ring>(5, "戒指"));  // one identifier twice
     try {
         PlayerData::SavePlayerData();
         ADD_FAILURE() << "the save went through";
     } catch (const engine::DataError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("playerdata_1.sav"));
+        EXPECT_THAT(e.what(),
+                    HasSubstr(SlotFile(1) + ": cannot write the save document: backpackManager.1.itemId: "
+                                            "the identifier is also held by backpackManager.0"));
     }
-    EXPECT_EQ(FileBytes(SlotFile(1)), before);
+    EXPECT_EQ(FileBytes(SlotFile(1)), slot);
+    EXPECT_FALSE(fs::exists(SlotFile(1) + ".bak"));
+}
+
+// The load from bytes in memory (the fuzzers' way in) is the load from a file, message for message.
+TEST_F(SaveFileTest, BytesInMemoryLoadAsTheirFileDoes) {
+    NewHero(1);
+    const std::vector<std::uint8_t> good = FileBytes(SlotFile(1));
+    EXPECT_EQ(PlayerSaveData::ReadSaveBytes(good, SlotFile(1)).playerId,
+              PlayerSaveData::ReadSaveFile(SlotFile(1)).playerId);
+    for (const std::vector<std::uint8_t>& bad :
+         {std::vector<std::uint8_t>(good.begin(), good.end() - 3), herotest::Encrypt("{\"level\":1"),
+          herotest::Encrypt("{}")}) {
+        herotest::WriteBytes(SlotFile(2), bad);
+        std::string fromFile, fromBytes;
+        try {
+            PlayerSaveData::ReadSaveFile(SlotFile(2));
+        } catch (const engine::DataError& e) {
+            fromFile = e.what();
+        }
+        try {
+            PlayerSaveData::ReadSaveBytes(bad, SlotFile(2));
+        } catch (const engine::DataError& e) {
+            fromBytes = e.what();
+        }
+        EXPECT_FALSE(fromFile.empty());
+        EXPECT_EQ(fromBytes, fromFile);
+    }
 }
 
 // ---- save time -----------------------------------------------------------------------------
@@ -465,62 +510,6 @@ TEST_F(SaveFileTest, SaveTimeIsTheFilesLocalWriteTime) {
         EXPECT_EQ(PlayerSaveData::GetSaveTime(1), "2026-01-15 18:30:00");
     }
     EXPECT_EQ(PlayerSaveData::GetSaveTime(2), "1900-01-01 00:00:00");
-}
-
-// ---- the key and vector --------------------------------------------------------------------
-
-TEST_F(SaveFileTest, KeyAndVectorAreMadeAndStoredBeforeTheFirstSave) {
-    const std::string settingsFile = folder_ / "fresh.toml";
-    engine::Settings::Install(engine::Settings::Load(settingsFile));
-    bool checkedBeforeSave = false;
-    engine::World::Current().Platform().writeHooks.beforeRename = [&](const std::string& temp) {
-        if (temp.find("playerdata_1.sav") == std::string::npos || checkedBeforeSave) return;
-        // The save file is about to appear: its key must already be on disk.
-        const engine::Settings onDisk = engine::Settings::Load(settingsFile);
-        EXPECT_TRUE(onDisk.SaveKeyHex().has_value());
-        EXPECT_TRUE(onDisk.SaveIvHex().has_value());
-        checkedBeforeSave = true;
-    };
-    NewHero(1);
-    EXPECT_TRUE(checkedBeforeSave);
-
-    EXPECT_EQ(ModeOf(settingsFile), 0600);
-    const engine::Settings stored = engine::Settings::Load(settingsFile);
-    ASSERT_TRUE(stored.SaveKeyHex() && stored.SaveIvHex());
-    EXPECT_NE(*stored.SaveKeyHex(), *stored.SaveIvHex());
-    EXPECT_EQ(stored.SaveKeyHex(), engine::Settings::Current().SaveKeyHex());
-    const std::string text =
-        platform::DecryptAes128Cbc(FileBytes(SlotFile(1)), platform::ParseHexBlock(*stored.SaveKeyHex()),
-                                   platform::ParseHexBlock(*stored.SaveIvHex()));
-    EXPECT_EQ(platform::ParseJson(text)["level"], 1);
-
-    // Later saves keep the same key; nothing the log got holds either secret.
-    PlayerData::GainCoins(3);
-    PlayerData::SavePlayerData();
-    EXPECT_EQ(engine::Settings::Load(settingsFile).SaveKeyHex(), stored.SaveKeyHex());
-    EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(1)).coins, 3);
-    for (const std::string& line : LogTexts()) {
-        EXPECT_THAT(line, ::testing::Not(HasSubstr(*stored.SaveKeyHex())));
-        EXPECT_THAT(line, ::testing::Not(HasSubstr(*stored.SaveIvHex())));
-    }
-}
-
-TEST_F(SaveFileTest, NoSaveIsWrittenWhenTheKeyCannotBeStored) {
-    engine::Settings::Install(engine::Settings());  // no settings file to store a new key in
-    EXPECT_THROW(NewHero(1), engine::DataError);
-    EXPECT_FALSE(fs::exists(SlotFile(1)));
-}
-
-TEST_F(SaveFileTest, AGameSaveDecryptsWithTheOpensslTool) {
-    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command here";
-    NewHero(1);
-    const std::string out = folder_ / "plain.json";
-    const std::string command = std::string("openssl enc -aes-128-cbc -d -K ") + kKeyHex + " -iv " + kIvHex +
-                                " -in '" + SlotFile(1) + "' -out '" + out + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::vector<std::uint8_t> plain = FileBytes(out);
-    const Json doc = platform::ParseJson(std::string(plain.begin(), plain.end()));
-    EXPECT_EQ(doc["EquippedItems"]["0"]["itemName"], "短剑");
 }
 
 }  // namespace

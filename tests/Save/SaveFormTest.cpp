@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "Engine/Errors.h"
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 #include "Save/PlayerJson.h"
 #include "Save/PlayerSaveData.h"
@@ -559,47 +559,6 @@ TEST_F(SaveFormTest, BothReadersFollowTheSameRules) {
                 c.check(read());
             }
         }
-    }
-}
-
-TEST_F(SaveFormTest, TheTextReaderSkipsAByteOrderMarkAndRefusesWhatIsNotOneDocument) {
-    EXPECT_EQ(ReadSaveText("\xEF\xBB\xBF{\"level\":2}").level, 2);
-    EXPECT_EQ(ReadSaveText(" \n{\"level\":2}\t").level, 2);
-    struct Case {
-        const char* name;
-        std::string text;
-    };
-    const std::string whole = WriteSaveText(RichRecord(), "Gloomhold");
-    const Case cases[] = {
-        {"empty", ""},
-        {"cut short", whole.substr(0, whole.size() / 3)},
-        {"cut inside a text", R"({"playerName":"玩)"},
-        {"more after the document", R"({"level":1} {"level":2})"},
-        {"not UTF-8", "{\"playerName\":\"\xFF\"}"},
-        {"a bare word", R"({"level":one})"},
-        {"a mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF{}"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_THAT(Message([&] { ReadSaveText(c.text); }), ::testing::StartsWith("not a save document: "));
-    }
-}
-
-// A text read in place, with its buffer's bytes after it taken as the parser's padding: whatever
-// those bytes hold, the text alone is the document.
-TEST_F(SaveFormTest, ATextReadInPlaceIsReadWithoutWhatFollowsItInItsBuffer) {
-    const Record record = RichRecord();
-    const std::string text = WriteSaveText(record, "Gloomhold");
-    for (const std::string& tail : {std::string(64, ' '), std::string(80, '}'),
-                                    "{\"level\":3}" + std::string(70, '"'), std::string(64, '\0')}) {
-        const std::string buffer = text + tail;
-        const Record read = ReadSaveText(std::string_view(buffer).substr(0, text.size()), tail.size());
-        EXPECT_EQ(Tree(read), Tree(record));
-        // A text cut short is refused as ever, whatever follows it.
-        EXPECT_THAT(Message([&] {
-                        ReadSaveText(std::string_view(buffer).substr(0, text.size() - 1), tail.size() + 1);
-                    }),
-                    ::testing::StartsWith("not a save document: "));
     }
 }
 

@@ -1,17 +1,17 @@
 #pragma once
-// The save writer's memory between saves (SaveText.cpp only). A save is written some hundred times
-// an hour of play, and nearly all of it (the skills with their level rows, the items) is what the
-// previous save wrote. The text of each skill and item is kept with an exact binary record of every
-// value its member list visits (its print); a record whose print matches, byte for byte and to the
-// end, writes the kept text, and any other is written anew and kept in its place.
+// The print of a record: an exact binary form of every value its member list visits (floats by their
+// bits, texts with their lengths, absent values marked, lists and maps with their counts and keys),
+// so that two records with one print write one text. An internal of the save text's writer (which
+// keeps each skill's and item's text under its print), its reader (which keeps each skill it read
+// under the print of its value) and the save print (SavePrint.h); nothing else includes it.
 //
 // Why that is exact: a record's text is a function of the values its member list visits (and, for
 // an item, of its class, its container's declared class and the type module, which are part of the
-// key or the print). The print holds each of those values whole (floats by their bits, texts with
-// their lengths, absent values marked, lists and maps with their counts and keys), so two records
-// with one print write one text. The print and its check are one encoding over the same member
-// lists (Print below, with a builder or a matcher behind it), and a value of a kind without its own
-// encoding does not compile.
+// key or the print). The print holds each of those values whole, and the print and its check are
+// one encoding over the same member lists (Print below, with a builder or a matcher behind it); a
+// value of a kind without its own encoding does not compile.
+//
+// Sections: runs · sinks · the print archive
 #include <simdjson.h>
 
 #include <algorithm>
@@ -23,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Engine/OrderedMap.h"
@@ -31,7 +30,9 @@
 #include "Platform/Guid.h"
 #include "Save/SaveForm.h"
 
-namespace GlobalClass::kept {
+namespace GlobalClass::prints {
+
+// ---- runs ----------------------------------------------------------------------------------
 
 // Most runs of a print are a value's few bytes: runs of up to 16 are moved and compared with a
 // pair of overlapping loads instead of a library call (a run of known length, the usual case, folds
@@ -110,6 +111,8 @@ constexpr std::size_t kLongestInlineRun = 128;
     if (size == 0) return true;
     return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
 }
+
+// ---- sinks ---------------------------------------------------------------------------------
 
 // Appends the print to `out`, which holds it whole once Finish is called; `out` is not to be
 // touched in between. It writes through a cursor into room made ahead: a value's bytes are a copy
@@ -203,6 +206,8 @@ private:
     std::string& rebuilt_;
     bool same_ = true;
 };
+
+// ---- the print archive ---------------------------------------------------------------------
 
 // The archive that encodes every member's value for a sink. Given `texts`, it also notes whether
 // the writer would take every value: finite floats, and texts and keys in UTF-8, which Writable()
@@ -384,80 +389,4 @@ void PrintSkill(Sink& sink, const SkillData& skill) {
     Print<Sink>(sink).AddSkill(skill);
 }
 
-// One record's kept text.
-struct KeptText {
-    std::string print;
-    std::string text;
-    std::uint64_t lastWrite = 0;  // the write that last used it
-    bool valid = false;
-
-    template <class PrintOf>
-    bool Matches(PrintOf&& printOf) const {
-        if (!valid) return false;
-        PrintMatcher matcher{print.data(), print.data() + print.size()};
-        printOf(matcher);
-        return matcher.Matched();
-    }
-    template <class PrintOf>
-    void Keep(std::string_view written, PrintOf&& printOf) {
-        valid = false;
-        print.clear();
-        PrintBuilder builder{print};
-        printOf(builder);
-        builder.Finish();
-        text.assign(written);
-        valid = true;
-    }
-};
-
-// Where a kept text is looked for: an item by its identifier and its container's declared class,
-// a skill by its map and key. A hero reloaded from its file has new records with the same places,
-// so its first save still finds them; only the print decides whether a text is used.
-struct ItemPlace {
-    platform::Guid id;
-    const char* declared;  // the declared class's name (a static text)
-    friend bool operator==(const ItemPlace&, const ItemPlace&) = default;
-};
-
-struct ItemPlaceHash {
-    std::size_t operator()(const ItemPlace& place) const {
-        std::uint64_t a = 0, b = 0;
-        std::memcpy(&a, place.id.bytes.data(), 8);
-        std::memcpy(&b, place.id.bytes.data() + 8, 8);
-        return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull) ^
-                                        reinterpret_cast<std::uintptr_t>(place.declared));
-    }
-};
-
-// A thread's kept texts. Texts of records the last write did not meet are dropped once they
-// outnumber those it met, so a thread that plays hero after hero keeps about one hero's worth.
-struct KeptTexts {
-    std::string module;
-    std::uint64_t write = 0;
-    std::size_t met = 0;
-    std::size_t lastPrintSize = 0;  // of a whole hero, for the room the next one takes
-    std::unordered_map<ItemPlace, KeptText, ItemPlaceHash> items;
-    std::unordered_map<std::string, KeptText> skills;
-
-    void StartWrite(std::string_view moduleName) {
-        if (module != moduleName) {
-            items.clear();
-            skills.clear();
-            module.assign(moduleName);
-        }
-        ++write;
-        met = 0;
-    }
-    KeptText& Meet(KeptText& kept) {
-        if (kept.lastWrite != write) ++met;
-        kept.lastWrite = write;
-        return kept;
-    }
-    void EndWrite() {
-        if (items.size() + skills.size() <= 2 * met + 64) return;
-        std::erase_if(items, [this](const auto& e) { return e.second.lastWrite != write; });
-        std::erase_if(skills, [this](const auto& e) { return e.second.lastWrite != write; });
-    }
-};
-
-}  // namespace GlobalClass::kept
+}  // namespace GlobalClass::prints

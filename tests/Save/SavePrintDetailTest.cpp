@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "Save/SaveTextKept.h"
+#include "Save/SavePrintDetail.h"
 
 namespace {
 
-using GlobalClass::kept::CopyRun;
-using GlobalClass::kept::PrintBuilder;
-using GlobalClass::kept::PrintMatcher;
-using GlobalClass::kept::SameRun;
+using GlobalClass::prints::CopyRun;
+using GlobalClass::prints::PrintBuilder;
+using GlobalClass::prints::PrintMatcher;
+using GlobalClass::prints::SameRun;
 
 constexpr std::size_t kLongest = 150;
 
@@ -102,7 +102,7 @@ TEST(SavePrintSinkTest, AMatcherTakesTheWholePrintAndNothingElse) {
         // The one that also makes the print anew says the same, and has the runs' own print when
         // they differ, whatever it held before.
         std::string rebuilt = "left from before";
-        GlobalClass::kept::PrintRematcher rematcher(print, rebuilt);
+        GlobalClass::prints::PrintRematcher rematcher(print, rebuilt);
         std::string runs;
         for (const std::string& run : c.runs) {
             rematcher.Bytes(run.data(), run.size());

@@ -1,10 +1,12 @@
-#pragma once
 // The save form as JSON trees, for the console views, the catalog exports and the item arguments of
-// console operations: a writer that builds the tree of a record from its member list (SaveForm.h) and
-// the node adapter that lets the save reader (SaveReader.h) read such a tree. The game's own save
-// file does not go through trees; it is written and read as text (SaveText.h).
+// console operations (ItemJson.h, SkillJson.h, PlayerJson.h): a writer that builds the tree of a
+// record from its member list (SaveForm.h) and the node adapter that lets the save reader
+// (SaveReader.h) read such a tree. All of it is in this one unit, so the templates of the reader and
+// the writer are made once for trees. The game's own save file does not go through trees; it is
+// written and read as text (SaveText.h).
 //
-// Sections: JsonTreeWriter · JsonNode
+// Sections: JsonTreeWriter · JsonNode · items and affixes · skills and level rows · maps · hero records
+//           · the root record
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,12 +19,17 @@
 #include "Platform/Clock.h"
 #include "Platform/Guid.h"
 #include "Platform/Json.h"
+#include "Save/ItemJson.h"
+#include "Save/PlayerJson.h"
 #include "Save/SaveForm.h"
 #include "Save/SaveReader.h"
+#include "Save/SkillJson.h"
 
 namespace GlobalClass {
 
 using platform::Json;
+
+namespace {
 
 // ---- JsonTreeWriter ------------------------------------------------------------------------
 
@@ -163,5 +170,84 @@ struct JsonNode {
     // Cut like the text reader's quotes, so both readers' messages stay short and read alike.
     static std::string Describe(Value v) { return platform::JsonExcerpt(*v); }
 };
+
+}  // namespace
+
+// ---- items and affixes ---------------------------------------------------------------------
+
+Json ItemToJson(const Item& item, std::string_view declaredClass, std::string_view module) {
+    return JsonTreeWriter(module).ItemObject(item, declaredClass);
+}
+
+ItemPtr ItemFromJson(const Json& json, std::string_view declaredClass, const std::string& path) {
+    return SaveReader<JsonNode>::ReadItem(&json, declaredClass, SavePath{nullptr, path});
+}
+
+Json AffixToJson(const EquipmentAffix& affix) {
+    return JsonTreeWriter().Object(affix);
+}
+
+EquipmentAffix AffixFromJson(const Json& json, const std::string& path) {
+    EquipmentAffix affix;
+    SaveReader<JsonNode>::ReadRecord(&json, SavePath{nullptr, path}, affix);
+    return affix;
+}
+
+// ---- skills and level rows -----------------------------------------------------------------
+
+Json LevelEffectToJson(const LevelEffect& row) {
+    return JsonTreeWriter().Object(FieldsOf(row));
+}
+
+LevelEffect LevelEffectFromJson(const Json& json, const std::string& path) {
+    return SaveReader<JsonNode>::ReadRow(&json, SavePath{nullptr, path});
+}
+
+Json SkillToJson(const SkillData& skill) {
+    return JsonTreeWriter().Object(skill);
+}
+
+SkillPtr SkillFromJson(const Json& json, const std::string& path) {
+    return SaveReader<JsonNode>::ReadSkill(&json, SavePath{nullptr, path});
+}
+
+// ---- maps ----------------------------------------------------------------------------------
+
+Json ItemMapToJson(const engine::OrderedMap<ItemPtr>& items, std::string_view module) {
+    return JsonTreeWriter(module).Value(items);
+}
+
+Json EquipmentMapToJson(const engine::OrderedMap<std::shared_ptr<Equipment>>& slots,
+                        std::string_view module) {
+    return JsonTreeWriter(module).Value(slots);
+}
+
+Json SkillMapToJson(const engine::OrderedMap<SkillPtr>& skills) {
+    return JsonTreeWriter().Value(skills);
+}
+
+// ---- hero records --------------------------------------------------------------------------
+
+Json PlayerDetailToJson(const PlayerDetail& detail) {
+    return JsonTreeWriter().Object(detail);
+}
+
+Json PlayerOtherInfoToJson(const PlayerOtherInfo& info) {
+    return JsonTreeWriter().Object(info);
+}
+
+Json PetToJson(const PlayerSaveData::PetData& pet) {
+    return JsonTreeWriter().Object(pet);
+}
+
+// ---- the root record -----------------------------------------------------------------------
+
+Json SaveRecordToJson(const PlayerSaveData::PlayerData& record, std::string_view module) {
+    return JsonTreeWriter(module).Object(record);
+}
+
+PlayerSaveData::PlayerData SaveRecordFromJson(const Json& json) {
+    return SaveReader<JsonNode>::ReadDocument(&json);
+}
 
 }  // namespace GlobalClass

@@ -1,0 +1,286 @@
+#include "Save/SlotStore.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "Engine/Folders.h"
+#include "Engine/Log.h"
+#include "Engine/Settings.h"
+#include "Engine/Text.h"
+#include "Engine/World.h"
+#include "Platform/FileLayer.h"
+#include "Platform/Files.h"
+
+namespace GlobalClass {
+
+namespace {
+
+// The last text encrypted for one file, with its cipher text, key and vector: the start of the next
+// encryption of that file (SlotStore.h). `text` is empty while unknown.
+struct KeptCipher {
+    std::string text;
+    std::vector<std::uint8_t> cipher;
+    platform::AesBlock key{};
+    platform::AesBlock iv{};
+};
+
+// A world writes a handful of slot files; the bound only matters for a tool writing ever other ones.
+constexpr std::size_t kMostKeptFiles = 16;
+
+// The encryption of `text`. With `kept`, the blocks of the common start with its text are taken from
+// its cipher text, and the text is then taken over as the kept one; a throw leaves `text` as it was
+// and `kept` empty.
+std::vector<std::uint8_t> Seal(std::string&& text, const SlotStore::Cipher& cipher, KeptCipher* kept) {
+    if (!kept) return platform::EncryptAes128Cbc(text, cipher.key, cipher.iv);
+    // Blocks of the last text only stand for this one under the same key and vector.
+    const bool sameCipher = kept->key == cipher.key && kept->iv == cipher.iv;
+    const std::string previous = std::move(kept->text);
+    kept->text.clear();
+    platform::EncryptAes128CbcAfter(text, cipher.key, cipher.iv,
+                                    sameCipher ? std::string_view(previous) : std::string_view(),
+                                    kept->cipher);
+    kept->key = cipher.key;
+    kept->iv = cipher.iv;
+    kept->text = std::move(text);
+    // A copy: the file takes its bytes, the store keeps its own for the next write.
+    return kept->cipher;
+}
+
+// A save's bytes as the file layer makes them, when it chooses (FileLayer.h): the key and vector are
+// the ones of the moment of the save, the kept text the one of the moment the bytes are made.
+class SealedText final : public platform::DeferredBytes {
+public:
+    SealedText(std::string&& text, const SlotStore::Cipher& cipher, std::shared_ptr<KeptCipher> kept)
+        // PKCS#7 always pads, by a whole block when the text fills its last one.
+        : size_((text.size() / 16 + 1) * 16),
+          text_(std::move(text)),
+          cipher_(cipher),
+          kept_(std::move(kept)) {}
+    std::size_t Size() const override { return size_; }
+    std::vector<std::uint8_t> Make() override { return Seal(std::move(text_), cipher_, kept_.get()); }
+
+private:
+    std::size_t size_;
+    std::string text_;
+    SlotStore::Cipher cipher_;
+    std::shared_ptr<KeptCipher> kept_;
+};
+
+std::string SettingsName(const engine::Settings& settings) {
+    return settings.Path().empty() ? std::string("the settings in use") : settings.Path();
+}
+
+// "playerdata_<digits>.sav", with ".bak" or without.
+bool IsSaveFileName(std::string_view name) {
+    constexpr std::string_view kHead = "playerdata_";
+    if (!name.starts_with(kHead)) return false;
+    name.remove_prefix(kHead.size());
+    if (name.ends_with(".bak")) name.remove_suffix(4);
+    if (!name.ends_with(".sav")) return false;
+    name.remove_suffix(4);
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The settings' key or vector, `what` naming it in the message when it is missing.
+platform::AesBlock SettingsBlock(const std::optional<std::string>& hex, const char* what,
+                                 const char* member) {
+    if (!hex)
+        throw engine::DataError(std::string("the settings hold no save ") + what + " ([save] " + member +
+                                " in " + SettingsName(engine::Settings::Current()) +
+                                "); the save needs the " + what + " it was written with");
+    return platform::ParseHexBlock(*hex);
+}
+
+SlotStore::Cipher CipherInSettings() {
+    const engine::Settings& settings = engine::Settings::Current();
+    return {SettingsBlock(settings.SaveKeyHex(), "key", "key"),
+            SettingsBlock(settings.SaveIvHex(), "vector", "iv")};
+}
+
+}  // namespace
+
+struct SlotStore::State {
+    int slotInPlay = 0;
+    // By file, while the world keeps save texts.
+    std::unordered_map<std::string, std::shared_ptr<KeptCipher>> kept;
+
+    std::shared_ptr<KeptCipher> Kept(const std::string& path) {
+        if (!engine::World::Current().Options().keepSaveTexts) return nullptr;
+        if (kept.size() >= kMostKeptFiles && !kept.contains(path)) kept.clear();
+        std::shared_ptr<KeptCipher>& entry = kept[path];
+        if (!entry) entry = std::make_shared<KeptCipher>();
+        return entry;
+    }
+};
+
+SlotStore::State& SlotStore::S() {
+    return engine::WorldState<State>(+[](State&) {});
+}
+
+// ---- slots ---------------------------------------------------------------------------------
+
+int& SlotStore::SlotInPlay() {
+    return S().slotInPlay;
+}
+
+void SlotStore::CheckSlot(int slot) {
+    if (slot < 1) throw engine::DataError(engine::Format("slot {0}: save slots are numbered from 1", slot));
+}
+
+std::string SlotStore::SlotFile(int slot) {
+    CheckSlot(slot);
+    return engine::Folders::Data() + engine::Format("/playerdata_{0}.sav", slot);
+}
+
+std::vector<std::string> SlotStore::SaveFilesInDataFolder() {
+    std::vector<std::string> names = platform::FileNamesIn(engine::Folders::Data());
+    std::erase_if(names, [](const std::string& name) { return !IsSaveFileName(name); });
+    return names;
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+void SlotStore::Write(const std::string& path, std::string&& text) {
+    // A file the reader would refuse must not take the place of one it reads.
+    if (text.size() + 16 > kMaxFileBytes)
+        throw engine::DataError(engine::Format(
+            "{0}: the save document is {1} bytes, more than a save file may hold ({2}); nothing was written",
+            path, text.size(), kMaxFileBytes));
+    // Taken (and made, when missing) now: the key must be stored before a file needs it.
+    const Cipher cipher = CipherForWriting();
+    auto bytes = std::make_shared<SealedText>(std::move(text), cipher, S().Kept(path));
+    platform::WriteOptions options;
+    options.backupPath = path + ".bak";
+    options.mode = 0600;
+    // One game process writes a data folder (the folder lock), so a temp file of this slot is a
+    // crash's leftover.
+    options.removeLeftTemps = true;
+    try {
+        platform::WriteFileAtomically(path, std::move(bytes), options);
+    } catch (const platform::FileError& e) {
+        throw engine::DataError(e.what());
+    }
+}
+
+std::vector<std::uint8_t> SlotStore::Encrypt(const std::string& path, std::string&& text) {
+    const Cipher cipher = CipherForWriting();
+    const std::shared_ptr<KeptCipher> kept = S().Kept(path);
+    return Seal(std::move(text), cipher, kept.get());
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+std::optional<PaddedText> SlotStore::ReadIfThere(const std::string& path) {
+    if (!platform::FileExists(path)) return std::nullopt;
+    return Read(path);
+}
+
+PaddedText SlotStore::Read(const std::string& path) {
+    // Checked before reading: a file far beyond any hero's would otherwise be taken into memory
+    // several times over (its bytes, its text, the parser's buffers).
+    if (const auto size = platform::FileSize(path); size && *size > kMaxFileBytes) {
+        throw engine::DataError(engine::Format(
+            "{0}: {1} bytes, more than a save file may hold ({2}); not read", path, *size, kMaxFileBytes));
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = platform::ReadFileBytes(path);
+    } catch (const platform::FileError& e) {
+        throw engine::DataError(e.what());
+    }
+    return Decrypt(bytes, path);
+}
+
+PaddedText SlotStore::Decrypt(std::span<const std::uint8_t> bytes, const std::string& source) {
+    // A file may have grown since it was measured.
+    if (bytes.size() > kMaxFileBytes)
+        throw engine::DataError(source + ": more than a save file may hold; not read");
+    // Reading without a key can only fail, and must not invent one.
+    Cipher cipher;
+    try {
+        cipher = CipherInSettings();
+    } catch (const engine::DataError& e) {
+        throw engine::DataError(source + ": cannot decrypt: " + e.what());
+    }
+    // Decrypted straight into the buffer the reader parses: the text is as large as the file, and a
+    // copy of it costs a good part of a parse.
+    PaddedText text(PaddedText::Room{platform::DecryptionRoom(bytes.size())});
+    try {
+        text.Keep(platform::DecryptAes128CbcInto(bytes, cipher.key, cipher.iv, text.Writable()));
+    } catch (const platform::CryptoError& e) {
+        throw engine::DataError(source + ": " + e.what());
+    }
+    return text;
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+SlotStore::Cipher SlotStore::CipherForWriting() {
+    MakeMissingKeys();
+    return CipherInSettings();
+}
+
+void SlotStore::MakeMissingKeys() {
+    engine::Settings& settings = engine::Settings::Current();
+    const bool needKey = !settings.SaveKeyHex();
+    const bool needIv = !settings.SaveIvHex();
+    if (!needKey && !needIv) return;
+    // A lost settings file must not turn into a new key at the next save: every save already in the
+    // folder would then stay unreadable for good.
+    if (const std::vector<std::string> saves = SaveFilesInDataFolder(); !saves.empty()) {
+        const char* missing = needKey && needIv ? "its save key and vector ([save] key, iv)"
+                              : needKey         ? "its save key ([save] key)"
+                                                : "its save vector ([save] iv)";
+        throw SaveKeyMissing(SettingsName(settings) + " is missing " + missing + ", and the saves in " +
+                             engine::Folders::Data() + " (" + saves.front() +
+                             (saves.size() > 1 ? engine::Format(" and {0} more", saves.size() - 1) : "") +
+                             ") need the one they were written with; nothing was saved. Put back the "
+                             "settings file that holds it, or run `gloomhold save new-key` to move those "
+                             "saves aside and start with a new key.");
+    }
+    // The new values are stored before anything is encrypted with them: a save file whose key was
+    // never written down could not be read again. A failed store leaves the settings in use as they
+    // were, so the save that asked fails too.
+    engine::Settings updated = settings;
+    if (needKey) updated.SetSaveKeyHex(platform::ToHex(platform::SecureRandomBytes(16)));
+    if (needIv) updated.SetSaveIvHex(platform::ToHex(platform::SecureRandomBytes(16)));
+    updated.Save();
+    settings = std::move(updated);
+    engine::Log::Info("A new save key and vector were stored in " + settings.Path());
+}
+
+std::vector<std::pair<std::string, std::string>> SlotStore::PutSavesAsideForANewKey() {
+    const engine::Settings& settings = engine::Settings::Current();
+    if (settings.SaveKeyHex() && settings.SaveIvHex()) {
+        throw engine::DataError(
+            SettingsName(settings) +
+            " still holds a save key and vector; new-key only replaces a lost one, and nothing was moved");
+    }
+    const std::string folder = engine::Folders::Data();
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (const std::string& name : SaveFilesInDataFolder()) {
+        const std::string from = folder + "/" + name;
+        for (int n = 1;; ++n) {
+            const std::string aside = name + ".lost-key" + (n == 1 ? std::string() : "-" + std::to_string(n));
+            const std::string to = folder + "/" + aside;
+            // Never over a file: a second lost key must not bury the first one's saves.
+            bool taken = true;
+            try {
+                taken = !platform::MoveUnlessTaken(from, to);
+            } catch (const platform::FileError& e) {
+                throw engine::DataError(e.what());
+            }
+            if (!taken) {
+                moved.emplace_back(name, aside);
+                break;
+            }
+        }
+    }
+    MakeMissingKeys();
+    return moved;
+}
+
+}  // namespace GlobalClass
