@@ -149,7 +149,7 @@ void SerialiseAndEncrypt(benchmark::State& state) {
         PlayerData::GainCoins(1);
         std::string text =
             GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
-        bytes = GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text)).size();
+        bytes = GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text))->size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
@@ -238,7 +238,7 @@ void SerialiseAndEncryptMidHero(benchmark::State& state) {
         PlayerData::GainCoins(1);
         std::string text =
             GlobalClass::WriteSaveText(StockedHero::Record(), engine::Settings::Current().TypeModule());
-        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text)).size());
+        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text))->size());
     }
 }
 
@@ -257,7 +257,7 @@ void TreeSerialiseAndEncrypt(benchmark::State& state) {
         std::string text =
             GlobalClass::SaveRecordToJson(StockedHero::Record(), engine::Settings::Current().TypeModule())
                 .dump();
-        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text)).size());
+        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::move(text))->size());
     }
 }
 
@@ -283,7 +283,7 @@ void EncryptOnly(benchmark::State& state) {
     std::size_t turn = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::string(texts[turn ^= 1])).size());
+            GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::string(texts[turn ^= 1]))->size());
     }
 }
 
@@ -292,7 +292,7 @@ void EncryptUnchanged(benchmark::State& state) {
     StockedHero hero;
     const std::string text = PlayerSaveData::DecryptSaveFile(hero.SlotFile());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::string(text)).size());
+        benchmark::DoNotOptimize(GlobalClass::SlotStore::Encrypt(hero.SlotFile(), std::string(text))->size());
     }
 }
 

@@ -3,41 +3,24 @@
 #include <utility>
 
 #include "Engine/Records.h"
-#include "Engine/World.h"
 #include "Platform/Json.h"
 
 namespace GlobalClass {
 
-struct DataEncryption::State {
-    std::vector<std::uint8_t> encryptedBytes;
-    std::string decryptedJson;
-};
-
-DataEncryption::State& DataEncryption::S() {
-    return engine::WorldState<State>(+[](State&) {});
-}
-
 const std::vector<std::uint8_t>& DataEncryption::encryptedBytes() {
-    return S().encryptedBytes;
+    return SlotStore::LastEncryption();
 }
 
-const std::string& DataEncryption::decryptedJson() {
-    return S().decryptedJson;
-}
-
-std::vector<std::uint8_t> DataEncryption::EncryptStringToBytes(std::string_view plainText,
-                                                               const platform::AesBlock& key,
-                                                               const platform::AesBlock& iv) {
-    return platform::EncryptAes128Cbc(plainText, key, iv);
+std::string_view DataEncryption::decryptedJson() {
+    return SlotStore::LastDecryption();
 }
 
 void DataEncryption::GetencryptedBytes(const std::string& json) {
-    const SlotStore::Cipher cipher = SlotStore::CipherForWriting();
-    S().encryptedBytes = EncryptStringToBytes(json, cipher.key, cipher.iv);
+    SlotStore::Encrypt(std::string_view(json));
 }
 
 void DataEncryption::GetDecryptedJson(const std::string& savePath) {
-    S().decryptedJson = SlotStore::Read(savePath).ToString();
+    SlotStore::Read(savePath);
 }
 
 void DataEncryption::RegisterConsole() {
@@ -46,10 +29,9 @@ void DataEncryption::RegisterConsole() {
     engine::RecordRegistry::Global()
         .Add("DataEncryption")
         .View([] {
-            const State& s = S();
             platform::Json j = platform::Json::object();
-            j["encryptedBytes"] = platform::ToHex(s.encryptedBytes);
-            j["decryptedJson"] = s.decryptedJson;
+            j["encryptedBytes"] = platform::ToHex(encryptedBytes());
+            j["decryptedJson"] = std::string(decryptedJson());
             return j;
         })
         .Op("GetencryptedBytes", &DataEncryption::GetencryptedBytes)

@@ -47,7 +47,7 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
 
 std::optional<PlayerSaveData::PlayerData> PlayerSaveData::LoadDataFromStorage() {
     const std::string path = GetSavePath(SlotStore::SlotInPlay());
-    const std::optional<PaddedText> text = SlotStore::ReadIfThere(path);
+    const std::shared_ptr<const PaddedText> text = SlotStore::ReadIfThere(path);
     if (!text) return std::nullopt;
     return ReadDecrypted(*text, path);
 }
@@ -73,7 +73,7 @@ PlayerSaveData::PlayerData PlayerSaveData::ReadDecrypted(const PaddedText& text,
 // ---- save tools ----------------------------------------------------------------------------
 
 std::string PlayerSaveData::DecryptSaveFile(const std::string& path) {
-    return SlotStore::Read(path).ToString();
+    return SlotStore::Read(path)->ToString();
 }
 
 PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view text,
@@ -88,12 +88,12 @@ PlayerSaveData::PlayerData PlayerSaveData::ParseSaveDocument(std::string_view te
 }
 
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveFile(const std::string& path) {
-    return ReadDecrypted(SlotStore::Read(path), path);
+    return ReadDecrypted(*SlotStore::Read(path), path);
 }
 
 PlayerSaveData::PlayerData PlayerSaveData::ReadSaveBytes(std::span<const std::uint8_t> bytes,
                                                          const std::string& source) {
-    return ReadDecrypted(SlotStore::Decrypt(bytes, source), source);
+    return ReadDecrypted(*SlotStore::Decrypt(bytes, source), source);
 }
 
 void PlayerSaveData::WriteSaveFile(const std::string& path, std::string_view json) {

@@ -29,11 +29,15 @@ struct KeptCipher {
 // A world writes a handful of slot files; the bound only matters for a tool writing ever other ones.
 constexpr std::size_t kMostKeptFiles = 16;
 
+using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
 // The encryption of `text`. With `kept`, the blocks of the common start with its text are taken from
 // its cipher text, and the text is then taken over as the kept one; a throw leaves `text` as it was
-// and `kept` empty.
-std::vector<std::uint8_t> Seal(std::string&& text, const SlotStore::Cipher& cipher, KeptCipher* kept) {
-    if (!kept) return platform::EncryptAes128Cbc(text, cipher.key, cipher.iv);
+// and `kept` empty. Without, the bytes are made anew.
+Bytes Seal(std::string&& text, const SlotStore::Cipher& cipher, const std::shared_ptr<KeptCipher>& kept) {
+    if (!kept)
+        return std::make_shared<const std::vector<std::uint8_t>>(
+            platform::EncryptAes128Cbc(text, cipher.key, cipher.iv));
     // Blocks of the last text only stand for this one under the same key and vector.
     const bool sameCipher = kept->key == cipher.key && kept->iv == cipher.iv;
     const std::string previous = std::move(kept->text);
@@ -44,28 +48,37 @@ std::vector<std::uint8_t> Seal(std::string&& text, const SlotStore::Cipher& ciph
     kept->key = cipher.key;
     kept->iv = cipher.iv;
     kept->text = std::move(text);
-    // A copy: the file takes its bytes, the store keeps its own for the next write.
-    return kept->cipher;
+    // The kept cipher text itself, until the next encryption of the file changes it.
+    return Bytes(kept, &kept->cipher);
 }
 
 // A save's bytes as the file layer makes them, when it chooses (FileLayer.h): the key and vector are
 // the ones of the moment of the save, the kept text the one of the moment the bytes are made.
 class SealedText final : public platform::DeferredBytes {
 public:
-    SealedText(std::string&& text, const SlotStore::Cipher& cipher, std::shared_ptr<KeptCipher> kept)
+    // `last` is where the store keeps its last encryption: the bytes are made in the world of the
+    // save (its file layer makes them), whose store outlives its files.
+    SealedText(std::string&& text, const SlotStore::Cipher& cipher, std::shared_ptr<KeptCipher> kept,
+               Bytes* last)
         // PKCS#7 always pads, by a whole block when the text fills its last one.
         : size_((text.size() / 16 + 1) * 16),
           text_(std::move(text)),
           cipher_(cipher),
-          kept_(std::move(kept)) {}
+          kept_(std::move(kept)),
+          last_(last) {}
     std::size_t Size() const override { return size_; }
-    std::vector<std::uint8_t> Make() override { return Seal(std::move(text_), cipher_, kept_.get()); }
+    // A copy goes to the file: the store keeps its own, for the next write and the console.
+    std::vector<std::uint8_t> Make() override {
+        *last_ = Seal(std::move(text_), cipher_, kept_);
+        return **last_;
+    }
 
 private:
     std::size_t size_;
     std::string text_;
     SlotStore::Cipher cipher_;
     std::shared_ptr<KeptCipher> kept_;
+    Bytes* last_;
 };
 
 std::string SettingsName(const engine::Settings& settings) {
@@ -104,6 +117,8 @@ SlotStore::Cipher CipherInSettings() {
 
 struct SlotStore::State {
     int slotInPlay = 0;
+    Bytes lastEncryption;
+    std::shared_ptr<const PaddedText> lastDecryption;
     // By file, while the world keeps save texts.
     std::unordered_map<std::string, std::shared_ptr<KeptCipher>> kept;
 
@@ -151,7 +166,8 @@ void SlotStore::Write(const std::string& path, std::string&& text) {
             path, text.size(), kMaxFileBytes));
     // Taken (and made, when missing) now: the key must be stored before a file needs it.
     const Cipher cipher = CipherForWriting();
-    auto bytes = std::make_shared<SealedText>(std::move(text), cipher, S().Kept(path));
+    State& s = S();
+    auto bytes = std::make_shared<SealedText>(std::move(text), cipher, s.Kept(path), &s.lastEncryption);
     platform::WriteOptions options;
     options.backupPath = path + ".bak";
     options.mode = 0600;
@@ -165,20 +181,30 @@ void SlotStore::Write(const std::string& path, std::string&& text) {
     }
 }
 
-std::vector<std::uint8_t> SlotStore::Encrypt(const std::string& path, std::string&& text) {
+std::shared_ptr<const std::vector<std::uint8_t>> SlotStore::Encrypt(const std::string& path,
+                                                                    std::string&& text) {
     const Cipher cipher = CipherForWriting();
-    const std::shared_ptr<KeptCipher> kept = S().Kept(path);
-    return Seal(std::move(text), cipher, kept.get());
+    State& s = S();
+    s.lastEncryption = Seal(std::move(text), cipher, s.Kept(path));
+    return s.lastEncryption;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> SlotStore::Encrypt(std::string_view text) {
+    const Cipher cipher = CipherForWriting();
+    State& s = S();
+    s.lastEncryption = std::make_shared<const std::vector<std::uint8_t>>(
+        platform::EncryptAes128Cbc(text, cipher.key, cipher.iv));
+    return s.lastEncryption;
 }
 
 // ---- reading -------------------------------------------------------------------------------
 
-std::optional<PaddedText> SlotStore::ReadIfThere(const std::string& path) {
-    if (!platform::FileExists(path)) return std::nullopt;
+std::shared_ptr<const PaddedText> SlotStore::ReadIfThere(const std::string& path) {
+    if (!platform::FileExists(path)) return nullptr;
     return Read(path);
 }
 
-PaddedText SlotStore::Read(const std::string& path) {
+std::shared_ptr<const PaddedText> SlotStore::Read(const std::string& path) {
     // Checked before reading: a file far beyond any hero's would otherwise be taken into memory
     // several times over (its bytes, its text, the parser's buffers).
     if (const auto size = platform::FileSize(path); size && *size > kMaxFileBytes) {
@@ -194,7 +220,8 @@ PaddedText SlotStore::Read(const std::string& path) {
     return Decrypt(bytes, path);
 }
 
-PaddedText SlotStore::Decrypt(std::span<const std::uint8_t> bytes, const std::string& source) {
+std::shared_ptr<const PaddedText> SlotStore::Decrypt(std::span<const std::uint8_t> bytes,
+                                                     const std::string& source) {
     // A file may have grown since it was measured.
     if (bytes.size() > kMaxFileBytes)
         throw engine::DataError(source + ": more than a save file may hold; not read");
@@ -207,13 +234,27 @@ PaddedText SlotStore::Decrypt(std::span<const std::uint8_t> bytes, const std::st
     }
     // Decrypted straight into the buffer the reader parses: the text is as large as the file, and a
     // copy of it costs a good part of a parse.
-    PaddedText text(PaddedText::Room{platform::DecryptionRoom(bytes.size())});
+    auto text = std::make_shared<PaddedText>(PaddedText::Room{platform::DecryptionRoom(bytes.size())});
     try {
-        text.Keep(platform::DecryptAes128CbcInto(bytes, cipher.key, cipher.iv, text.Writable()));
+        text->Keep(platform::DecryptAes128CbcInto(bytes, cipher.key, cipher.iv, text->Writable()));
     } catch (const platform::CryptoError& e) {
         throw engine::DataError(source + ": " + e.what());
     }
+    S().lastDecryption = text;
     return text;
+}
+
+// ---- last results --------------------------------------------------------------------------
+
+const std::vector<std::uint8_t>& SlotStore::LastEncryption() {
+    static const std::vector<std::uint8_t> none;
+    const Bytes& last = S().lastEncryption;
+    return last ? *last : none;
+}
+
+std::string_view SlotStore::LastDecryption() {
+    const std::shared_ptr<const PaddedText>& last = S().lastDecryption;
+    return last ? last->View() : std::string_view();
 }
 
 // ---- keys ----------------------------------------------------------------------------------

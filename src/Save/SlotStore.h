@@ -16,16 +16,19 @@
 //     makes them at once, a folder held in memory (WorldOptions::dataInMemory) only when something
 //     first reads the file, and never for a save the next one replaces unread.
 //
+// The last bytes it made and the last text it decrypted stay with it, for the cipher's record to show
+// on the console (DataEncryption); the saves and loads take their own results as they are returned.
+//
 // The key and vector are settings (settings.toml [save] key / iv), never built in: a key shipped
 // inside the program would open every player's saves. When the settings have none, a write makes
 // them from the system's secure generator and stores them (mode 0600) before any file is written with
 // them, unless save files are there already: those need the key they were written with. Neither
 // ever reaches the log, an error message or the console.
 //
-// Sections: slots · writing · reading · keys
+// Sections: slots · writing · reading · last results · keys
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -71,17 +74,28 @@ public:
     static void Write(const std::string& path, std::string&& text);
     // The bytes a write of `text` to `path` puts in the file, made now (the kept text of the file
     // taken and replaced as a write takes and replaces it).
-    static std::vector<std::uint8_t> Encrypt(const std::string& path, std::string&& text);
+    static std::shared_ptr<const std::vector<std::uint8_t>> Encrypt(const std::string& path,
+                                                                    std::string&& text);
+    // The bytes of `text` under the settings' key and vector, tied to no file.
+    static std::shared_ptr<const std::vector<std::uint8_t>> Encrypt(std::string_view text);
 
     // ---- reading -----------------------------------------------------------------------------
 
-    // The decrypted text of the file, or nothing when there is no file. Throws DataError naming the
+    // The decrypted text of the file, or nullptr when there is no file. Throws DataError naming the
     // file and the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").
-    static std::optional<PaddedText> ReadIfThere(const std::string& path);
+    static std::shared_ptr<const PaddedText> ReadIfThere(const std::string& path);
     // The same for a file that must be there.
-    static PaddedText Read(const std::string& path);
+    static std::shared_ptr<const PaddedText> Read(const std::string& path);
     // The same for a file's bytes already in memory; `source` names them in messages.
-    static PaddedText Decrypt(std::span<const std::uint8_t> bytes, const std::string& source);
+    static std::shared_ptr<const PaddedText> Decrypt(std::span<const std::uint8_t> bytes,
+                                                     const std::string& source);
+
+    // ---- last results ------------------------------------------------------------------------
+
+    // The bytes made last (by a write, when the file layer made them, or by Encrypt), and the text
+    // decrypted last; empty before the first.
+    static const std::vector<std::uint8_t>& LastEncryption();
+    static std::string_view LastDecryption();
 
     // ---- keys --------------------------------------------------------------------------------
 

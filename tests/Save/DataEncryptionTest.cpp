@@ -12,6 +12,7 @@
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 #include "Save/DataEncryption.h"
 
@@ -51,6 +52,31 @@ TEST_F(DataEncryptionTest, TextTravelsThroughTheFileUnchanged) {
     EXPECT_EQ(DataEncryption::encryptedBytes(), first);
     EXPECT_EQ(first, platform::EncryptAes128Cbc(text, platform::ParseHexBlock(kKeyHex),
                                                 platform::ParseHexBlock(kIvHex)));
+}
+
+// The record shows what the game's own saves and loads made last, on disk and in a folder in memory
+// (where a save's bytes are made when its file is first read), whatever the kept texts.
+TEST_F(DataEncryptionTest, TheLastSaveAndLoadOfTheGameAreWhatTheRecordShows) {
+    for (const bool inMemory : {false, true}) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(inMemory ? "in memory" : "on disk") + (keep ? ", texts kept" : ""));
+            fs::remove_all(folder_.Path() + "/data");
+            RelaunchWith([&](engine::WorldOptions& options) {
+                options.dataInMemory = inMemory;
+                options.keepSaveTexts = keep;
+            });
+            NewHero(1);
+            GlobalClass::PlayerData::GainExperience(40);
+            GlobalClass::PlayerData::SavePlayerData();
+            const std::vector<std::uint8_t> file = FileBytes(SlotFile(1));
+            EXPECT_EQ(DataEncryption::encryptedBytes(), file);
+            GlobalClass::PlayerData::LoadPlayerData(1);
+            EXPECT_EQ(DataEncryption::decryptedJson(),
+                      platform::DecryptAes128Cbc(file, platform::ParseHexBlock(kKeyHex),
+                                                 platform::ParseHexBlock(kIvHex)));
+            EXPECT_THAT(std::string(DataEncryption::decryptedJson()), HasSubstr("\"currentExp\":40"));
+        }
+    }
 }
 
 TEST_F(DataEncryptionTest, AReadNeverInventsAKey) {

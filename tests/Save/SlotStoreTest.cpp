@@ -377,7 +377,7 @@ TEST_F(SlotStoreTest, EveryWriteIsTheCipherTextOfItsTextWhateverTheStoreKept) {
             SlotStore::Write(SlotFile(2), std::string(other));
             EXPECT_EQ(FileBytes(SlotFile(1)), CipherText(texts[i]));
             EXPECT_EQ(FileBytes(SlotFile(2)), CipherText(other));
-            EXPECT_EQ(SlotStore::Encrypt(SlotFile(3), std::string(texts[i])), CipherText(texts[i]));
+            EXPECT_EQ(*SlotStore::Encrypt(SlotFile(3), std::string(texts[i])), CipherText(texts[i]));
         }
     }
 }
@@ -436,18 +436,18 @@ TEST_F(SlotStoreTest, BytesMadeLaterAreTheCipherTextOfTheirSaveUnderItsKey) {
 // ---- reading -------------------------------------------------------------------------------
 
 TEST_F(SlotStoreTest, AReadGivesTheTextBackWholeForEveryLength) {
-    EXPECT_FALSE(SlotStore::ReadIfThere(SlotFile(1)).has_value());
+    EXPECT_EQ(SlotStore::ReadIfThere(SlotFile(1)), nullptr);
     for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 1000u}) {
         SCOPED_TRACE(length);
         std::string text(length, ' ');
         for (std::size_t i = 0; i < length; ++i)
             text[i] = static_cast<char>('!' + i % 90);
         SlotStore::Write(SlotFile(1), std::string(text));
-        EXPECT_EQ(SlotStore::Read(SlotFile(1)).View(), text);
-        const std::optional<GlobalClass::PaddedText> there = SlotStore::ReadIfThere(SlotFile(1));
-        ASSERT_TRUE(there.has_value());
+        EXPECT_EQ(SlotStore::Read(SlotFile(1))->View(), text);
+        const std::shared_ptr<const GlobalClass::PaddedText> there = SlotStore::ReadIfThere(SlotFile(1));
+        ASSERT_NE(there, nullptr);
         EXPECT_EQ(there->View(), text);
-        EXPECT_EQ(SlotStore::Decrypt(FileBytes(SlotFile(1)), "bytes").View(), text);
+        EXPECT_EQ(SlotStore::Decrypt(FileBytes(SlotFile(1)), "bytes")->View(), text);
     }
 }
 
