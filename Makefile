@@ -20,7 +20,7 @@ generator_of = $(shell sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(1)/CMakeCache.
 # -G only for a folder without a cache yet: an old folder keeps building with its own generator.
 generator_arg = $(if $(call generator_of,$(1)),,-G "$(GENERATOR)")
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench format clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench benches format clean
 
 all: build
 
@@ -36,6 +36,7 @@ configure: $(BUILD_DIR)/CMakeCache.txt
 		echo "note: $(BUILD_DIR)/ builds with $(call generator_of,$(BUILD_DIR)), as it was made;" \
 			"\`make clean build\` makes it anew with $(GENERATOR)."; fi
 
+# The game, the tools and every test program; the benchmarks only with `make bench`.
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
@@ -69,7 +70,11 @@ ifneq ($(FUZZ_SECONDS),)
 	done
 endif
 
-bench: deps build
+# The Google Benchmark programs of bench/: `make benches` builds them, `make bench` also runs them.
+benches: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benches
+
+bench: deps benches
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 format:
