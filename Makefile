@@ -12,8 +12,15 @@ FUZZ_SECONDS ?=
 CRASH_KILLS  ?=
 CLANG_ARGS   = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 export GLOOMHOLD_CRASH_KILLS = $(CRASH_KILLS)
+# Ninja keeps both cores of a small machine busy where Make's generated files leave them idle
+# between targets. Looked up when a folder is first configured (so after `make deps` put it there);
+# a folder keeps the generator it was made with, since CMake cannot switch one in place.
+GENERATOR ?= $(or $(CMAKE_GENERATOR),$(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles))
+generator_of = $(shell sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(1)/CMakeCache.txt 2>/dev/null)
+# -G only for a folder without a cache yet: an old folder keeps building with its own generator.
+generator_arg = $(if $(call generator_of,$(1)),,-G "$(GENERATOR)")
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench format clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench benches format clean
 
 all: build
 
@@ -21,10 +28,15 @@ deps:
 	@bash tools/deps.sh
 
 $(BUILD_DIR)/CMakeCache.txt:
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) > /dev/null
+	@cmake -S . -B $(BUILD_DIR) $(call generator_arg,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		$(CMAKE_ARGS) > /dev/null
 
 configure: $(BUILD_DIR)/CMakeCache.txt
+	@if [ "$(call generator_of,$(BUILD_DIR))" != "$(GENERATOR)" ]; then \
+		echo "note: $(BUILD_DIR)/ builds with $(call generator_of,$(BUILD_DIR)), as it was made;" \
+			"\`make clean build\` makes it anew with $(GENERATOR)."; fi
 
+# The game, the tools and every test program; the benchmarks only with `make bench`.
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
@@ -36,7 +48,7 @@ test: deps build
 
 # The suites built with clang under ASan + UBSan (lean: -O1, line tables only, no benchmarks).
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) $(CLANG_ARGS) -DGH_SANITIZE=ON -DGH_BUILD_BENCHES=OFF \
+	@cmake -S . -B $(SANITIZE_DIR) $(call generator_arg,$(SANITIZE_DIR)) $(CLANG_ARGS) -DGH_SANITIZE=ON -DGH_BUILD_BENCHES=OFF \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
 		$(CMAKE_ARGS) > /dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
@@ -46,7 +58,7 @@ test-sanitize: deps
 # The libFuzzer harnesses of fuzz/ (clang, ASan + UBSan). Each run keeps what it finds in
 # $(FUZZ_DIR)/corpus/<name> and reads the committed seeds of fuzz/corpus/<name> beside it.
 fuzz: deps
-	@cmake -S . -B $(FUZZ_DIR) $(CLANG_ARGS) -DGH_FUZZ=ON -DGH_BUILD_BENCHES=OFF \
+	@cmake -S . -B $(FUZZ_DIR) $(call generator_arg,$(FUZZ_DIR)) $(CLANG_ARGS) -DGH_FUZZ=ON -DGH_BUILD_BENCHES=OFF \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
 		$(CMAKE_ARGS) > /dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(basename $(notdir $(wildcard fuzz/*.cpp))))
@@ -58,7 +70,11 @@ ifneq ($(FUZZ_SECONDS),)
 	done
 endif
 
-bench: deps build
+# The Google Benchmark programs of bench/: `make benches` builds them, `make bench` also runs them.
+benches: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benches
+
+bench: deps benches
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 format:

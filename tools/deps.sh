@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake make g++ pkg-config
+    cmake make ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libssl-dev nlohmann-json3-dev libsimdjson-dev libfmt-dev libspdlog-dev libtomlplusplus-dev libcli11-dev
     libsdl2-dev libimgui-dev libstb-dev libfontconfig-dev fonts-wqy-microhei

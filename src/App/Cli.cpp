@@ -7,7 +7,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
+// The one unit that includes CLI11: its header alone takes longer to compile than most of our
+// files, so every command's options, the simulator's included, are declared here.
 #include <CLI/CLI.hpp>
 
 #include "App/ToolCommands.h"
@@ -124,6 +127,50 @@ int Play(const CommonOptions& common, const PlayOptions& play) {
     return window::PlayInWindow(host.Loop(), console);
 }
 
+// `gloomhold sim` and `sim merge`, filling the simulator's options.
+struct SimCommandLine {
+    CLI::App* command = nullptr;
+    CLI::App* merge = nullptr;
+};
+
+SimCommandLine AddSimCommand(CLI::App& cli, sim::SimOptions& options) {
+    SimCommandLine sim;
+    sim.command = cli.add_subcommand(
+        "sim", "the balance simulator: a bot plays many heroes headless, every step checked");
+    sim.command
+        ->add_option("--heroes", options.heroes, "heroes to play, each a fresh hero in a world of its own")
+        ->capture_default_str();
+    sim.command
+        ->add_option("--hours", options.hours, "hours of game time each hero plays (60 frames/s virtual)")
+        ->capture_default_str();
+    sim.command->add_option("--threads", options.threads, "threads to play on (default: one per core)");
+    sim.command->add_option("--seed", options.seed, "the simulation seed: each hero's seed is made from it")
+        ->capture_default_str();
+    sim.command->add_option("--policy", options.policyFile,
+                            "a TOML file of the bot's policy (default: built in)");
+    sim.command->add_option("--out", options.out, "write the report as JSON to this file");
+    sim.command->add_option("--chart", options.chart, "write an SVG chart of level and coins over the hours");
+    sim.command->add_option("--shard", options.shard, "play only the K-th of M slices of the heroes (K/M)");
+    sim.command->add_option("--replay", options.replay,
+                            "play the one hero with this seed (from a breach report)");
+    sim.command->add_option("--assets", options.assetsDir,
+                            "the asset folder (default: next to the executable)");
+    sim.command
+        ->add_option("--temp", options.tempDir,
+                     "make the heroes' data folders on disk in DIR, to look at their files while they play "
+                     "(default: each is held in memory)")
+        ->type_name("DIR");
+    sim.command->add_flag("--quiet", options.quiet, "no progress line");
+    sim.command->add_flag("--window", options.window,
+                          "with --replay: show the hero's play in a window, in real time (close it to stop)");
+    sim.merge =
+        sim.command->add_subcommand("merge", "combine the reports of shards of one simulation exactly");
+    sim.merge->add_option("reports", options.mergeFiles, "the shards' JSON reports")->required();
+    sim.merge->add_option("--out", options.out, "write the merged report as JSON to this file");
+    sim.merge->add_option("--chart", options.chart, "write an SVG chart of the merged report");
+    return sim;
+}
+
 }  // namespace
 
 int RunCli(int argc, char** argv) {
@@ -184,7 +231,8 @@ int RunCli(int argc, char** argv) {
         ->required()
         ->check(CLI::IsMember({"potions", "equipment", "affixes", "skills", "maps", "monsters", "npcs"}));
 
-    sim::SimCommand simCommand(cli);
+    sim::SimOptions simOptions;
+    const SimCommandLine simCommand = AddSimCommand(cli, simOptions);
 
     try {
         cli.parse(argc, argv);
@@ -193,7 +241,10 @@ int RunCli(int argc, char** argv) {
     }
 
     try {
-        if (simCommand.Parsed()) return simCommand.Run();
+        if (simCommand.command->parsed()) {
+            simOptions.merge = simCommand.merge->parsed();
+            return sim::RunSimCommand(std::move(simOptions));
+        }
         if (dataCommand->parsed()) {
             const auto world = host::MakeToolWorld(dataCommon);
             return RunDataCommand(catalog);

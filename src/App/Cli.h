@@ -1,5 +1,6 @@
 #pragma once
-// The `gloomhold` command line: play (window, headless, screenshot), save tools, data export.
+// The `gloomhold` command line: play (window, headless, screenshot), save tools, data export and
+// the balance simulator.
 namespace app {
 
 int RunCli(int argc, char** argv);

@@ -13,8 +13,6 @@
 #include <sstream>
 #include <thread>
 
-#include <CLI/CLI.hpp>
-
 #include "Engine/Settings.h"
 #include "Platform/Files.h"
 #include "Sim/SimHero.h"
@@ -230,71 +228,9 @@ Report Simulate(const SimOptions& options) {
     return report;
 }
 
-SimCommand::SimCommand(CLI::App& cli) {
-    command_ = cli.add_subcommand(
-        "sim", "the balance simulator: a bot plays many heroes headless, every step checked");
-    command_
-        ->add_option("--heroes", options_.heroes, "heroes to play, each a fresh hero in a world of its own")
-        ->capture_default_str();
-    command_
-        ->add_option("--hours", options_.hours, "hours of game time each hero plays (60 frames/s virtual)")
-        ->capture_default_str();
-    command_->add_option("--threads", options_.threads, "threads to play on (default: one per core)");
-    command_->add_option("--seed", options_.seed, "the simulation seed: each hero's seed is made from it")
-        ->capture_default_str();
-    command_->add_option("--policy", options_.policyFile,
-                         "a TOML file of the bot's policy (default: built in)");
-    command_->add_option("--out", options_.out, "write the report as JSON to this file");
-    command_->add_option("--chart", options_.chart, "write an SVG chart of level and coins over the hours");
-    command_->add_option("--shard", options_.shard, "play only the K-th of M slices of the heroes (K/M)");
-    command_->add_option("--replay", options_.replay,
-                         "play the one hero with this seed (from a breach report)");
-    command_->add_option("--assets", options_.assetsDir,
-                         "the asset folder (default: next to the executable)");
-    command_
-        ->add_option("--temp", options_.tempDir,
-                     "make the heroes' data folders on disk in DIR, to look at their files while they play "
-                     "(default: each is held in memory)")
-        ->type_name("DIR");
-    command_->add_flag("--quiet", options_.quiet, "no progress line");
-    command_->add_flag("--window", options_.window,
-                       "with --replay: show the hero's play in a window, in real time (close it to stop)");
-    merge_ = command_->add_subcommand("merge", "combine the reports of shards of one simulation exactly");
-    merge_->add_option("reports", options_.mergeFiles, "the shards' JSON reports")->required();
-    merge_->add_option("--out", options_.out, "write the merged report as JSON to this file");
-    merge_->add_option("--chart", options_.chart, "write an SVG chart of the merged report");
-}
+namespace {
 
-bool SimCommand::Parsed() const {
-    return command_->parsed();
-}
-
-int SimCommand::Run() {
-    StopOnSignals signals;
-    options_.stop = &gStop;
-    try {
-        return RunParsed();
-    } catch (const SimInterrupted&) {
-        std::cerr << "gloomhold: sim interrupted; the heroes' data folders are removed\n";
-        return 130;
-    }
-}
-
-int SimCommand::RunParsed() {
-    if (merge_->parsed()) {
-        std::vector<Report> reports;
-        for (const std::string& file : options_.mergeFiles)
-            reports.push_back(ReadReport(file));
-        return Publish(MergeReports(reports), options_);
-    }
-    if (options_.window) {
-        if (!options_.replay) throw std::runtime_error("--window shows a --replay");
-        return ReplayInWindow(options_);
-    }
-    return Publish(Simulate(options_), options_);
-}
-
-int SimCommand::ReplayInWindow(SimOptions options) {
+int ReplayInWindow(SimOptions options) {
     window::WindowOptions look;
     look.fontFile = engine::Settings::Current().UiFont();
     window::WindowHost shown(look);
@@ -309,6 +245,33 @@ int SimCommand::ReplayInWindow(SimOptions options) {
         return true;
     };
     return Publish(Simulate(options), options);
+}
+
+int RunParsed(const SimOptions& options) {
+    if (options.merge) {
+        std::vector<Report> reports;
+        for (const std::string& file : options.mergeFiles)
+            reports.push_back(ReadReport(file));
+        return Publish(MergeReports(reports), options);
+    }
+    if (options.window) {
+        if (!options.replay) throw std::runtime_error("--window shows a --replay");
+        return ReplayInWindow(options);
+    }
+    return Publish(Simulate(options), options);
+}
+
+}  // namespace
+
+int RunSimCommand(SimOptions options) {
+    StopOnSignals signals;
+    options.stop = &gStop;
+    try {
+        return RunParsed(options);
+    } catch (const SimInterrupted&) {
+        std::cerr << "gloomhold: sim interrupted; the heroes' data folders are removed\n";
+        return 130;
+    }
 }
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 // `gloomhold sim`: the balance simulator. N heroes, each in a world of its own on one of T threads,
 // played by the bot for H hours of game time; a report (JSON and a table), an SVG chart, shards of
 // one simulation for many machines and their exact merge, and the replay of one hero by its seed.
+// The command line that fills SimOptions is read in App/Cli.cpp, with the game's other commands.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,10 +13,6 @@
 #include "Engine/GameLoop.h"
 #include "Sim/SimHero.h"
 #include "Sim/SimReport.h"
-
-namespace CLI {
-class App;
-}
 
 namespace sim {
 
@@ -32,6 +29,7 @@ struct SimOptions {
     std::optional<std::string> assetsDir;
     std::optional<std::string> tempDir;
     std::vector<std::string> mergeFiles;
+    bool merge = false;  // `sim merge`: combine the reports of mergeFiles instead of playing
     bool quiet = false;
     bool window = false;  // --replay in a window, at the pace of real time
     HeroOptions::Plant plant = HeroOptions::Plant::LostItem;  // tests only: see HeroOptions
@@ -40,20 +38,10 @@ struct SimOptions {
     const std::atomic<bool>* stop = nullptr;       // see HeroOptions
 };
 
-// Registers `sim` and `sim merge` on the command line; `Run` acts on what was parsed.
-class SimCommand {
-public:
-    explicit SimCommand(CLI::App& cli);
-    bool Parsed() const;
-    int Run();
-
-private:
-    int RunParsed();
-    static int ReplayInWindow(SimOptions options);
-    CLI::App* command_ = nullptr;
-    CLI::App* merge_ = nullptr;
-    SimOptions options_;
-};
+// `gloomhold sim` or `sim merge` as its command line asked: plays (or replays, or merges), writes
+// the outputs and the table. Returns the exit code: 1 when a hero breached, 130 when a signal
+// stopped the heroes; any other failure throws.
+int RunSimCommand(SimOptions options);
 
 // Plays the heroes of `options` (its shard of them) and returns the report.
 Report Simulate(const SimOptions& options);
