@@ -48,7 +48,7 @@ test: deps build
 
 # The suites built with clang under ASan + UBSan (lean: -O1, line tables only, no benchmarks).
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) $(call generator_arg,$(SANITIZE_DIR)) $(CLANG_ARGS) -DGH_SANITIZE=ON -DGH_BUILD_BENCHES=OFF \
+	@cmake -S . -B $(SANITIZE_DIR) $(call generator_arg,$(SANITIZE_DIR)) $(CLANG_ARGS) -DGH_SANITIZE=ON -DGH_BUILD_BENCHES=OFF -DGH_TEST_UNITY=OFF \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
 		$(CMAKE_ARGS) > /dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)

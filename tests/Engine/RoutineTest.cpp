@@ -17,31 +17,31 @@ using engine::Json;
 using engine::Routine;
 using enginetest::LoopFixture;
 
-std::vector<std::string> gTrace;
+std::vector<std::string> gRoutineTrace;
 
 // A behaviour whose routines the test starts by hand.
 class Host : public engine::Behaviour {
 public:
-    void Update() override { gTrace.push_back("update"); }
+    void Update() override { gRoutineTrace.push_back("update"); }
 
     // Steps every 0.04 s with its own accumulator, as the fight's hand and monster routines do.
     Routine Stepper(std::string name, float* accumulator = nullptr) {
         for (;;) {
             co_await engine::Wait(0.04f);
             if (accumulator) *accumulator += 0.04f;
-            gTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
+            gRoutineTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
         }
     }
     Routine Ticker(float seconds, std::string name) {
         for (;;) {
             co_await engine::Wait(seconds);
-            gTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
+            gRoutineTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
         }
     }
     Routine EveryFrame(std::string name) {
         for (;;) {
             co_await engine::NextFrame();
-            gTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
+            gRoutineTrace.push_back(name + "@" + std::to_string(engine::GameLoop::Current()->Clock().frame));
         }
     }
     Routine StartsATicker(float seconds, std::string name) {
@@ -50,12 +50,12 @@ public:
     }
     Routine Stopper(engine::RoutineHandle* victim) {
         co_await engine::Wait(0.04f);
-        gTrace.push_back("stopper");
+        gRoutineTrace.push_back("stopper");
         victim->Stop();
     }
     Routine AtEndOfFrame(std::string name) {
         co_await engine::EndOfFrame();
-        gTrace.push_back(name);
+        gRoutineTrace.push_back(name);
     }
     Routine EveryFrameEnd(int* count) {
         for (;;) {
@@ -101,13 +101,13 @@ public:
 class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gTrace.clear();
+        gRoutineTrace.clear();
         fixture.behaviours.Add<Host>("Host");
         fixture.AddScene(1, Json::parse(R"({"behaviours": [{"type": "Host"}]})"));
         fixture.AddScene(2, Json::parse(R"({})"));
         fixture.Start(1);
         fixture.Frames(1);  // the host has started
-        gTrace.clear();
+        gRoutineTrace.clear();
     }
     Host& host() { return *static_cast<Host*>(fixture.loop->CurrentScene()->FindBehaviour("Host")); }
     std::vector<std::string> Resumes(const std::vector<std::string>& trace) {
@@ -134,7 +134,7 @@ TEST_F(RoutineTest, AWaitIsAMinimumWaitCountedFromTheFrameItBeganIn) {
     fixture.Frames(9);                                          // frames 2 .. 10
     // 0.04 s at 60 frames/s: resumes on every third frame, and the routine's own clock still grows
     // by the wait's length, not by the time that really passed.
-    EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"hand@4", "hand@7", "hand@10"}));
+    EXPECT_EQ(Resumes(gRoutineTrace), (std::vector<std::string>{"hand@4", "hand@7", "hand@10"}));
     EXPECT_FLOAT_EQ(accumulator, 0.12f);
 }
 
@@ -148,10 +148,10 @@ TEST_F(RoutineTest, WaitsAtOtherFrameRates) {
         SCOPED_TRACE(c.fps);
         fixture.Start(1);
         fixture.Frames(1, c.fps);
-        gTrace.clear();
+        gRoutineTrace.clear();
         host().StartRoutine(host().Stepper("r"));
         fixture.Frames(static_cast<int>(c.fps * 0.2 + 0.5), c.fps);
-        EXPECT_EQ(Resumes(gTrace), c.resumes);
+        EXPECT_EQ(Resumes(gRoutineTrace), c.resumes);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(RoutineTest, AWaitEndingExactlyOnAFrameResumesOnThatFrame) {
     // 0.1f is a little above 0.1: six frames of 1/60 s must still count as long enough.
     host().StartRoutine(host().Ticker(0.1f, "skill"));
     fixture.Frames(18);
-    EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"skill@7", "skill@13", "skill@19"}));
+    EXPECT_EQ(Resumes(gRoutineTrace), (std::vector<std::string>{"skill@7", "skill@13", "skill@19"}));
 }
 
 // Frames on which nothing is due resume nothing; a routine started meanwhile, between frames or by
@@ -185,15 +185,15 @@ TEST_F(RoutineTest, ALongWaitHoldsBackNoRoutineStartedWhileItWaits) {
         fixture.Frames(1);
         host().StartRoutine(host().Ticker(1, "slow"));  // at frame 1: due at frame 61
         fixture.Frames(5);
-        gTrace.clear();
+        gRoutineTrace.clear();
         host().StartRoutine(c.routine(host()));
         fixture.Frames(6);
-        EXPECT_EQ(Resumes(gTrace), c.resumes);
-        gTrace.clear();
+        EXPECT_EQ(Resumes(gRoutineTrace), c.resumes);
+        gRoutineTrace.clear();
         fixture.Frames(48);
-        EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "slow@61"), 0);
+        EXPECT_EQ(std::count(gRoutineTrace.begin(), gRoutineTrace.end(), "slow@61"), 0);
         fixture.Frames(1);
-        EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "slow@61"), 1);
+        EXPECT_EQ(std::count(gRoutineTrace.begin(), gRoutineTrace.end(), "slow@61"), 1);
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrderAfterUpdate) {
     host().StartRoutine(host().Stepper("right"));
     host().StartRoutine(host().Stepper("monster"));
     fixture.Frames(3);
-    EXPECT_EQ(gTrace,
+    EXPECT_EQ(gRoutineTrace,
               (std::vector<std::string>{"update", "update", "update", "left@4", "right@4", "monster@4"}));
 }
 
@@ -211,7 +211,7 @@ TEST_F(RoutineTest, ARoutineStoppedEarlierInTheSameFrameDoesNotResume) {
     host().StartRoutine(host().Stopper(&victim));
     victim = host().StartRoutine(host().Stepper("victim"));
     fixture.Frames(6);
-    EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"stopper"}));
+    EXPECT_EQ(Resumes(gRoutineTrace), (std::vector<std::string>{"stopper"}));
     EXPECT_FALSE(victim.IsRunning());
 }
 
@@ -219,7 +219,7 @@ TEST_F(RoutineTest, ARoutineStoppedLaterInTheFrameHasRunThatFrameOnly) {
     engine::RoutineHandle victim = host().StartRoutine(host().Stepper("victim"));
     host().StartRoutine(host().Stopper(&victim));
     fixture.Frames(6);
-    EXPECT_EQ(Resumes(gTrace), (std::vector<std::string>{"victim@4", "stopper"}));
+    EXPECT_EQ(Resumes(gRoutineTrace), (std::vector<std::string>{"victim@4", "stopper"}));
 }
 
 TEST_F(RoutineTest, HandlesAndTheirCopiesNameTheRoutineUntilItEndsAndOutliveItsScene) {
@@ -264,12 +264,13 @@ TEST_F(RoutineTest, StopAllEndsOnlyTheBehavioursOwnRoutines) {
 }
 
 TEST_F(RoutineTest, EndOfFrameRoutinesRunAfterRenderingInStartOrder) {
-    fixture.loop->SetRenderHook([] { gTrace.push_back("render"); });
+    fixture.loop->SetRenderHook([] { gRoutineTrace.push_back("render"); });
     host().StartRoutine(host().AtEndOfFrame("first"));
     host().StartRoutine(host().AtEndOfFrame("second"));
     fixture.Frames(2);
     // Started between frames, they wait for the end of the next frame.
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"update", "render", "first", "second", "update", "render"}));
+    EXPECT_EQ(gRoutineTrace,
+              (std::vector<std::string>{"update", "render", "first", "second", "update", "render"}));
 }
 
 TEST_F(RoutineTest, EndOfFrameWaitsFromInsideAndBeforeThePassEachFindTheirPass) {
@@ -279,10 +280,10 @@ TEST_F(RoutineTest, EndOfFrameWaitsFromInsideAndBeforeThePassEachFindTheirPass) 
     fixture.Frames(5);
     EXPECT_EQ(ends, 5);
     // Started in the routine pass, before the end of its frame: the end of that same frame.
-    gTrace.clear();
+    gRoutineTrace.clear();
     host().StartRoutine(host().StartsAnEndOfFrameRoutine("late"));
     fixture.Frames(1);
-    EXPECT_EQ(Resumes(gTrace), std::vector<std::string>{"late"});
+    EXPECT_EQ(Resumes(gRoutineTrace), std::vector<std::string>{"late"});
     EXPECT_EQ(ends, 6);
 }
 

@@ -20,11 +20,11 @@ namespace {
 using engine::Json;
 using enginetest::LoopFixture;
 
-std::vector<std::string> gTrace;
+std::vector<std::string> gReuseTrace;
 
 struct Mark {
     std::string text;
-    ~Mark() { gTrace.push_back(text); }
+    ~Mark() { gReuseTrace.push_back(text); }
 };
 
 class Watcher : public engine::Behaviour {
@@ -37,15 +37,15 @@ public:
             co_await engine::NextFrame();
     }
     ~Watcher() override {
-        gTrace.push_back("behaviour gone, title \"" + title->Text() + "\", current scene " +
-                         std::to_string(engine::Scenes::Current()));
+        gReuseTrace.push_back("behaviour gone, title \"" + title->Text() + "\", current scene " +
+                              std::to_string(engine::Scenes::Current()));
     }
 };
 
 class SceneReuseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gTrace.clear();
+        gReuseTrace.clear();
         fixture.behaviours.Add<Watcher>("Watcher").Field("title", &Watcher::title);
         fixture.AddScene(1, Json::parse(R"({"controls": [
             {"name": "Title", "kind": "label", "text": "标题"},
@@ -63,11 +63,11 @@ TEST_F(SceneReuseTest, ASceneLeftEndsItsRoutinesThenItsBehavioursBeforeItsContro
     auto* title = first.Root().FindAs<engine::Label>("Title");
     title->SetText("changed");
     engine::Panel* controls = &first.Root();
-    gTrace.clear();  // the scenes the fixture made to compare with are gone
+    gReuseTrace.clear();  // the scenes the fixture made to compare with are gone
 
     loop.LoadScene(2);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"routine ended",
-                                                "behaviour gone, title \"changed\", current scene -1"}));
+    EXPECT_EQ(gReuseTrace, (std::vector<std::string>{"routine ended",
+                                                     "behaviour gone, title \"changed\", current scene -1"}));
     EXPECT_EQ(engine::World::Current().Recycler().Kept(1), controls)
         << "the very controls of scene 1, still standing, kept";
 
@@ -84,10 +84,10 @@ TEST_F(SceneReuseTest, AWorldThatDoesNotReuseControlsKeepsNoneOfASceneLeft) {
     engine::World world(options);
     engine::GameLoop& loop = fixture.Start(1);
     fixture.Frames(1);
-    gTrace.clear();
+    gReuseTrace.clear();
     loop.LoadScene(2);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"routine ended",
-                                                "behaviour gone, title \"标题\", current scene -1"}));
+    EXPECT_EQ(gReuseTrace, (std::vector<std::string>{"routine ended",
+                                                     "behaviour gone, title \"标题\", current scene -1"}));
     EXPECT_EQ(world.Recycler().Kept(1), nullptr);
 }
 

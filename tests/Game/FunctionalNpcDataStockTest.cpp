@@ -13,8 +13,8 @@
 #include "Engine/Records.h"
 #include "Game/FunctionalNpcData.h"
 #include "Game/GlobalData.h"
-#include "Game/PlayerData.h"
 #include "Game/LootWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 
 namespace {
@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 
 class ShopStockTest : public loottest::ShopWorld {};
 
-std::vector<std::string> Numbered(std::size_t count) {
+std::vector<std::string> KeysUpTo(std::size_t count) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < count; ++i)
         keys.push_back(std::to_string(i));
@@ -55,7 +55,7 @@ TEST_F(ShopStockTest, TheFirstUseMakesAStockOfTheHerosLevel) {
     const platform::DateTime madeAt = now_;
     const engine::OrderedMap<ItemPtr>& stock = FunctionalNpcData::GetAvailableItems();
     // The two level-5 potions share a stack; the other 18 places are equipment of level 5.
-    ASSERT_EQ(stock.Keys(), Numbered(19));
+    ASSERT_EQ(stock.Keys(), KeysUpTo(19));
     const auto* potion = dynamic_cast<const Potion*>(stock.At("0").get());
     ASSERT_NE(potion, nullptr);
     EXPECT_EQ(potion->itemNum, 1);
@@ -144,7 +144,7 @@ TEST_F(ShopStockTest, TheStockIsReplacedWholeThirtyMinutesAfterItWasMadeAndNotBe
     Advance(1);  // thirty minutes after the stock was made
     EXPECT_TRUE(FunctionalNpcData::Tick());
     const engine::OrderedMap<ItemPtr>& stock = FunctionalNpcData::GetAvailableItems();
-    ASSERT_EQ(stock.Keys(), Numbered(19));
+    ASSERT_EQ(stock.Keys(), KeysUpTo(19));
     const std::set<const Item*> old(first.begin(), first.end());
     for (const auto& e : stock) {
         EXPECT_FALSE(old.contains(e.value.get())) << e.key;
@@ -162,7 +162,7 @@ TEST_F(ShopStockTest, RenumberingFollowsTheKeysNumbersAndDropsEmptyEntries) {
         stock.Add(std::to_string(n), RingNo(n));
     stock.Add("7", nullptr);
     FunctionalNpcData::RefreshShopItem();
-    ASSERT_EQ(stock.Keys(), Numbered(11));
+    ASSERT_EQ(stock.Keys(), KeysUpTo(11));
     std::vector<std::string> names;
     for (const auto& e : stock)
         names.push_back(*e.value->itemName);
@@ -173,7 +173,7 @@ TEST_F(ShopStockTest, RenumberingFollowsTheKeysNumbersAndDropsEmptyEntries) {
     stock.Add("x", RingNo(40));
     stock.Add("0a", RingNo(41));
     FunctionalNpcData::RefreshShopItem();
-    ASSERT_EQ(stock.Keys(), Numbered(13));
+    ASSERT_EQ(stock.Keys(), KeysUpTo(13));
     EXPECT_EQ(*stock.At("11")->itemName, "戒指40");
     EXPECT_EQ(*stock.At("12")->itemName, "戒指41");
 }
@@ -188,7 +188,7 @@ TEST_F(ShopStockTest, RemovingAnItemRebuildsTheStockFromTheShopsList) {
     const platform::Guid taken = stock.At("1")->itemId;
 
     FunctionalNpcData::RemoveShopItem(taken);
-    ASSERT_EQ(stock.Keys(), Numbered(4));
+    ASSERT_EQ(stock.Keys(), KeysUpTo(4));
     std::vector<std::string> names;
     for (const auto& e : stock)
         names.push_back(*e.value->itemName);
@@ -199,7 +199,7 @@ TEST_F(ShopStockTest, RemovingAnItemRebuildsTheStockFromTheShopsList) {
     // An id the list does not hold leaves the list's items, renumbered.
     GlobalData::SetCurrentItem("2");
     FunctionalNpcData::RemoveShopItem(taken);
-    EXPECT_EQ(stock.Keys(), Numbered(4));
+    EXPECT_EQ(stock.Keys(), KeysUpTo(4));
 }
 
 TEST_F(ShopStockTest, TheConsoleReachesTheStock) {

@@ -18,10 +18,10 @@ namespace {
 
 using testsupport::ZoneScope;
 
-constexpr std::int64_t kSecond = 1'000'000;
-constexpr std::int64_t kHour = 3600 * kSecond;
+constexpr std::int64_t kOneSecond = 1'000'000;
+constexpr std::int64_t kOneHour = 3600 * kOneSecond;
 // 2026-01-15T00:00:00Z
-constexpr std::int64_t kJan15Utc = 1'768'435'200 * kSecond;
+constexpr std::int64_t kZoneJan15Utc = 1'768'435'200 * kOneSecond;
 
 // What the C library says of an instant: its local wall clock ("yyyy-MM-dd HH:mm:ss") and offset.
 struct Local {
@@ -30,8 +30,8 @@ struct Local {
 };
 
 Local FromCLibrary(std::int64_t utcMicroseconds) {
-    std::int64_t second = utcMicroseconds / kSecond;
-    if (utcMicroseconds % kSecond < 0) --second;
+    std::int64_t second = utcMicroseconds / kOneSecond;
+    if (utcMicroseconds % kOneSecond < 0) --second;
     const auto seconds = static_cast<std::time_t>(second);
     std::tm fields{};
     EXPECT_NE(localtime_r(&seconds, &fields), nullptr);
@@ -44,9 +44,9 @@ Local FromCLibrary(std::int64_t utcMicroseconds) {
 // it, each asked twice: the second answer comes from what the clock remembered.
 std::vector<std::int64_t> AroundChange(std::int64_t change) {
     std::vector<std::int64_t> instants;
-    for (std::int64_t delta :
-         {-kHour, -kSecond, std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, kSecond - 1, kSecond,
-          -kSecond - 1, -kSecond / 2, kHour, -2 * kHour, kSecond / 2, std::int64_t{-1}})
+    for (std::int64_t delta : {-kOneHour, -kOneSecond, std::int64_t{-1}, std::int64_t{0}, std::int64_t{1},
+                               kOneSecond - 1, kOneSecond, -kOneSecond - 1, -kOneSecond / 2, kOneHour,
+                               -2 * kOneHour, kOneSecond / 2, std::int64_t{-1}})
         instants.push_back(change + delta);
     return instants;
 }
@@ -59,17 +59,17 @@ TEST(ClockZoneTest, OffsetsAroundDaylightSavingChangesAreTheCLibrarys) {
     };
     // 2026-03-08T07:00Z (02:00 EST) and 2026-11-01T06:00Z (02:00 EDT); 2026-03-29T01:00Z and
     // 2026-10-25T01:00Z in Berlin's rule.
-    const std::int64_t newYorkSpring = 1'772'953'200 * kSecond;
-    const std::int64_t newYorkAutumn = 1'793'512'800 * kSecond;
-    const std::int64_t berlinSpring = 1'774'746'000 * kSecond;
-    const std::int64_t berlinAutumn = 1'792'890'000 * kSecond;
+    const std::int64_t newYorkSpring = 1'772'953'200 * kOneSecond;
+    const std::int64_t newYorkAutumn = 1'793'512'800 * kOneSecond;
+    const std::int64_t berlinSpring = 1'774'746'000 * kOneSecond;
+    const std::int64_t berlinAutumn = 1'792'890'000 * kOneSecond;
     const char* berlin = "CET-1CEST,M3.5.0,M10.5.0/3";
     // A change half a minute past the hour: nothing coarser than a second may be taken as one offset.
     const char* oddSecond = "EST5EDT,M3.2.0/2:00:30,M11.1.0";
-    for (const Case& c :
-         {Case{testsupport::kNewYork, newYorkSpring, -300, -240},
-          Case{testsupport::kNewYork, newYorkAutumn, -240, -300}, Case{berlin, berlinSpring, 60, 120},
-          Case{berlin, berlinAutumn, 120, 60}, Case{oddSecond, newYorkSpring + 30 * kSecond, -300, -240}}) {
+    for (const Case& c : {Case{testsupport::kNewYork, newYorkSpring, -300, -240},
+                          Case{testsupport::kNewYork, newYorkAutumn, -240, -300},
+                          Case{berlin, berlinSpring, 60, 120}, Case{berlin, berlinAutumn, 120, 60},
+                          Case{oddSecond, newYorkSpring + 30 * kOneSecond, -300, -240}}) {
         SCOPED_TRACE(c.zone);
         ZoneScope zone(c.zone);
         // The table's own numbers, so the comparison below cannot pass on a zone that has no change.
@@ -86,7 +86,7 @@ TEST(ClockZoneTest, OffsetsAroundDaylightSavingChangesAreTheCLibrarys) {
             }
         }
         // Time added across the change follows it, in both directions.
-        const DateTime before = Clock::FromUtc(c.change - 30 * 60 * kSecond);
+        const DateTime before = Clock::FromUtc(c.change - 30 * 60 * kOneSecond);
         EXPECT_EQ(before.AddMinutes(60).offsetMinutes, c.after);
         EXPECT_EQ(before.AddMinutes(60).AddMinutes(-60).offsetMinutes, c.before);
     }
@@ -109,13 +109,13 @@ TEST(ClockZoneTest, AddedSecondsRoundToMicrosecondsAsStdRoundDoes) {
     for (double s : seconds) {
         SCOPED_TRACE(s);
         const auto expected = static_cast<std::int64_t>(std::round(s * 1e6));
-        const DateTime later = DateTime{kJan15Utc, 0}.AddSeconds(s);
-        EXPECT_EQ(later.utcMicroseconds - kJan15Utc, expected);
+        const DateTime later = DateTime{kZoneJan15Utc, 0}.AddSeconds(s);
+        EXPECT_EQ(later.utcMicroseconds - kZoneJan15Utc, expected);
     }
 }
 
 TEST(ClockZoneTest, AnOffsetRememberedInTheOldZoneIsNotGivenInTheNewOne) {
-    std::int64_t asked[] = {kJan15Utc, kJan15Utc + kSecond / 2, kJan15Utc + 7 * kHour};
+    std::int64_t asked[] = {kZoneJan15Utc, kZoneJan15Utc + kOneSecond / 2, kZoneJan15Utc + 7 * kOneHour};
     {
         ZoneScope zone(testsupport::kBeijing);
         for (std::int64_t instant : asked)
@@ -131,25 +131,25 @@ TEST(ClockZoneTest, AnOffsetRememberedInTheOldZoneIsNotGivenInTheNewOne) {
 
 TEST(ClockZoneTest, AZoneThatMktimeReadsAfreshDropsWhatTheOldOneLeft) {
     ZoneScope zone(testsupport::kUtc);
-    ASSERT_EQ(Clock::LocalOffsetMinutes(kJan15Utc), 0);
-    ASSERT_EQ(Clock::LocalOffsetMinutes(kJan15Utc + kHour), 0);
+    ASSERT_EQ(Clock::LocalOffsetMinutes(kZoneJan15Utc), 0);
+    ASSERT_EQ(Clock::LocalOffsetMinutes(kZoneJan15Utc + kOneHour), 0);
     // TZ changed without telling the clock; the local date-time reader (mktime) reads it anyway.
     ::setenv("TZ", testsupport::kBeijing, 1);
     const DateTime eight = Clock::FromLocal(2026, 1, 15, 8, 0, 0);
-    EXPECT_EQ(eight.utcMicroseconds, kJan15Utc);
+    EXPECT_EQ(eight.utcMicroseconds, kZoneJan15Utc);
     EXPECT_EQ(eight.offsetMinutes, 480);
-    EXPECT_EQ(Clock::LocalOffsetMinutes(kJan15Utc), 480);
-    EXPECT_EQ(Clock::LocalOffsetMinutes(kJan15Utc + kHour), 480);
+    EXPECT_EQ(Clock::LocalOffsetMinutes(kZoneJan15Utc), 480);
+    EXPECT_EQ(Clock::LocalOffsetMinutes(kZoneJan15Utc + kOneHour), 480);
 }
 
 TEST(ClockZoneTest, AnotherThreadReadsTheNewZoneToo) {
     ZoneScope utc(testsupport::kUtc);
     std::promise<void> asked, changed;
     std::future<int> second = std::async(std::launch::async, [&] {
-        const int first = Clock::LocalOffsetMinutes(kJan15Utc);
+        const int first = Clock::LocalOffsetMinutes(kZoneJan15Utc);
         asked.set_value();
         changed.get_future().wait();
-        return first * 10000 + Clock::LocalOffsetMinutes(kJan15Utc);
+        return first * 10000 + Clock::LocalOffsetMinutes(kZoneJan15Utc);
     });
     asked.get_future().wait();
     {

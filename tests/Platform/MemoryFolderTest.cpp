@@ -45,7 +45,7 @@ using testsupport::Deferred;
 using testsupport::ReadText;
 
 // Every name in a folder as this thread's layer lists it, hidden ones included.
-std::set<std::string> NamesIn(const std::string& folder) {
+std::set<std::string> NamesInMemory(const std::string& folder) {
     std::vector<std::string> names;
     EXPECT_EQ(FileLayer::Current().ListFolder(folder, names), 0) << folder << ": " << std::strerror(errno);
     return {names.begin(), names.end()};
@@ -80,7 +80,8 @@ TEST_F(MemoryFolderTest, AWriteIsReadBackAndTheBackupKeepsThePreviousContent) {
         EXPECT_EQ(ReadText(save_), next);
         EXPECT_EQ(ReadText(backup_), before);
     }
-    EXPECT_EQ(NamesIn(memory_.Root()), (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
+    EXPECT_EQ(NamesInMemory(memory_.Root()),
+              (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
     EXPECT_EQ(*FileSize(save_), 5u);
     struct stat info {};
     ASSERT_EQ(FileLayer::Current().Status(save_, info), 0);
@@ -148,7 +149,7 @@ TEST_F(MemoryFolderTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
                 EXPECT_EQ(ReadText(save_), "old save");
                 EXPECT_EQ(ReadText(backup_), "older save");
             }
-            EXPECT_EQ(NamesIn(memory_.Root()),
+            EXPECT_EQ(NamesInMemory(memory_.Root()),
                       (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
             EXPECT_EQ(memory_.FileCount(), 2u);
         }
@@ -235,10 +236,11 @@ TEST_F(MemoryFolderTest, TempFilesLeftByACrashAreSweptByTheNextSave) {
         EXPECT_THROW(WriteFileAtomically(save_, Bytes("lost"), withBackup_), std::runtime_error);
     }
     platform::Services::Installed("hook a write").writeHooks = {};
-    EXPECT_EQ(NamesIn(memory_.Root()).size(), 3u)
+    EXPECT_EQ(NamesInMemory(memory_.Root()).size(), 3u)
         << "the save and the crash's temp files of it and its backup";
     WriteFileAtomically(save_, Bytes("after"), withBackup_);
-    EXPECT_EQ(NamesIn(memory_.Root()), (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
+    EXPECT_EQ(NamesInMemory(memory_.Root()),
+              (std::set<std::string>{"playerdata_1.sav", "playerdata_1.sav.bak"}));
 }
 
 // The same call on the disk and in memory gives the same result and the same errno.
@@ -339,7 +341,7 @@ TEST_F(MemoryFolderTest, TheFolderAnswersAsTheSystemDoes) {
         const int result = c.call(files, at);
         const int error = result == 0 ? 0 : errno;
         std::string state;
-        for (const std::string& name : NamesIn(at)) {
+        for (const std::string& name : NamesInMemory(at)) {
             state += name + (FileExists(at + "/" + name) ? "=" + ReadText(at + "/" + name) : "/") + " ";
         }
         return std::make_pair(error, state);

@@ -38,7 +38,7 @@ using platform::Json;
 using ::testing::HasSubstr;
 using Record = PlayerSaveData::PlayerData;
 
-std::string Message(const std::function<void()>& action) {
+std::string FormFailure(const std::function<void()>& action) {
     try {
         action();
     } catch (const engine::DataError& e) {
@@ -209,7 +209,7 @@ TEST_F(SaveFormTest, WhatJsonCannotHoldIsRefusedNamingTheMember) {
         SCOPED_TRACE(c.name);
         Record record = RichRecord();
         c.spoil(record);
-        EXPECT_EQ(Message([&] { WriteSaveText(record, "Gloomhold"); }), c.message);
+        EXPECT_EQ(FormFailure([&] { WriteSaveText(record, "Gloomhold"); }), c.message);
     }
 }
 
@@ -218,7 +218,7 @@ TEST_F(SaveFormTest, ASaveThatCannotBeWrittenLeavesThePreviousFile) {
     const std::vector<std::uint8_t> before = FileBytes(SlotFile(1));
     auto sword = herotest::Blade(11, "短剑", std::numeric_limits<float>::quiet_NaN(), 1, 2);
     PlayerData::AddBackpackManager(sword);
-    const std::string message = Message([] { PlayerData::SavePlayerData(); });
+    const std::string message = FormFailure([] { PlayerData::SavePlayerData(); });
     EXPECT_THAT(message, HasSubstr(SlotFile(1) + ": cannot write the save document: "));
     EXPECT_THAT(message, HasSubstr("backpackManager.0.attackSpeed: JSON cannot hold NaN"));
     EXPECT_EQ(FileBytes(SlotFile(1)), before);
@@ -552,7 +552,7 @@ TEST_F(SaveFormTest, BothReadersFollowTheSameRules) {
                 return throughTree ? SaveRecordFromJson(platform::ParseJson(c.text)) : ReadSaveText(c.text);
             };
             if (c.error) {
-                const std::string message = Message([&] { read(); });
+                const std::string message = FormFailure([&] { read(); });
                 EXPECT_THAT(message, ::testing::StartsWith(c.error));
                 EXPECT_LT(message.size(), 200u) << "a message quotes values in part";
             } else {

@@ -25,10 +25,10 @@ using GlobalClass::SaveTextReuse;
 using GlobalClass::WriteSaveText;
 using herotest::HeroWorld;
 
-constexpr const char* kModule = "Gloomhold";
+constexpr const char* kPrintModule = "Gloomhold";
 
-std::string Fresh() {
-    return WriteSaveText(PlayerData::SaveRecord(), kModule, SaveTextReuse::Fresh);
+std::string FreshText() {
+    return WriteSaveText(PlayerData::SaveRecord(), kPrintModule, SaveTextReuse::Fresh);
 }
 
 class SavePrintChangeTest : public HeroWorld, public ::testing::WithParamInterface<herochanges::Case> {};
@@ -37,7 +37,7 @@ class SavePrintChangeTest : public HeroWorld, public ::testing::WithParamInterfa
 TEST_P(SavePrintChangeTest, AChangedHeroNoLongerHasThePrintOfTheHeroBefore) {
     NewHero(1);
     herochanges::StockSavedHero();
-    WriteSaveText(PlayerData::SaveRecord(), kModule);
+    WriteSaveText(PlayerData::SaveRecord(), kPrintModule);
     const std::optional<SavePrint> before = SavePrint::Of(PlayerData::SaveRecord());
     ASSERT_TRUE(before);
     ASSERT_TRUE(before->Matches(PlayerData::SaveRecord()));
@@ -89,7 +89,7 @@ TEST_F(SavePrintTest, AHeroChangedWithoutASaveHasAnotherPrintThanItsFile) {
         c.change(changed);
         const std::optional<SavePrint> print = SavePrint::Of(changed);
         ASSERT_TRUE(print);
-        EXPECT_NE(WriteSaveText(changed, kModule, SaveTextReuse::Fresh), Fresh());
+        EXPECT_NE(WriteSaveText(changed, kPrintModule, SaveTextReuse::Fresh), FreshText());
         EXPECT_FALSE(print->Matches(PlayerData::SaveRecord()));
         EXPECT_TRUE(print->Matches(changed));
     }
@@ -126,7 +126,7 @@ TEST_F(SavePrintTest, AHeroChangedWithoutASaveHasAnotherPrintThanItsFile) {
         v.change(changed);
         bool written = true;
         try {
-            WriteSaveText(changed, kModule, SaveTextReuse::Fresh);
+            WriteSaveText(changed, kPrintModule, SaveTextReuse::Fresh);
         } catch (const engine::DataError&) {
             written = false;
         }

@@ -41,11 +41,11 @@ std::string Outcome(const Text& text) {
 }
 
 // What a world that has read nothing before makes of the text.
-std::string InANewWorld(const std::string& text) {
+std::string ReadInANewWorld(const std::string& text) {
     return herotest::InANewWorld([&text] { return Outcome(text); });
 }
 
-std::string Message(const std::function<void()>& action) {
+std::string FailureOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const engine::DataError& e) {
@@ -113,14 +113,14 @@ TEST_F(SaveReaderTest, ASkillThatDiffersInAnyWayIsReadAsAFreshReaderReadsIt) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            ASSERT_EQ(Outcome(text), InANewWorld(text));
+            ASSERT_EQ(Outcome(text), ReadInANewWorld(text));
             const std::string changed = InSkillTwo(text, c.from, c.to);
             const std::string outcome = Outcome(changed);
-            EXPECT_EQ(outcome, InANewWorld(changed));
+            EXPECT_EQ(outcome, ReadInANewWorld(changed));
             EXPECT_EQ(outcome.starts_with("refused: "), c.read == Refused) << outcome.substr(0, 200);
             EXPECT_EQ(outcome == Outcome(text), c.read == Same);
             EXPECT_EQ(Outcome(changed), outcome) << "read again from what was kept";
-            EXPECT_EQ(Outcome(text), InANewWorld(text)) << "the first text after the changed one";
+            EXPECT_EQ(Outcome(text), ReadInANewWorld(text)) << "the first text after the changed one";
         }
     }
 }
@@ -133,7 +133,7 @@ TEST_F(SaveReaderTest, EveryReadGivesRecordsOfItsOwn) {
     EXPECT_NE(first.SkillList.At("2").get(), first.UsableSkills.At("2").get());
     first.SkillList.At("2")->CurrentSkillLevel = 9;
     first.SkillList.At("2")->LevelEffects.Nth(0).value.RequiredLevel = 40;
-    EXPECT_EQ(GlobalClass::SaveRecordToJson(ReadSaveText(text), "Gloomhold").dump(), InANewWorld(text));
+    EXPECT_EQ(GlobalClass::SaveRecordToJson(ReadSaveText(text), "Gloomhold").dump(), ReadInANewWorld(text));
     EXPECT_EQ(second.SkillList.At("2")->CurrentSkillLevel, 3);
 }
 
@@ -158,7 +158,7 @@ TEST_F(SaveReaderTest, TheTextReaderSkipsAByteOrderMarkAndRefusesWhatIsNotOneDoc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THAT(Message([&] { ReadSaveText(c.text); }), ::testing::StartsWith("not a save document: "));
+        EXPECT_THAT(FailureOf([&] { ReadSaveText(c.text); }), ::testing::StartsWith("not a save document: "));
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(SaveReaderTest, ATextInItsPaddedBufferReadsAsTheSameTextCopied) {
         padded.Keep(text.size());
         EXPECT_EQ(Outcome(padded), Outcome(text));
         padded.Keep(text.size() - 1);
-        EXPECT_THAT(Message([&] { ReadSaveText(padded); }), ::testing::StartsWith("not a save document: "));
+        EXPECT_THAT(FailureOf([&] { ReadSaveText(padded); }), ::testing::StartsWith("not a save document: "));
     }
 }
 

@@ -38,7 +38,7 @@ std::string Fresh(const char* module = kModule) {
     return WriteSaveText(PlayerData::SaveRecord(), module, SaveTextReuse::Fresh);
 }
 // What a world that has written nothing before writes: nothing kept can reach it.
-std::string InANewWorld(const Record& record) {
+std::string WrittenInANewWorld(const Record& record) {
     return herotest::InANewWorld([&record] { return WriteSaveText(record, kModule); });
 }
 
@@ -62,7 +62,7 @@ TEST_P(SaveTextKeptTest, AChangedHeroIsWrittenAsAFreshWriterWritesIt) {
         const std::string after = Kept();
         EXPECT_NE(after, before) << "the case changes nothing the file holds";
         EXPECT_EQ(after, Fresh());
-        EXPECT_EQ(after, InANewWorld(PlayerData::SaveRecord()));
+        EXPECT_EQ(after, WrittenInANewWorld(PlayerData::SaveRecord()));
         EXPECT_EQ(Kept(), after) << "written again from what was kept";
 
         // Read back from the file, the hero is new records with the same values.
@@ -145,11 +145,11 @@ TEST_F(SaveTextRowsTest, AChangedRowIsWrittenAsAFreshWriterWritesIt) {
         SCOPED_TRACE(c.what);
         Record r = Hero();
         const std::string before = WriteSaveText(r, "Gloomhold");
-        ASSERT_EQ(before, InANewWorld(r));
+        ASSERT_EQ(before, WrittenInANewWorld(r));
         c.change(r.SkillList.At("3")->LevelEffects);
         const std::string after = WriteSaveText(r, "Gloomhold");
         EXPECT_NE(after, before);
-        EXPECT_EQ(after, InANewWorld(r));
+        EXPECT_EQ(after, WrittenInANewWorld(r));
         // A second write, now from what was kept, is still the same.
         EXPECT_EQ(WriteSaveText(r, "Gloomhold"), after);
     }
@@ -170,8 +170,8 @@ TEST_F(SaveTextRowsTest, TwoHeroesWithTheSameRowsWriteTheirOwnSkills) {
     const std::string one = WriteSaveText(first, "Gloomhold");
     const std::string two = WriteSaveText(second, "Gloomhold");
     EXPECT_NE(one, two);
-    EXPECT_EQ(one, InANewWorld(first));
-    EXPECT_EQ(two, InANewWorld(second));
+    EXPECT_EQ(one, WrittenInANewWorld(first));
+    EXPECT_EQ(two, WrittenInANewWorld(second));
 }
 
 // ---- value forms ---------------------------------------------------------------------------

@@ -22,7 +22,7 @@ protected:
     void SetUp() override { engine::Random::Seed(5); }
 };
 
-std::vector<std::string> MemberNames(const Json& object) {
+std::vector<std::string> SkillMemberNames(const Json& object) {
     std::vector<std::string> names;
     for (auto it = object.begin(); it != object.end(); ++it)
         names.push_back(it.key());
@@ -31,12 +31,12 @@ std::vector<std::string> MemberNames(const Json& object) {
 
 TEST_F(SkillJsonTest, MembersInDeclaredOrder) {
     const Json j = GlobalClass::SkillToJson(*SkillManager::Skills().At("5"));
-    EXPECT_EQ(MemberNames(j),
+    EXPECT_EQ(SkillMemberNames(j),
               (std::vector<std::string>{"SkillId", "BelongClass", "SkillName", "SkillDescription",
                                         "SkillBranch", "SkillType", "RequiredLevel", "PrerequisiteSkillsId",
                                         "CurrentSkillLevel", "MasteryLevelSkills", "MaximumLevelSkills",
                                         "CurrentCoolDown", "LevelEffects"}));
-    EXPECT_EQ(MemberNames(j["LevelEffects"]["10502"]),
+    EXPECT_EQ(SkillMemberNames(j["LevelEffects"]["10502"]),
               (std::vector<std::string>{
                   "SkillId", "RequiredLevel", "CharacterLevel", "SkillDescription", "SkillCooldownTime",
                   "SkillCost", "AttackRange", "DamageType", "DamageRatio", "StunRate", "ArmorIncrease",

@@ -52,7 +52,7 @@ using platform::testsupport::UsingFiles;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
-int ModeOf(const std::string& path) {
+int FileModeOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return static_cast<int>(info.st_mode & 0777);
@@ -135,8 +135,8 @@ TEST_F(SlotStoreTest, TheBackupHoldsThePreviousSave) {
     PlayerData::SavePlayerData();
     EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(1)).coins, 75);
     EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(1) + ".bak").coins, 50);
-    EXPECT_EQ(ModeOf(SlotFile(1)), 0600);
-    EXPECT_EQ(ModeOf(SlotFile(1) + ".bak"), 0600);
+    EXPECT_EQ(FileModeOf(SlotFile(1)), 0600);
+    EXPECT_EQ(FileModeOf(SlotFile(1) + ".bak"), 0600);
 }
 
 TEST_F(SlotStoreTest, AWriteErrorNamesTheFileAndKeepsTheOldSave) {
@@ -468,7 +468,7 @@ TEST_F(SlotStoreTest, KeyAndVectorAreMadeAndStoredBeforeTheFirstSave) {
     NewHero(1);
     EXPECT_TRUE(checkedBeforeSave);
 
-    EXPECT_EQ(ModeOf(settingsFile), 0600);
+    EXPECT_EQ(FileModeOf(settingsFile), 0600);
     const engine::Settings stored = engine::Settings::Load(settingsFile);
     ASSERT_TRUE(stored.SaveKeyHex() && stored.SaveIvHex());
     EXPECT_NE(*stored.SaveKeyHex(), *stored.SaveIvHex());

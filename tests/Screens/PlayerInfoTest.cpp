@@ -14,7 +14,7 @@ using fighttest::PlayerData;
 using GlobalClass::MapData;
 
 // At 50 frames/s every frame holds exactly one fixed step of 0.02 s.
-constexpr double kStepFps = 50;
+constexpr double kInfoStepFps = 50;
 
 class PlayerInfoTest : public fighttest::FightWorld {
 protected:
@@ -22,7 +22,7 @@ protected:
         Enter(4);
         Step();
     }
-    void Step() { Frames(1, kStepFps); }
+    void Step() { Frames(1, kInfoStepFps); }
     screens::PlayerInfo& Screen() {
         auto* screen = dynamic_cast<screens::PlayerInfo*>(loop_->CurrentScene()->FindBehaviour("PlayerInfo"));
         if (!screen)

@@ -20,7 +20,7 @@ namespace {
 
 using engine::Json;
 
-constexpr const char* kScene = R"({
+constexpr const char* kWindowScene = R"({
     "name": "Input",
     "controls": [
         {"name": "Go", "kind": "button", "rect": [100, 100, 200, 100], "text": "开始"},
@@ -85,7 +85,7 @@ void Type(const char* text) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fixture.AddScene(0, Json::parse(kScene));
+        fixture.AddScene(0, Json::parse(kWindowScene));
         fixture.Start(0);
         scene = fixture.loop->CurrentScene();
         for (const char* name : {"Go", "Over", "Off"})
