@@ -17,7 +17,7 @@
 #include "Engine/Log.h"
 #include "Host/Console.h"
 #include "Host/GameHost.h"
-#include "Sim/SimCommand.h"
+#include "Sim/SimOptions.h"
 #include "Window/PlayWindow.h"
 
 namespace app {

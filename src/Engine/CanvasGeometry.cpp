@@ -1,6 +1,8 @@
 // Canvas fit, placement, clipping, scroll shift and the click hit test.
 #include "Engine/CanvasGeometry.h"
 
+#include "Engine/Controls.h"
+
 #include <algorithm>
 #include <cmath>
 

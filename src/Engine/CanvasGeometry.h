@@ -4,10 +4,16 @@
 // content, and which button a click presses. Pure functions over the control tree, so the drawing,
 // the input and the tests agree on one geometry. Drawing itself is the renderer's.
 #include <functional>
+#include <optional>
 
-#include "Engine/Controls.h"
+#include "Engine/Color.h"
 
 namespace engine {
+
+class Button;
+class Control;
+class Label;
+class ScrollView;
 
 // The canvas scaled uniformly to fit the window and centred in it; the rest are letterbox bars.
 struct CanvasFit {

@@ -10,12 +10,13 @@
 #include <optional>
 #include <vector>
 
-#include "Engine/Controls.h"
 #include "Engine/Routine.h"
-#include "Engine/Scene.h"
 
 namespace engine {
 
+class Button;
+class Control;
+class Scene;
 class World;
 
 struct LoopSettings {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Behaviour.h"
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
 #include "Engine/Scene.h"

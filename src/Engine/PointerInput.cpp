@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Controls.h"
+#include "Engine/GameLoop.h"
+#include "Engine/Scene.h"
+
 namespace engine {
 
 engine::ScrollView* ViewOfScrollbar(engine::Control& root, const engine::Scrollbar& bar) {

@@ -9,9 +9,12 @@
 #include <optional>
 
 #include "Engine/CanvasGeometry.h"
-#include "Engine/GameLoop.h"
 
 namespace engine {
+
+class GameLoop;
+class Scene;
+class Scrollbar;
 
 // Canvas units the pointer may travel, held down, and still click.
 inline constexpr float kDragThreshold = 12;

@@ -1,5 +1,7 @@
 #include "Engine/Scene.h"
 
+#include "Engine/BehaviourRegistry.h"
+#include "Engine/Controls.h"
 #include "Engine/Errors.h"
 
 namespace engine {
@@ -22,6 +24,10 @@ std::unique_ptr<Panel> Scene::Retire() {
 
 Scene::~Scene() {
     routines_.StopEverything();
+}
+
+Control* Scene::FindControl(std::string_view name) {
+    return root_->Find(name);
 }
 
 void Scene::SetCanvas(float width, float height) {

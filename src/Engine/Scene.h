@@ -7,11 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
 #include "Engine/Routine.h"
 
 namespace engine {
+
+class Behaviour;
+class BehaviourType;
+class Control;
+class Panel;
+struct Sprite;
 
 class Scene {
 public:
@@ -32,7 +36,7 @@ public:
     void SetCanvas(float width, float height);
 
     Panel& Root() { return *root_; }
-    Control* FindControl(std::string_view name) { return root_->Find(name); }
+    Control* FindControl(std::string_view name);
 
     Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour, const BehaviourType& type);
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }

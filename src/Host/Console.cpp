@@ -6,8 +6,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "Engine/Behaviour.h"
+#include "Engine/BehaviourRegistry.h"
+#include "Engine/Controls.h"
 #include "Engine/Errors.h"
+#include "Engine/GameLoop.h"
 #include "Engine/Records.h"
+#include "Engine/Scene.h"
 #include "Engine/Text.h"
 #include "Platform/Excerpt.h"
 #include "Platform/Json.h"

@@ -18,9 +18,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Engine/GameLoop.h"
 #include "Engine/Log.h"
 #include "Engine/PointerInput.h"
+
+namespace engine {
+class Control;
+class GameLoop;
+}  // namespace engine
 
 namespace host {
 

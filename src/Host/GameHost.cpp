@@ -4,12 +4,15 @@
 #include <stdexcept>
 
 #include "Engine/Folders.h"
+#include "Engine/GameLoop.h"
+#include "Engine/Layout.h"
 #include "Engine/Log.h"
 #include "Engine/Settings.h"
 #include "Engine/World.h"
 #include "Game/FunctionalNpcData.h"
 #include "Platform/Clock.h"
 #include "Platform/Files.h"
+#include "Platform/FolderLock.h"
 #include "Screens/ConfigInfo.h"
 #include "Screens/DemoScreen.h"
 #include "Screens/Registration.h"

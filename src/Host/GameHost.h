@@ -8,10 +8,16 @@
 #include <optional>
 #include <string>
 
-#include "Engine/GameLoop.h"
-#include "Engine/Layout.h"
 #include "Engine/World.h"
-#include "Platform/FolderLock.h"
+
+namespace engine {
+class GameLoop;
+class SceneCatalog;
+}  // namespace engine
+
+namespace platform {
+class FolderLock;
+}  // namespace platform
 
 namespace host {
 

@@ -1,5 +1,7 @@
 #include "Screens/ConfigInfo.h"
 
+#include "Engine/BehaviourRegistry.h"
+#include "Engine/Controls.h"
 #include "Engine/Settings.h"
 #include "Game/GlobalData.h"
 

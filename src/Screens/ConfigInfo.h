@@ -4,6 +4,10 @@
 // in settings.toml for the next launch. Its one (optional) label says which way the switch stands.
 #include "Engine/Behaviour.h"
 
+namespace engine {
+class Label;
+}  // namespace engine
+
 namespace screens {
 
 class ConfigInfo : public engine::Behaviour {

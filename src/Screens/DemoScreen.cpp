@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Engine/Behaviour.h"
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/Records.h"
 #include "Engine/Text.h"
 #include "Engine/World.h"

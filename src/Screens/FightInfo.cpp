@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/Log.h"
 #include "Engine/Numbers.h"
 #include "Engine/Random.h"

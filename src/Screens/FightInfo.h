@@ -21,11 +21,18 @@
 #include <vector>
 
 #include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
 #include "Engine/Routine.h"
 #include "Game/MonsterData.h"
 #include "Model/SkillData.h"
 #include "Screens/SceneChange.h"
+
+namespace engine {
+class Control;
+class Image;
+class Label;
+class Scrollbar;
+class Slider;
+}  // namespace engine
 
 namespace screens {
 

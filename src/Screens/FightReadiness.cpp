@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Log.h"
 #include "Engine/Text.h"

@@ -13,8 +13,13 @@
 #include <vector>
 
 #include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
 #include "Screens/SceneChange.h"
+
+namespace engine {
+class Container;
+class Control;
+class Label;
+}  // namespace engine
 
 namespace screens {
 

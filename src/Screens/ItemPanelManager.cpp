@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Log.h"
 #include "Engine/Text.h"

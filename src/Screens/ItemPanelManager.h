@@ -16,9 +16,14 @@
 #include <vector>
 
 #include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
 #include "Model/Item.h"
 #include "Platform/Guid.h"
+
+namespace engine {
+class Button;
+class Container;
+class Label;
+}  // namespace engine
 
 namespace screens {
 

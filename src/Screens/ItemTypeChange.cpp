@@ -1,5 +1,6 @@
 #include "Screens/ItemTypeChange.h"
 
+#include "Engine/BehaviourRegistry.h"
 #include "Game/GlobalData.h"
 
 namespace screens {

@@ -1,5 +1,6 @@
 #include "Screens/Login.h"
 
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/Errors.h"
 #include "Engine/Log.h"
 #include "Engine/Text.h"

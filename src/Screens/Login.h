@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
 #include "Screens/SceneChange.h"
+
+namespace engine {
+class Label;
+}  // namespace engine
 
 namespace screens {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/Errors.h"
 #include "Engine/Log.h"
 #include "Engine/Text.h"

@@ -12,8 +12,15 @@
 #include <vector>
 
 #include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
 #include "Screens/SceneChange.h"
+
+namespace engine {
+class Button;
+class Image;
+class Label;
+class Panel;
+class Slider;
+}  // namespace engine
 
 namespace screens {
 

@@ -1,5 +1,6 @@
 #include "Screens/NpcInfo.h"
 
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/Errors.h"
 #include "Game/FunctionalNpcData.h"
 #include "Game/GlobalData.h"

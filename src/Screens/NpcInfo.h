@@ -7,7 +7,12 @@
 #include <string>
 
 #include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
+
+namespace engine {
+class Button;
+class Label;
+class Panel;
+}  // namespace engine
 
 namespace screens {
 

@@ -1,5 +1,6 @@
 #include "Screens/PlayerInfo.h"
 
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/Log.h"
 #include "Engine/Numbers.h"
 #include "Engine/Text.h"

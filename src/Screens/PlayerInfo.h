@@ -11,7 +11,13 @@
 #include <vector>
 
 #include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
+
+namespace engine {
+class Button;
+class Label;
+class Panel;
+class Slider;
+}  // namespace engine
 
 namespace screens {
 

@@ -1,5 +1,6 @@
 #include "Screens/SkillPanelManager.h"
 
+#include "Engine/BehaviourRegistry.h"
 #include "Engine/Errors.h"
 #include "Engine/Text.h"
 #include "Game/GlobalData.h"

@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "Engine/Behaviour.h"
-#include "Engine/Controls.h"
 #include "Engine/Routine.h"
+
+namespace engine {
+class Button;
+class Label;
+class Panel;
+}  // namespace engine
 
 namespace screens {
 

@@ -1,5 +1,7 @@
 #include "Sim/SimActions.h"
 
+#include "Engine/Controls.h"
+#include "Engine/GameLoop.h"
 #include "Engine/Scene.h"
 #include "Game/GlobalData.h"
 #include "Screens/ItemPanelManager.h"

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Engine/GameLoop.h"
 #include "Host/Console.h"
 #include "Platform/Guid.h"
+
+namespace engine {
+class GameLoop;
+}  // namespace engine
 
 namespace sim {
 

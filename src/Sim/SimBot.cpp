@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "Engine/GameLoop.h"
+#include "Engine/Scene.h"
 #include "Game/FunctionalNpcData.h"
 #include "Game/GlobalData.h"
 #include "Game/MapData.h"

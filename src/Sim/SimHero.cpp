@@ -10,6 +10,8 @@
 
 #include "Engine/Errors.h"
 #include "Engine/Folders.h"
+#include "Engine/GameLoop.h"
+#include "Engine/Scene.h"
 #include "Engine/Settings.h"
 #include "Game/GlobalData.h"
 #include "Game/MapData.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "Engine/GameLoop.h"
+#include "Sim/SimOptions.h"
 #include "Sim/SimPolicy.h"
 #include "Sim/SimReport.h"
 
@@ -27,9 +27,8 @@ struct HeroOptions {
     // A folder on disk to make the hero's data folder in; empty keeps the data folder in memory.
     std::string tempBase;
     // A fault for tests of the checks, planted behind the game's back into the first run that ends
-    // from game hour `plantFromHour` on (zero plants nothing): an item leaves the backpack, or the
-    // slot's file goes back to the save before the run's.
-    enum class Plant { LostItem, OlderSave };
+    // from game hour `plantFromHour` on (zero plants nothing).
+    using Plant = sim::Plant;
     Plant plant = Plant::LostItem;
     int plantFromHour = 0;
     // Called after every frame (a window that shows the replay); false ends the hero's play there.

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Engine/GameLoop.h"
 #include "Platform/Guid.h"
 #include "Sim/SimActions.h"
 #include "Sim/SimHero.h"
+
+namespace engine {
+class GameLoop;
+}  // namespace engine
 
 namespace sim::detail {
 

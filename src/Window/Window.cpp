@@ -19,6 +19,7 @@
 
 #include "Engine/CanvasGeometry.h"
 #include "Engine/PointerInput.h"
+#include "Engine/Scene.h"
 #include "Platform/Files.h"
 #include "Window/FontAtlas.h"
 #include "Window/Renderer.h"

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "Engine/Folders.h"
+#include "Engine/GameLoop.h"
 #include "Game/GlobalData.h"
 #include "Game/PlayerData.h"
 #include "Platform/Files.h"
