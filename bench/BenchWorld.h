@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Engine/GameLoop.h"
+#include "Engine/Scene.h"
 #include "Game/GlobalData.h"
 #include "Game/PlayerData.h"
 #include "Host/GameHost.h"

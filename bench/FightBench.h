@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchWorld.h"
+#include "Engine/Controls.h"
 #include "Engine/GameLoop.h"
 #include "Game/GlobalData.h"
 #include "Game/MonsterData.h"

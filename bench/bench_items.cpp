@@ -7,6 +7,7 @@
 
 #include "BenchWorld.h"
 #include "Engine/CanvasGeometry.h"
+#include "Engine/Controls.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Random.h"
 #include "Game/GlobalData.h"
