@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Engine/CanvasGeometry.h"
+#include "Engine/Controls.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Host/ConsoleFailureOf.h"
+#include "Engine/GameLoop.h"
 #include "Host/Console.h"
+#include "Host/ConsoleFailureOf.h"
 #include "Host/GameHost.h"
 
 namespace {
