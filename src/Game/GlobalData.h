@@ -2,7 +2,7 @@
 // The global state that carries, from screen to screen, what the main screen selected, what the
 // current run has gathered and how it stands, the kind of fight, the boss progress, the automatic-
 // fight switches, the item panel's list, the shared colours, and the three item catalogs. Nothing of
-// it is saved; every launch (and every world, GameWorld::Reset) starts it afresh.
+// it is saved; every launch (and every engine::World) starts it afresh.
 #include <memory>
 #include <optional>
 #include <string>
