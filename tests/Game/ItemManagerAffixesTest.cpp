@@ -15,10 +15,10 @@
 #include "Engine/Random.h"
 #include "Game/GlobalData.h"
 #include "Game/ItemManager.h"
-#include "Game/ItemPrice.h"
-#include "Game/PlayerData.h"
 #include "Game/ItemManagerProbe.h"
+#include "Game/ItemPrice.h"
 #include "Game/LootWorld.h"
+#include "Game/PlayerData.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "Engine/Random.h"
 #include "Game/ItemManager.h"
-#include "Game/ShopRules.h"
 #include "Game/ItemManagerProbe.h"
 #include "Game/LootWorld.h"
+#include "Game/ShopRules.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "Game/GlobalData.h"
 #include "Game/ItemManager.h"
 #include "Game/ItemShow.h"
-#include "Game/PlayerData.h"
 #include "Game/LootWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 #include "Save/PlayerJson.h"
 

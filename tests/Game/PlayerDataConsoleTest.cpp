@@ -9,8 +9,8 @@
 #include "Engine/Errors.h"
 #include "Engine/Records.h"
 #include "Game/ConsoleRecords.h"
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 
 namespace {

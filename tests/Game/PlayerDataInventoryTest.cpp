@@ -8,8 +8,8 @@
 
 #include "Game/FunctionalNpcData.h"
 #include "Game/GlobalData.h"
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 #include "Save/PlayerSaveData.h"
 
 namespace {

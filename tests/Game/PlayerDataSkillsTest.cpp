@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "Engine/Records.h"
 #include "Game/FunctionalNpcData.h"
 #include "Game/GlobalData.h"
+#include "Game/LootWorld.h"
 #include "Game/PlayerData.h"
 #include "Game/ShopRules.h"
-#include "Game/LootWorld.h"
 #include "Platform/Files.h"
 #include "Platform/Json.h"
 

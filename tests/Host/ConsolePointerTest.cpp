@@ -2,9 +2,9 @@
 // nothing, and clicks and drags through the window's own hit test and scrolling.
 #include <gtest/gtest.h>
 
-#include "Host/ConsoleFailureOf.h"
 #include "Engine/LoopFixture.h"
 #include "Host/Console.h"
+#include "Host/ConsoleFailureOf.h"
 
 namespace {
 

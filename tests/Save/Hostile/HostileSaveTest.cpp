@@ -19,8 +19,8 @@
 
 #include "CountingAllocator.h"
 #include "Engine/Errors.h"
-#include "Game/PlayerData.h"
 #include "Game/HeroWorld.h"
+#include "Game/PlayerData.h"
 #include "Platform/Aes.h"
 #include "Platform/Json.h"
 #include "Save/PlayerSaveData.h"
