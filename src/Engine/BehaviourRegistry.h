@@ -32,6 +32,9 @@ public:
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldBinding> fields;
     std::map<std::string, Operation, std::less<>> operations;
+    // Whether the class has a FixedUpdate of its own. A scene whose behaviours have none needs no
+    // frame for a fixed step, so a window showing it may sleep through them.
+    bool fixedUpdate = true;
 
     const FieldBinding* FindField(std::string_view field) const;
     const Operation* FindOperation(std::string_view op) const;
@@ -110,6 +113,7 @@ public:
         BehaviourType& type = types_[name];
         type.name = name;
         type.create = [] { return std::make_unique<T>(); };
+        type.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
         type.fields.clear();
         type.operations.clear();
         return BehaviourTypeBuilder<T>(type);

@@ -1,6 +1,7 @@
 #include "Engine/GameLoop.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -66,10 +67,26 @@ float GameLoop::DeltaTime() const {
     return clock_.phase == FramePhase::Fixed ? settings_.fixedStep : frameDelta_;
 }
 
+double GameLoop::NextDueTime() const {
+    constexpr double kNow = -std::numeric_limits<double>::infinity();
+    if (pending_ || !world_->PendingTextures().empty()) return kNow;
+    double due = wantedBy_;
+    if (!scene_) return due;
+    if (scene_->HasUnstarted()) return kNow;
+    if (scene_->UsesFixedSteps())
+        due = std::min(due, clock_.time + settings_.fixedStep - fixedAccumulator_ - kStepSlack);
+    return std::min(due, scene_->Routines().NextReadyTime());
+}
+
+void GameLoop::WantFrameWithin(double seconds) {
+    wantedBy_ = std::min(wantedBy_, clock_.time + std::max(seconds, 0.0));
+}
+
 void GameLoop::RunFrame(double seconds) {
     ++clock_.frame;
     clock_.time += seconds;
     frameDelta_ = static_cast<float>(seconds);
+    wantedBy_ = std::numeric_limits<double>::infinity();
     for (const auto& hook : frameStart_)
         Guarded("frame start", hook);
     TextureRequest::CompletePending();
@@ -145,6 +162,9 @@ float DeltaTime() {
 double Now() {
     GameLoop* loop = GameLoop::Current();
     return loop ? loop->Clock().time : 0.0;
+}
+void WantFrameWithin(double seconds) {
+    if (GameLoop* loop = GameLoop::Current()) loop->WantFrameWithin(seconds);
 }
 }  // namespace Time
 

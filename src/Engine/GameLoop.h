@@ -61,6 +61,16 @@ public:
     float DeltaTime() const;
     std::uint64_t FixedStepCount() const { return fixedSteps_; }
 
+    // When the next frame has work, on the frame clock: at once (the clock's time or earlier) for a
+    // scene switch, a picture, a Start or a routine that looks every frame; else the next fixed step
+    // of a scene that uses them, the earliest timed routine or what the last frame asked for
+    // (WantFrameWithin); infinity when nothing is due. A window sleeps until then, or until input.
+    double NextDueTime() const;
+    // What a screen shows by the clock changes within `seconds` of this frame's time (a countdown
+    // to a restock): a frame is due then. Each frame asks afresh; headless runs have their frames
+    // anyway.
+    void WantFrameWithin(double seconds);
+
     // Input: a press on a button as a player would make it. Returns false (and does nothing) when
     // the button is hidden or not interactable. The button becomes the selected control.
     bool Press(Button& button);
@@ -84,6 +94,7 @@ private:
     double fixedAccumulator_ = 0;
     float frameDelta_ = 0;
     std::uint64_t fixedSteps_ = 0;
+    double wantedBy_ = 0;  // the earliest WantFrameWithin of the last frame, on the frame clock
     std::unique_ptr<Scene> scene_;
     std::optional<int> pending_;
     Control* selected_ = nullptr;
@@ -98,6 +109,8 @@ private:
 namespace Time {
 float DeltaTime();
 double Now();
+// GameLoop::WantFrameWithin of this thread's loop; nothing without one.
+void WantFrameWithin(double seconds);
 }  // namespace Time
 
 // The control the player last pressed (a selectable button), for game code.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -183,6 +184,14 @@ public:
     }
 
     std::size_t Count() const;
+
+    // The earliest frame time at which a pass may have a routine to resume: never later than the
+    // truth, and minus infinity when the next frame may (a wait for a frame, its end, or a
+    // completion, which only a frame can look at). Infinity when no routine waits at all.
+    double NextReadyTime() const {
+        if (ended_ || pollWaits_ || endOfFrameWaits_) return -std::numeric_limits<double>::infinity();
+        return timedReadyAt_;
+    }
 
     // A routine of this scheduler has ended (its coroutine is gone): the next compaction drops it.
     void NoteEnded() { ended_ = true; }

@@ -19,6 +19,7 @@ Scene::Scene(int number, std::string name, std::string file, const FrameClock& c
 std::unique_ptr<Panel> Scene::Retire() {
     routines_.StopEverything();
     behaviours_.clear();
+    fixedSteppers_ = 0;
     return std::move(root_);
 }
 
@@ -52,6 +53,7 @@ Behaviour& Scene::AddBehaviour(std::unique_ptr<Behaviour> behaviour, const Behav
     behaviour->type_ = &type;
     behaviours_.push_back(std::move(behaviour));
     unstarted_ = true;
+    if (type.fixedUpdate) ++fixedSteppers_;
     return *behaviours_.back();
 }
 

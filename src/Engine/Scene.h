@@ -66,6 +66,11 @@ public:
     void FixedUpdate();
     void Update();
 
+    // Whether a behaviour has a Start still to run, or a FixedUpdate of its own (frames must then
+    // come for the fixed steps).
+    bool HasUnstarted() const { return unstarted_; }
+    bool UsesFixedSteps() const { return fixedSteppers_ > 0; }
+
 private:
     void StartUnstarted();
 
@@ -82,6 +87,7 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     // Whether a behaviour may not have started yet: every frame asks, few frames have one.
     bool unstarted_ = false;
+    int fixedSteppers_ = 0;
     RoutineScheduler routines_;
 };
 
