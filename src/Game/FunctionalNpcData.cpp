@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Engine/Errors.h"
+#include "Engine/GameLoop.h"
 #include "Engine/Records.h"
 #include "Engine/Settings.h"
 #include "Engine/World.h"
@@ -177,16 +178,22 @@ bool FunctionalNpcData::Tick() {
     if (!engine::IsWorldStateBuilt<State>()) return false;
     StockTimer& timer = S().RefreshTimer;
     // Asked every frame and due once a minute: the instant alone tells whether it is due.
-    if (platform::Clock::NowUtcMicroseconds() < timer.nextCheck.utcMicroseconds) return false;
-    const platform::DateTime now = platform::Clock::Now();
-    CheckRefreshItems();
-    // The checks stay on the minute grid of the first one; after a long pause (the game in the
-    // background) one check stands for all the missed minutes.
-    const auto period = std::chrono::duration_cast<std::chrono::microseconds>(timer.period);
-    const auto missed = (now - timer.nextCheck) / period;
-    timer.nextCheck =
-        timer.nextCheck.AddSeconds(std::chrono::duration<double>(period * (missed + 1)).count());
-    return true;
+    const std::int64_t nowMicroseconds = platform::Clock::NowUtcMicroseconds();
+    const bool due = nowMicroseconds >= timer.nextCheck.utcMicroseconds;
+    if (due) {
+        const platform::DateTime now = platform::Clock::Now();
+        CheckRefreshItems();
+        // The checks stay on the minute grid of the first one; after a long pause (the game in the
+        // background) one check stands for all the missed minutes.
+        const auto period = std::chrono::duration_cast<std::chrono::microseconds>(timer.period);
+        const auto missed = (now - timer.nextCheck) / period;
+        timer.nextCheck =
+            timer.nextCheck.AddSeconds(std::chrono::duration<double>(period * (missed + 1)).count());
+    }
+    // A window that sleeps while nothing moves wakes for the next check.
+    engine::Time::WantFrameWithin(static_cast<double>(timer.nextCheck.utcMicroseconds - nowMicroseconds) /
+                                  1e6);
+    return due;
 }
 
 // ---- console -------------------------------------------------------------------------------

@@ -269,10 +269,14 @@ bool ItemPanelManager::KeepListCurrent() {
 
 void ItemPanelManager::ShowRefreshTime() {
     if (!shopRefreshTime) return;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::seconds>(FunctionalNpcData::GetTimeUntilNextRefresh());
+    const std::chrono::microseconds exact = FunctionalNpcData::GetTimeUntilNextRefresh();
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(exact);
     // Past the refresh time the stock is replaced at the next minute's check.
     const long long seconds = std::max<long long>(left.count(), 0);
+    // The shown second changes once what is left drops below it (a millisecond on, so the frame
+    // that wakes for it does not come a hair early); a window asleep wakes for that.
+    if (seconds > 0)
+        engine::Time::WantFrameWithin(std::chrono::duration<double>(exact - left).count() + 1e-3);
     if (seconds == shownRefreshSeconds_) return;
     shownRefreshSeconds_ = seconds;
     if (seconds == 0) {

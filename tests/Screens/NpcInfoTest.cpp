@@ -80,6 +80,30 @@ TEST_F(NpcScreenTest, TheMerchantListsTheStockAndTellsWhenItIsReplaced) {
     EXPECT_EQ(TextOf("ShopRefreshTime"), "距下次进货：18分00秒");
 }
 
+TEST_F(NpcScreenTest, AWindowAsleepOnTheShopWakesWhenTheShownSecondChanges) {
+    Visit(1, 1);
+    // 17 minutes 59.6 seconds to go: the next second shows 0.6 s on.
+    const platform::DateTime later = platform::Clock::Now().AddSeconds(12 * 60 + 0.4);
+    platform::Clock::SetSource([later] { return later; });
+    Frames(1);
+    EXPECT_EQ(TextOf("ShopRefreshTime"), "距下次进货：17分59秒");
+    const double dueIn = loop_->NextDueTime() - loop_->Clock().time;
+    EXPECT_GT(dueIn, 0.6);
+    EXPECT_LT(dueIn, 0.61);
+    const platform::DateTime woken = later.AddSeconds(dueIn);
+    platform::Clock::SetSource([woken] { return woken; });
+    Frames(1);
+    EXPECT_EQ(TextOf("ShopRefreshTime"), "距下次进货：17分58秒");
+}
+
+TEST_F(NpcScreenTest, AWindowAsleepElsewhereStillWakesForTheMinutesStockCheck) {
+    Visit(1, 0);  // the teleport: nothing on it moves by itself
+    Frames(1);
+    const double dueIn = loop_->NextDueTime() - loop_->Clock().time;
+    EXPECT_GT(dueIn, 0);
+    EXPECT_LE(dueIn, 60);
+}
+
 TEST_F(NpcScreenTest, AVisitWithoutACharacterFailsAndShowsNoPanel) {
     FunctionalNpcData::FilteredNpccreate(2);
     GlobalData::NpcIndex() = 3;
