@@ -24,6 +24,7 @@ SDL_Texture* TextureCache::Get(const engine::Texture& texture) {
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                       texture.width, texture.height);
     if (!entry.texture) return nullptr;
+    ++changes_;
     SDL_UpdateTexture(entry.texture, nullptr, texture.rgba.data(), texture.width * 4);
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     return entry.texture;
@@ -34,6 +35,7 @@ void TextureCache::EndFrame() {
     std::erase_if(entries_, [&](auto& item) {
         if (frame_ - item.second.lastUse <= kKeepFrames) return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        ++changes_;
         return true;
     });
 }

@@ -23,6 +23,9 @@ public:
     SDL_Texture* Get(const engine::Texture& texture);
     void EndFrame();
     std::size_t Size() const { return entries_.size(); }
+    // Counts the textures made and dropped: a frame's draw data names textures by their SDL
+    // pointer, which a new texture may reuse, so a change here means the pixels may have changed.
+    std::uint64_t Changes() const { return changes_; }
 
 private:
     struct Entry {
@@ -32,6 +35,7 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::uint64_t frame_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace window

@@ -13,14 +13,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "Engine/CanvasGeometry.h"
+#include "Engine/Log.h"
 #include "Engine/PointerInput.h"
 #include "Engine/Scene.h"
+#include "Engine/Text.h"
 #include "Platform/Files.h"
+#include "Window/DrawnFrame.h"
 #include "Window/FontAtlas.h"
 #include "Window/Renderer.h"
 #include "Window/RendererTextures.h"
@@ -68,6 +73,18 @@ struct WindowHost::Impl {
     // key pressed and let go between two frames (a quick tap on Enter) would never be seen pressed.
     std::vector<SDL_Event> laterKeyUps;
     std::optional<engine::CanvasFit> lastFit;  // the canvas of the last frame; none without a scene
+
+    // Redrawing only what changed (DrawnFrame.h).
+    DrawnFrame presented;
+    bool redraw = true;                // the window itself changed (size, exposure, focus): draw anyway
+    bool shown = true;                 // neither hidden nor minimised
+    std::uint64_t textureChanges = 0;  // TextureCache::Changes() at the last frame presented
+    FrameCounts counts;                // since the host opened
+    FrameCounts sceneCounts;           // since the scene shown came
+    Uint64 sceneSince = 0;             // SDL performance counter
+    int lastSceneNumber = -1;
+    std::clock_t sceneCpu = 0;  // the process's processor time when the scene came
+    void NoteSceneShown(const engine::Scene* next);
 
     explicit Impl(const WindowOptions& o) : options(o) {}
     ~Impl();
@@ -128,6 +145,8 @@ void WindowHost::Impl::Open() {
     platformBackend = ImGui_ImplSDL2_InitForSDLRenderer(window);
     rendererBackend = platformBackend && ImGui_ImplSDLRenderer_Init(renderer);
     if (!rendererBackend) throw std::runtime_error("ImGui could not start on the SDL renderer");
+    sceneSince = SDL_GetPerformanceCounter();
+    sceneCpu = std::clock();
 
     textures = std::make_unique<TextureCache>(renderer);
     scene = std::make_unique<SceneRenderer>(*fonts, *textures);
@@ -168,6 +187,9 @@ WindowHost::WindowHost(const WindowOptions& options) {
 }
 
 WindowHost::~WindowHost() {
+    impl_->NoteSceneShown(nullptr);
+    engine::Log::Info(engine::Format("window: {0} frames run, {1} drawn and presented", impl_->counts.run,
+                                     impl_->counts.presented));
     impl_.reset();
     gHostAlive = false;
 }
@@ -182,6 +204,10 @@ bool WindowHost::ConsoleOpen() const {
 
 const std::string& WindowHost::ConsoleOutput() const {
     return impl_->console.Output();
+}
+
+FrameCounts WindowHost::Counts() const {
+    return impl_->counts;
 }
 
 // ---- input ---------------------------------------------------------------------------------
@@ -239,9 +265,31 @@ bool WindowHost::PollInput(engine::GameLoop& loop) {
                 d.closed = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) d.closed = true;
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) d.mouseInside = false;
-                if (e.window.event == SDL_WINDOWEVENT_ENTER) d.mouseInside = true;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        d.closed = true;
+                        break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        d.mouseInside = false;
+                        break;
+                    case SDL_WINDOWEVENT_ENTER:
+                        d.mouseInside = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // What the window shows may be gone (a buffer swapped, a size changed).
+                        d.redraw = true;
+                        break;
+                    default:
+                        break;
+                }
+                // Hidden or minimised, shown or restored: SDL's flags are up to date by the event.
+                d.shown = !(SDL_GetWindowFlags(d.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
                 break;
             case SDL_MOUSEMOTION:
                 d.mouseX = static_cast<float>(e.motion.x);
@@ -295,6 +343,26 @@ bool WindowHost::PollInput(engine::GameLoop& loop) {
     return !d.closed;
 }
 
+bool WindowHost::WantsFrameSoon() const {
+    // The console is ImGui's to draw, and its caret blinks; a key release held back needs its frame.
+    return impl_->console.IsOpen() || !impl_->laterKeyUps.empty();
+}
+
+bool WindowHost::Shown() const {
+    return impl_->shown;
+}
+
+void WindowHost::WaitForInput(double seconds) {
+    if (!(seconds > 0)) return;
+    // Whole milliseconds, rounded up: a wake a hair early would find nothing due and sleep again.
+    const double ms = std::ceil(seconds * 1000);
+    if (ms >= static_cast<double>(std::numeric_limits<int>::max())) {
+        SDL_WaitEvent(nullptr);
+    } else {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    }
+}
+
 // ---- drawing -------------------------------------------------------------------------------
 
 void WindowHost::Impl::RebuildAtlas() {
@@ -305,6 +373,7 @@ void WindowHost::Impl::RebuildAtlas() {
     if (!ImGui_ImplSDLRenderer_CreateFontsTexture())
         throw std::runtime_error("SDL could not make the font texture: " + SdlError());
     scene->SetFont(font, fonts->Generation());
+    redraw = true;  // the glyphs' texture is new, whatever the vertices say
 }
 
 namespace {
@@ -333,15 +402,40 @@ void WindowHost::Impl::Render() {
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
+void WindowHost::Impl::NoteSceneShown(const engine::Scene* next) {
+    if (next == lastScene && next) return;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const std::clock_t cpuNow = std::clock();
+    const double seconds =
+        static_cast<double>(now - sceneSince) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double cpu = static_cast<double>(cpuNow - sceneCpu) / CLOCKS_PER_SEC;
+    // What a screen costs while it stands, for anyone tuning the window: a still screen should run
+    // few frames and draw fewer. The scene left may be gone already: its number was noted when it came.
+    if (lastScene && seconds > 0)
+        engine::Log::Info(engine::Format(
+            "window: scene {0} stood {1} s: {2} frames run, {3} drawn and presented, {4} % of a core",
+            lastSceneNumber, std::round(seconds * 10) / 10, sceneCounts.run, sceneCounts.presented,
+            std::round(cpu / seconds * 1000) / 10));
+    sceneCounts = {};
+    sceneSince = now;
+    sceneCpu = cpuNow;
+    if (next) lastSceneNumber = next->Number();
+}
+
 void WindowHost::Draw(engine::GameLoop& loop) {
     Impl& d = *impl_;
     ImGui::SetCurrentContext(d.imgui);
     engine::Scene* current = loop.CurrentScene();
     if (current != d.lastScene) {
+        d.NoteSceneShown(current);
         d.scene->ForgetScene();
         if (current) d.fonts->WantControlTexts(current->Root());
         d.lastScene = current;
     }
+    ++d.counts.run;
+    ++d.sceneCounts.run;
+    // Nobody sees a hidden window; it draws again when shown (an exposure event asks for that).
+    if (!d.shown) return;
     // The atlas may only change outside an ImGui frame, so every text is laid out (and its glyphs
     // asked for) first; a second pass lays out again with the glyphs that build brought.
     for (int pass = 0; pass < 2; ++pass) {
@@ -374,8 +468,16 @@ void WindowHost::Draw(engine::GameLoop& loop) {
         throw;
     }
     ImGui::Render();
-    d.Render();
-    SDL_RenderPresent(d.renderer);
+    const ImDrawData& data = *ImGui::GetDrawData();
+    if (d.redraw || d.textures->Changes() != d.textureChanges || !d.presented.Same(data)) {
+        d.Render();
+        SDL_RenderPresent(d.renderer);
+        d.presented.Keep(data);
+        d.redraw = false;
+        d.textureChanges = d.textures->Changes();
+        ++d.counts.presented;
+        ++d.sceneCounts.presented;
+    }
     d.scene->EndFrame();
     d.drawn = true;
 }
@@ -429,16 +531,23 @@ int RunWindow(engine::GameLoop& loop, const WindowOptions& options) {
         return 1;
     }
     RenderHookScope hook(loop, [&] { host->Draw(loop); });
-    // Frames are held to about 60 a second where the renderer has no vertical sync to pace them.
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 minFrame = frequency / 60;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto since = [frequency](Uint64 start) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    };
     Uint64 last = SDL_GetPerformanceCounter();
     while (host->PollInput(loop)) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        loop.RunFrame(static_cast<double>(now - last) / static_cast<double>(frequency));
-        last = now;
-        const Uint64 spent = SDL_GetPerformanceCounter() - now;
-        if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000 / frequency));
+        const Uint64 start = SDL_GetPerformanceCounter();
+        loop.RunFrame(static_cast<double>(start - last) / frequency);
+        last = start;
+        // Frames are held to about 60 a second where the renderer has no vertical sync to pace them
+        // (input included: a moving mouse sends far more events than that).
+        if (const double spent = since(start); spent < kShortestFrame)
+            SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000));
+        // Then the window sleeps until input comes or the loop has something due; NextDueTime is on
+        // the frame clock, which stood at this frame's start.
+        const double dueIn = host->WantsFrameSoon() ? 0 : loop.NextDueTime() - loop.Clock().time;
+        host->WaitForInput(dueIn - since(start));
     }
     return 0;
 }

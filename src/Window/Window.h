@@ -2,6 +2,7 @@
 // The desktop window of the game: an SDL2 window (or an offscreen one, which needs no display) that
 // draws the current scene of a game loop and turns the mouse into presses, with a debug console on
 // F1 or `. It only reads the control tree; what a press does is the game's business.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Frames since a point: each one the loop ran while the window was shown, and those of them that
+// looked different and so were drawn and presented.
+struct FrameCounts {
+    std::uint64_t run = 0;
+    std::uint64_t presented = 0;
+};
+
+// No two frames start closer than this (about 60 a second).
+inline constexpr double kShortestFrame = 1.0 / 60;
+
 struct FramePixels {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;  // rows from the top
@@ -46,8 +57,15 @@ public:
     // Handles the SDL events waiting: clicks press buttons, the wheel scrolls, F1 or ` toggles the
     // console, whose entered lines run here, between frames. False once the window is closed.
     bool PollInput(engine::GameLoop& loop);
-    // Draws loop.CurrentScene() and presents it.
+    // Draws loop.CurrentScene() and presents it, unless it looks as the frame presented last or the
+    // window is hidden or minimised.
     void Draw(engine::GameLoop& loop);
+    // Sleeps up to `seconds` (none when not above 0; for good when infinite), until an event comes.
+    void WaitForInput(double seconds);
+    // Whether the window needs frames whatever the loop has due (the console is open).
+    bool WantsFrameSoon() const;
+    bool Shown() const;
+    FrameCounts Counts() const;
     // The last drawn frame as RGBA; throws when nothing was drawn yet or SDL cannot read it.
     FramePixels ReadFrame();
     // The last drawn frame as a PNG file; throws naming the path on failure.

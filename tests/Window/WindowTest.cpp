@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "Engine/Errors.h"
@@ -28,7 +30,9 @@ constexpr const char* kWindowScene = R"({
         {"name": "Off", "kind": "button", "rect": [100, 300, 200, 100], "text": "不行", "interactable": false},
         {"name": "View", "kind": "scrollview", "rect": [0, 600, 720, 300], "scrollbar": "ViewBar",
          "children": [{"name": "Log", "kind": "label", "rect": [0, 0, 720, 40]}]},
-        {"name": "ViewBar", "kind": "scrollbar", "rect": [700, 600, 20, 300], "value": 0}
+        {"name": "ViewBar", "kind": "scrollbar", "rect": [700, 600, 20, 300], "value": 0},
+        {"name": "Bar", "kind": "slider", "rect": [100, 450, 400, 40], "value": 0.5},
+        {"name": "Note", "kind": "label", "rect": [100, 1000, 500, 60], "text": "安静"}
     ]
 })";
 
@@ -279,6 +283,103 @@ TEST_F(WindowTest, ClicksOnTheOpenConsoleDoNotReachTheScene) {
     Click(75, 75);
     Frame(host);
     EXPECT_TRUE(pressed.empty());
+}
+
+// ---- drawing only what changed ---------------------------------------------------------------
+
+TEST_F(WindowTest, AFrameThatLooksAsTheLastOneIsNotPresented) {
+    window::WindowHost host(Options());
+    Frame(host);
+    Frame(host);
+    Frame(host);
+    EXPECT_EQ(host.Counts().run, 3u);
+    EXPECT_EQ(host.Counts().presented, 1u);
+}
+
+TEST_F(WindowTest, EveryChangeThatShowsIsPresentedOnceAndThenTheWindowRests) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    // The mouse first: the buttons are changed below.
+    const Case cases[] = {
+        {"the mouse over a button", [] { MoveTo(60, 60); }},
+        {"the mouse off it", [] { MoveTo(10, 10); }},
+        {"a text", [&] { Find<engine::Label>("Note").SetText("不安静"); }},
+        {"a colour",
+         [&] {
+             Find<engine::Label>("Note").SetColor(engine::Color{1, 0, 0, 1});
+         }},
+        {"a slider's value", [&] { Find<engine::Slider>("Bar").SetValue(0.75f); }},
+        {"a control hidden", [&] { Find<engine::Button>("Over").Hide(); }},
+        {"a button disabled", [&] { Find<engine::Button>("Go").SetInteractable(false); }},
+        {"a scroll", [&] { Find<engine::Scrollbar>("ViewBar").SetValue(1); }},
+        {"the window exposed again",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_WINDOWEVENT;
+             e.window.event = SDL_WINDOWEVENT_EXPOSED;
+             Push(e);
+         }},
+    };
+    window::WindowHost host(Options());
+    MoveTo(10, 10);  // in the window, over no button
+    Frame(host);
+    Frame(host);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = host.Counts().presented;
+        c.change();
+        Frame(host);
+        EXPECT_EQ(host.Counts().presented, before + 1);
+        Frame(host);
+        EXPECT_EQ(host.Counts().presented, before + 1) << "an unchanged frame after it was presented";
+    }
+}
+
+TEST_F(WindowTest, AChangeUndoneBeforeTheNextFrameDrawsNothing) {
+    window::WindowHost host(Options());
+    Frame(host);
+    engine::Label& note = Find<engine::Label>("Note");
+    note.SetText("不安静");
+    note.SetText("安静");
+    Find<engine::Slider>("Bar").SetValue(0.5f);  // the value it had
+    Frame(host);
+    EXPECT_EQ(host.Counts().presented, 1u);
+}
+
+TEST_F(WindowTest, TheFrameReadAfterRestingFramesIsTheSceneAsItStands) {
+    window::WindowHost host(Options());
+    Frame(host);
+    Find<engine::Slider>("Bar").SetValue(1.f);
+    Frame(host);
+    Frame(host);  // unchanged: not presented
+    const window::FramePixels frame = host.ReadFrame();
+    // The slider (canvas 100..500 at y 470, window points halved) is filled to its right end.
+    const auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * frame.width + x) * 4;
+        return std::array<int, 3>{frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
+    };
+    EXPECT_EQ(at(245, 235), at(60, 235)) << "the slider's right end has the fill of its left";
+}
+
+TEST_F(WindowTest, AHiddenWindowDrawsNothingAndDrawsAgainWhenShown) {
+    window::WindowHost host(Options());
+    Frame(host);
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_HideWindow(window);
+    Find<engine::Label>("Note").SetText("没人看");
+    Frame(host);
+    Frame(host);
+    EXPECT_FALSE(host.Shown());
+    EXPECT_EQ(host.Counts().presented, 1u);
+    SDL_ShowWindow(window);
+    Frame(host);
+    EXPECT_TRUE(host.Shown());
+    EXPECT_EQ(host.Counts().presented, 2u);
 }
 
 TEST_F(WindowTest, ScreenshotModeWritesTheLastFrame) {
