@@ -72,7 +72,9 @@ double GameLoop::NextDueTime() const {
     if (pending_ || !world_->PendingTextures().empty()) return kNow;
     double due = wantedBy_;
     if (!scene_) return due;
-    if (scene_->HasUnstarted()) return kNow;
+    // What a routine did, the next frame's Update and steps react to (a fight ends the frame after
+    // its last blow), as they would at once in a loop that never sleeps.
+    if (scene_->HasUnstarted() || routinesResumed_) return kNow;
     if (scene_->UsesFixedSteps())
         due = std::min(due, clock_.time + settings_.fixedStep - fixedAccumulator_ - kStepSlack);
     return std::min(due, scene_->Routines().NextReadyTime());
@@ -87,6 +89,8 @@ void GameLoop::RunFrame(double seconds) {
     clock_.time += seconds;
     frameDelta_ = static_cast<float>(seconds);
     wantedBy_ = std::numeric_limits<double>::infinity();
+    routinesResumed_ = false;
+    std::uint64_t resumesBefore = 0;
     for (const auto& hook : frameStart_)
         Guarded("frame start", hook);
     TextureRequest::CompletePending();
@@ -110,6 +114,7 @@ void GameLoop::RunFrame(double seconds) {
         scene_->Update();
 
         clock_.phase = FramePhase::Routines;
+        resumesBefore = scene_->Routines().Resumes();
         scene_->Routines().ResumeTimed();
     }
 
@@ -119,6 +124,7 @@ void GameLoop::RunFrame(double seconds) {
     if (scene_) {
         clock_.phase = FramePhase::EndOfFrame;
         scene_->Routines().ResumeEndOfFrame();
+        routinesResumed_ = scene_->Routines().Resumes() != resumesBefore;
     }
 
     clock_.phase = FramePhase::Idle;

@@ -62,7 +62,8 @@ public:
     std::uint64_t FixedStepCount() const { return fixedSteps_; }
 
     // When the next frame has work, on the frame clock: at once (the clock's time or earlier) for a
-    // scene switch, a picture, a Start or a routine that looks every frame; else the next fixed step
+    // scene switch, a picture, a Start, a routine that looks every frame, or after a frame in which
+    // routines ran; else the next fixed step
     // of a scene that uses them, the earliest timed routine or what the last frame asked for
     // (WantFrameWithin); infinity when nothing is due. A window sleeps until then, or until input.
     double NextDueTime() const;
@@ -94,7 +95,8 @@ private:
     double fixedAccumulator_ = 0;
     float frameDelta_ = 0;
     std::uint64_t fixedSteps_ = 0;
-    double wantedBy_ = 0;  // the earliest WantFrameWithin of the last frame, on the frame clock
+    double wantedBy_ = 0;           // the earliest WantFrameWithin of the last frame, on the frame clock
+    bool routinesResumed_ = false;  // in the last frame
     std::unique_ptr<Scene> scene_;
     std::optional<int> pending_;
     Control* selected_ = nullptr;

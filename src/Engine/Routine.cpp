@@ -177,6 +177,7 @@ void RoutineScheduler::EndOfFramePass() {
 void RoutineScheduler::Resume(detail::RoutineState& state) {
     detail::RoutinePromise& promise = state.coro.promise();
     promise.wait = detail::WaitKind::None;
+    ++resumes_;
     state.running = true;
     state.coro.resume();
     state.running = false;

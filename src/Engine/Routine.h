@@ -184,6 +184,8 @@ public:
     }
 
     std::size_t Count() const;
+    // How many times a routine of this scheduler was resumed (its start included), ever.
+    std::uint64_t Resumes() const { return resumes_; }
 
     // The earliest frame time at which a pass may have a routine to resume: never later than the
     // truth, and minus infinity when the next frame may (a wait for a frame, its end, or a
@@ -205,6 +207,7 @@ private:
     const FrameClock& clock_;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     int passDepth_ = 0;
+    std::uint64_t resumes_ = 0;
     // Whether a routine may have ended since the last compaction; most passes end none.
     bool ended_ = false;
     // Whether a routine may be waiting for the end of a frame.

@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -85,6 +86,8 @@ struct WindowHost::Impl {
     int lastSceneNumber = -1;
     std::clock_t sceneCpu = 0;  // the process's processor time when the scene came
     void NoteSceneShown(const engine::Scene* next);
+    Uint64 imguiTime = 0;  // of the last ImGui frame begun without the backend
+    void NewPlatformFrame();
 
     explicit Impl(const WindowOptions& o) : options(o) {}
     ~Impl();
@@ -402,6 +405,31 @@ void WindowHost::Impl::Render() {
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
+void WindowHost::Impl::NewPlatformFrame() {
+    if (console.IsOpen()) {
+        ImGui_ImplSDL2_NewFrame();
+        return;
+    }
+    // With the console closed no ImGui window takes the mouse, and the backend's look at it (and at
+    // the mouse capture) is a round trip to the display server at every frame: only the frame's
+    // size and time are needed.
+    ImGuiIO& io = ImGui::GetIO();
+    int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    if (w > 0 && h > 0)
+        io.DisplayFramebufferScale = ImVec2(static_cast<float>(pixelsW) / static_cast<float>(w),
+                                            static_cast<float>(pixelsH) / static_cast<float>(h));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds =
+        imguiTime ? static_cast<double>(now - imguiTime) / static_cast<double>(SDL_GetPerformanceFrequency())
+                  : 0;
+    io.DeltaTime = static_cast<float>(std::max(seconds, 1e-4));  // ImGui wants time to pass
+    imguiTime = now;
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
 void WindowHost::Impl::NoteSceneShown(const engine::Scene* next) {
     if (next == lastScene && next) return;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -445,7 +473,7 @@ void WindowHost::Draw(engine::GameLoop& loop) {
     }
 
     ImGui_ImplSDLRenderer_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    d.NewPlatformFrame();
     ImGui::NewFrame();
     d.lastFit.reset();
     try {
@@ -518,6 +546,12 @@ void WindowHost::SavePng(const std::string& path) {
 
 // ---- real-time play ------------------------------------------------------------------------
 
+double FramesUntil(double seconds) {
+    if (!(seconds > kShortestFrame)) return 1;
+    // A due time a hair past a frame's belongs to it: the loop's own comparisons have that slack.
+    return std::ceil(seconds / kShortestFrame - 1e-6);
+}
+
 int RunWindow(engine::GameLoop& loop, const WindowOptions& options) {
     std::unique_ptr<WindowHost> host;
     try {
@@ -544,10 +578,12 @@ int RunWindow(engine::GameLoop& loop, const WindowOptions& options) {
         // (input included: a moving mouse sends far more events than that).
         if (const double spent = since(start); spent < kShortestFrame)
             SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000));
-        // Then the window sleeps until input comes or the loop has something due; NextDueTime is on
-        // the frame clock, which stood at this frame's start.
+        // Then the window sleeps until input comes or the loop has something due (NextDueTime is on
+        // the frame clock, which stood at this frame's start). The frame that wakes keeps to the
+        // 1/60 s grid of a window that never sleeps, so that routines and steps come due on the
+        // frames they always did: a 0.04 s wait still resumes on the third frame.
         const double dueIn = host->WantsFrameSoon() ? 0 : loop.NextDueTime() - loop.Clock().time;
-        host->WaitForInput(dueIn - since(start));
+        host->WaitForInput(FramesUntil(dueIn) * kShortestFrame - since(start));
     }
     return 0;
 }

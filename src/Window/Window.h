@@ -95,6 +95,10 @@ private:
     engine::GameLoop& loop_;
 };
 
+// The whole frames of kShortestFrame, at least one, by whose end `seconds` have passed: the frame of
+// a window that never sleeps on which something due in `seconds` would run (infinite for never).
+double FramesUntil(double seconds);
+
 // Real-time play: opens the window, draws from the loop's render hook and runs frames of real time
 // until the window closes. Returns the process exit code: 2, with a message that points to
 // `gloomhold play --headless`, when there is no display.

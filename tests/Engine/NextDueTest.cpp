@@ -130,7 +130,8 @@ TEST_F(NextDueTest, ATimedRoutineIsDueWhenItsWaitEnds) {
     fixture.Frames(1);
     EXPECT_NEAR(fixture.loop->NextDueTime(), waitEnds, 1e-6);
     fixture.loop->RunFrame(waitEnds - fixture.loop->Clock().time);
-    // Resumed and ended: nothing is waiting any more.
+    // Resumed and ended: the frame after it may react to what it did, then nothing is due.
+    EXPECT_EQ(fixture.loop->NextDueTime(), kNow);
     fixture.Frames(1);
     EXPECT_EQ(fixture.loop->NextDueTime(), kNever);
 }

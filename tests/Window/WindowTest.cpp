@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "Engine/Errors.h"
@@ -286,6 +287,17 @@ TEST_F(WindowTest, ClicksOnTheOpenConsoleDoNotReachTheScene) {
 }
 
 // ---- drawing only what changed ---------------------------------------------------------------
+
+TEST(WindowFrames, SomethingDueWakesTheFrameOfTheSixtiethGridThatWouldRunIt) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double seconds, frames;
+    };
+    for (const Case& c : {Case{-kInf, 1}, Case{0, 1}, Case{1.0 / 60, 1}, Case{0.02, 2}, Case{0.04, 3},
+                          Case{0.05, 3}, Case{0.05 + 1e-9, 3}, Case{0.051, 4}, Case{kInf, kInf}}) {
+        EXPECT_EQ(window::FramesUntil(c.seconds), c.frames) << c.seconds;
+    }
+}
 
 TEST_F(WindowTest, AFrameThatLooksAsTheLastOneIsNotPresented) {
     window::WindowHost host(Options());
