@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "Engine/CanvasGeometry.h"
@@ -357,13 +359,20 @@ bool WindowHost::Shown() const {
 
 void WindowHost::WaitForInput(double seconds) {
     if (!(seconds > 0)) return;
-    // Whole milliseconds, rounded up: a wake a hair early would find nothing due and sleep again.
-    const double ms = std::ceil(seconds * 1000);
-    if (ms >= static_cast<double>(std::numeric_limits<int>::max())) {
+    if (std::isinf(seconds)) {
         SDL_WaitEvent(nullptr);
-    } else {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+        return;
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    // SDL waits in whole milliseconds; the rest is slept exactly, or the frames that wake on the
+    // grid would each come up to a millisecond late and a fight would slow by a few percent.
+    const double wholeMs = std::floor(seconds * 1000);
+    if (wholeMs >= 1) {
+        const int ms =
+            static_cast<int>(std::min(wholeMs, static_cast<double>(std::numeric_limits<int>::max())));
+        if (SDL_WaitEventTimeout(nullptr, ms)) return;
+    }
+    std::this_thread::sleep_until(deadline);
 }
 
 // ---- drawing -------------------------------------------------------------------------------
