@@ -132,6 +132,22 @@ bool GameLoop::Press(Button& button) {
     return true;
 }
 
+std::string GameLoop::RunningCallback() const {
+    if (pressing_) return "press " + pressing_->Name();
+    if (scene_) {
+        if (std::string behaviour = scene_->RunningCallback(); !behaviour.empty()) return behaviour;
+    }
+    switch (clock_.phase) {
+        case FramePhase::Routines:
+        case FramePhase::EndOfFrame:
+            return "routine";
+        case FramePhase::Render:
+            return "render";
+        default:
+            return {};
+    }
+}
+
 void GameLoop::Forget(const Control* control) {
     if (selected_ == control) selected_ = nullptr;
     if (pressing_ == control) pressing_ = nullptr;

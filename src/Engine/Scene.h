@@ -65,9 +65,15 @@ public:
     }
     void FixedUpdate();
     void Update();
+    // The behaviour callback running now, named as the loop reports its failure
+    // ("FightReadiness.FixedUpdate"); empty between callbacks. Work that fails after its callback
+    // returned (a save's write) is told under it.
+    std::string RunningCallback() const;
 
 private:
     void StartUnstarted();
+    // One callback of `b` under the engine's guard, known as the running one while it runs.
+    void Run(Behaviour& b, const char* callback, void (Behaviour::*member)());
 
     int number_;
     std::string name_;
@@ -82,6 +88,8 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     // Whether a behaviour may not have started yet: every frame asks, few frames have one.
     bool unstarted_ = false;
+    const Behaviour* running_ = nullptr;
+    const char* runningCallback_ = nullptr;  // ".Start", ".FixedUpdate" or ".Update"
     RoutineScheduler routines_;
 };
 
