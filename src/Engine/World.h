@@ -29,6 +29,7 @@ class FileLayer;
 class MemoryFolder;
 class Services;
 class ServicesScope;
+class WriteBehind;
 }  // namespace platform
 
 namespace engine {
@@ -73,6 +74,10 @@ struct WorldOptions {
     bool dataInMemory = false;
     // Another file layer for the world's files (a test's failing disk); the caller keeps it alive.
     platform::FileLayer* files = nullptr;
+    // Saves reach the disk on a writer thread of the world's own (Writer()), in the order they were
+    // made, so a slow disk never holds up a frame: real-time play in a window. Off, each save is on
+    // disk before the call that made it returns. Not with dataInMemory, whose folder one thread uses.
+    bool writeBehind = false;
 
     // The caches the world may keep. The game keeps all but the layouts; the simulator, which opens
     // screens thousands of times an hour, keeps those too; a test that is about building asks for
@@ -136,6 +141,13 @@ public:
     SceneRecycler& Recycler() { return *recycler_; }
     CallbackErrors& Errors() { return errors_; }
     const CallbackErrors& Errors() const { return errors_; }
+    // The thread that writes the world's saves, under WorldOptions::writeBehind; nullptr otherwise.
+    platform::WriteBehind* Writer() { return writer_.get(); }
+    // Reports each write the writer failed as a callback error (Errors.h), under the name of the
+    // callback that saved. The world's loop does it at the start of every frame.
+    void ReportFailedWrites();
+    // Waits until every save made is written, then reports the failures.
+    void FinishWrites();
     std::vector<LogCapture*>& LogCaptures() { return captures_; }
     std::vector<std::shared_ptr<TextureRequest>>& PendingTextures() { return textures_; }
 
@@ -165,6 +177,7 @@ private:
     std::unique_ptr<platform::MemoryFolder> memory_;
     std::unique_ptr<platform::Services> platform_;
     std::unique_ptr<platform::ServicesScope> installed_;
+    std::unique_ptr<platform::WriteBehind> writer_;
     std::unique_ptr<RandomStreams> streams_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<FolderChoice> paths_;
