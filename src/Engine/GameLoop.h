@@ -92,6 +92,7 @@ private:
     std::optional<int> pending_;
     Control* selected_ = nullptr;
     Button* pressing_ = nullptr;
+    const std::string* pressName_ = nullptr;  // "press NAME" of the press running, kept by Press
     SceneLeft left_;
     std::function<void()> render_;
     std::vector<std::function<void()>> frameStart_;

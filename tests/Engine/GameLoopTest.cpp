@@ -243,16 +243,14 @@ TEST_F(GameLoopTest, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
 // Work that fails after its callback has returned (a save's write, on the writer thread) is told
 // under the name of the callback that started it: the name the loop gives that callback's own failure.
 TEST_F(GameLoopTest, TheRunningCallbackIsNamedAsTheLoopNamesItsFailure) {
-    enum class In { Start, FixedStep, Frame, Press, Routine };
+    enum class In { Start, FixedStep, Frame, Press, PressOfAButtonItRemoves, Routine };
     struct Case {
         const char* name;
         In in;
     };
-    const Case cases[] = {{"First.Start", In::Start},
-                          {"First.FixedUpdate", In::FixedStep},
-                          {"First.Update", In::Frame},
-                          {"press Go", In::Press},
-                          {"routine", In::Routine}};
+    const Case cases[] = {
+        {"First.Start", In::Start}, {"First.FixedUpdate", In::FixedStep},      {"First.Update", In::Frame},
+        {"press Go", In::Press},    {"press Go", In::PressOfAButtonItRemoves}, {"routine", In::Routine}};
     fixture.AddScene(4, Json::parse(R"({"behaviours": [{"type": "First"}],
         "controls": [{"name": "Go", "kind": "button"}]})"));
     for (const Case& c : cases) {
@@ -277,7 +275,8 @@ TEST_F(GameLoopTest, TheRunningCallbackIsNamedAsTheLoopNamesItsFailure) {
             engine::GameLoop& loop = fixture.Start(4);
             auto* go = loop.CurrentScene()->Root().FindAs<engine::Button>("Go");
             go->AddPressHandler([&] {
-                if (c.in == In::Press) act();
+                if (c.in == In::PressOfAButtonItRemoves) loop.Forget(go);  // a list rebuilt under it
+                if (c.in == In::Press || c.in == In::PressOfAButtonItRemoves) act();
             });
             fixture.Frames(1, 50);
             loop.Press(*go);
