@@ -3,10 +3,11 @@
 // file layer (the platform's services), scene catalog, the layouts it keeps and the controls of the
 // scenes it left, the game loop it runs and makes scenes for, the state of every static record
 // (built on first use, by a type-indexed table), the errors its callbacks caught, its log captures and
-// texture requests, and the caches it is allowed to keep. Making a World puts it in place on the
-// calling thread (over the one there, if any); destroying it destroys all of that and puts the one
-// before back. Hosts, test fixtures, benches, fuzz harnesses and every simulated hero make one, and
-// the static records keep the names the game uses by reaching it through World::Current().
+// texture requests, the caches it is allowed to keep, and in real-time play the thread that writes
+// its saves. Making a World puts it in place on the calling thread (over the one there, if any);
+// destroying it waits for its saves, destroys all of that and puts the one before back. Hosts, test
+// fixtures, benches, fuzz harnesses and every simulated hero make one, and the static records keep
+// the names the game uses by reaching it through World::Current().
 //
 // What stays thread_local outside a world, and why:
 //   World::tCurrent (here) and platform::Services (Platform/Services.h): where a thread's code finds
