@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,13 @@ class BenchWorld {
 public:
     // `name` keeps the temp folders of different benches apart; `cacheLayouts` as the simulator's
     // host keeps its layouts; `logFile` false as the simulator's host writes none.
-    BenchWorld(const std::string& name, int scene, bool cacheLayouts = false, bool logFile = true) {
+    BenchWorld(const std::string& name, int scene, bool cacheLayouts = false, bool logFile = true)
+        : BenchWorld(name, scene, [&](host::HostOptions& options) {
+              options.cacheLayouts = cacheLayouts;
+              options.logFile = logFile;
+          }) {}
+    // The same with the host's options as `adjust` leaves them (a slow disk, saves written behind).
+    BenchWorld(const std::string& name, int scene, const std::function<void(host::HostOptions&)>& adjust) {
         std::string pattern = "/tmp/gloomhold-bench-" + name + "-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp folder");
         folder_ = pattern;
@@ -36,8 +43,7 @@ public:
         options.seed = 3;
         options.scene = scene;
         options.virtualClock = true;
-        options.cacheLayouts = cacheLayouts;
-        options.logFile = logFile;
+        adjust(options);
         host_ = std::make_unique<host::GameHost>(options);
 
         GlobalData::SaveIndex() = 1;
@@ -53,6 +59,7 @@ public:
 
     void Frame() { Loop().RunFrame(1.0 / 60); }
     engine::GameLoop& Loop() { return host_->Loop(); }
+    host::GameHost& Host() { return *host_; }
 
 private:
     std::string folder_;

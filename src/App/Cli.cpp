@@ -122,6 +122,8 @@ int Play(const CommonOptions& common, const PlayOptions& play) {
     if (play.script) throw std::runtime_error("--script runs with --headless or --screenshot");
     HostOptions options = MakeHostOptions(common, play);
     options.maxFrameTime = 1.0 / 3;
+    // Real time: a save's fsync must not hold up the frame it was made in.
+    options.writeBehind = true;
     GameHost host(options);
     Console console(host.Loop(), play.fps);
     return window::PlayInWindow(host.Loop(), console);

@@ -142,7 +142,9 @@ bool GameLoop::Press(Button& button) {
     const std::shared_ptr<const void> kept = scene_ ? scene_->KeptAlive() : nullptr;
     // Presses nest when a handler presses another button; the outer one is pressing again after.
     Button* const outer = pressing_;
+    const std::string* const outerName = pressName_;
     pressing_ = &button;
+    pressName_ = &where;
     for (const auto& handler : handlers) {
         try {
             handler();
@@ -152,7 +154,25 @@ bool GameLoop::Press(Button& button) {
         }
     }
     pressing_ = outer;
+    pressName_ = outerName;
     return true;
+}
+
+std::string GameLoop::RunningCallback() const {
+    // By the name the press began with: its handler may have removed the button.
+    if (pressName_) return *pressName_;
+    if (scene_) {
+        if (std::string behaviour = scene_->RunningCallback(); !behaviour.empty()) return behaviour;
+    }
+    switch (clock_.phase) {
+        case FramePhase::Routines:
+        case FramePhase::EndOfFrame:
+            return "routine";
+        case FramePhase::Render:
+            return "render";
+        default:
+            return {};
+    }
 }
 
 void GameLoop::Forget(const Control* control) {

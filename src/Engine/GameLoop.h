@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Engine/Routine.h"
@@ -80,6 +81,9 @@ public:
     Control* Selected() const { return selected_; }
     // The button whose handlers are running, during a press; nullptr otherwise.
     Button* Pressing() const { return pressing_; }
+    // The callback running now, named as the loop reports its failure: "press NAME", a behaviour's
+    // "Type.FixedUpdate" (and .Start, .Update), "routine", "render"; empty between callbacks.
+    std::string RunningCallback() const;
     // A control going away: the selection and the running press must not point at it.
     void Forget(const Control* control);
 
@@ -101,6 +105,7 @@ private:
     std::optional<int> pending_;
     Control* selected_ = nullptr;
     Button* pressing_ = nullptr;
+    const std::string* pressName_ = nullptr;  // "press NAME" of the press running, kept by Press
     SceneLeft left_;
     std::function<void()> render_;
     std::vector<std::function<void()>> frameStart_;

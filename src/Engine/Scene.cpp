@@ -70,18 +70,32 @@ void Scene::StartUnstarted() {
         Behaviour& b = *behaviours_[i];
         if (b.started_) continue;
         b.started_ = true;
-        Guarded([&] { return b.Type().name + ".Start"; }, [&] { b.Start(); });
+        Run(b, ".Start", &Behaviour::Start);
     }
 }
 
 void Scene::FixedUpdate() {
     for (auto& b : behaviours_)
-        Guarded([&] { return b->Type().name + ".FixedUpdate"; }, [&] { b->FixedUpdate(); });
+        Run(*b, ".FixedUpdate", &Behaviour::FixedUpdate);
 }
 
 void Scene::Update() {
     for (auto& b : behaviours_)
-        Guarded([&] { return b->Type().name + ".Update"; }, [&] { b->Update(); });
+        Run(*b, ".Update", &Behaviour::Update);
+}
+
+void Scene::Run(Behaviour& b, const char* callback, void (Behaviour::*member)()) {
+    const Behaviour* const outer = running_;
+    const char* const outerCallback = runningCallback_;
+    running_ = &b;
+    runningCallback_ = callback;
+    Guarded([this] { return RunningCallback(); }, [&] { (b.*member)(); });
+    running_ = outer;
+    runningCallback_ = outerCallback;
+}
+
+std::string Scene::RunningCallback() const {
+    return running_ ? running_->Type().name + runningCallback_ : std::string();
 }
 
 }  // namespace engine

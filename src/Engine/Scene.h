@@ -65,6 +65,10 @@ public:
     }
     void FixedUpdate();
     void Update();
+    // The behaviour callback running now, named as the loop reports its failure
+    // ("FightReadiness.FixedUpdate"); empty between callbacks. Work that fails after its callback
+    // returned (a save's write) is told under it.
+    std::string RunningCallback() const;
 
     // Whether a behaviour has a Start still to run, or a FixedUpdate of its own (frames must then
     // come for the fixed steps).
@@ -73,6 +77,8 @@ public:
 
 private:
     void StartUnstarted();
+    // One callback of `b` under the engine's guard, known as the running one while it runs.
+    void Run(Behaviour& b, const char* callback, void (Behaviour::*member)());
 
     int number_;
     std::string name_;
@@ -88,6 +94,8 @@ private:
     // Whether a behaviour may not have started yet: every frame asks, few frames have one.
     bool unstarted_ = false;
     int fixedSteppers_ = 0;
+    const Behaviour* running_ = nullptr;
+    const char* runningCallback_ = nullptr;  // ".Start", ".FixedUpdate" or ".Update"
     RoutineScheduler routines_;
 };
 

@@ -17,6 +17,7 @@
 #include "Engine/Texture.h"
 #include "Platform/MemoryFolder.h"
 #include "Platform/Services.h"
+#include "Platform/WriteBehind.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ World::World(WorldOptions options) : options_(std::move(options)), previous_(tCu
             throw std::invalid_argument("a data folder held in memory needs an absolute path");
         memory_ = std::make_unique<platform::MemoryFolder>(*options_.dataFolder);
     }
+    if (options_.dataInMemory && options_.writeBehind)
+        throw std::invalid_argument("a data folder held in memory is written on the world's own thread only");
     platform_ = std::make_unique<platform::Services>();
     platform_->files = memory_ ? memory_.get() : options_.files;
     streams_ = std::make_unique<RandomStreams>();
@@ -46,6 +49,7 @@ World::World(WorldOptions options) : options_(std::move(options)), previous_(tCu
     layouts_ = std::make_unique<LayoutCache>(options_.keepLayouts);
     recycler_ = std::make_unique<SceneRecycler>();
     installed_ = std::make_unique<platform::ServicesScope>(*platform_);
+    if (options_.writeBehind) writer_ = std::make_unique<platform::WriteBehind>();
     tCurrent = this;
 }
 
@@ -54,6 +58,9 @@ World::~World() {
     // may ask for its world (a control tells the game loop it is gone).
     // The loop and the scenes it left go first: a screen ending may still use the records.
     EndLoop();
+    // Its last saves are written, and their failures told, while the records and the log captures
+    // that hear of them are still there.
+    FinishWrites();
     // Records go last built first, and one that a destructor builds again goes too.
     while (!builtOrder_.empty()) {
         const std::size_t index = builtOrder_.back();
@@ -65,6 +72,11 @@ World::~World() {
         if (state) slot.destroy(state);
     }
     states_.clear();
+    // A record's destructor may have saved too; the writer goes before the file layer it writes through.
+    if (writer_) {
+        FinishWrites();
+        writer_.reset();
+    }
     textures_.clear();
     recycler_.reset();
     layouts_.reset();
@@ -94,12 +106,27 @@ GameLoop& World::StartLoop(const LoopSettings& settings, LayoutSource source) {
     if (options_.reuseControls)
         left = [this](std::unique_ptr<Scene> scene) { recycler_->Keep(std::move(scene)); };
     loop_ = std::make_unique<GameLoop>(std::move(make), settings, std::move(left));
+    // A save's write that failed after its callback returned is told at the next frame, as the
+    // callback's own failure would have been.
+    if (writer_) loop_->AddFrameStartHook([this] { ReportFailedWrites(); });
     return *loop_;
 }
 
 void World::EndLoop() {
     loop_.reset();
     if (recycler_) recycler_->Clear();
+}
+
+void World::ReportFailedWrites() {
+    if (!writer_ || !writer_->HasFailures()) return;
+    for (const platform::WriteBehind::Failure& failure : writer_->TakeFailures())
+        ReportCallbackError(failure.where, failure.error);
+}
+
+void World::FinishWrites() {
+    if (!writer_) return;
+    writer_->WaitForAll();
+    ReportFailedWrites();
 }
 
 std::unique_ptr<Scene> World::MakeScene(const CompiledLayout& layout, const FrameClock& clock) {

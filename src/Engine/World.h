@@ -3,10 +3,11 @@
 // file layer (the platform's services), scene catalog, the layouts it keeps and the controls of the
 // scenes it left, the game loop it runs and makes scenes for, the state of every static record
 // (built on first use, by a type-indexed table), the errors its callbacks caught, its log captures and
-// texture requests, and the caches it is allowed to keep. Making a World puts it in place on the
-// calling thread (over the one there, if any); destroying it destroys all of that and puts the one
-// before back. Hosts, test fixtures, benches, fuzz harnesses and every simulated hero make one, and
-// the static records keep the names the game uses by reaching it through World::Current().
+// texture requests, the caches it is allowed to keep, and in real-time play the thread that writes
+// its saves. Making a World puts it in place on the calling thread (over the one there, if any);
+// destroying it waits for its saves, destroys all of that and puts the one before back. Hosts, test
+// fixtures, benches, fuzz harnesses and every simulated hero make one, and the static records keep
+// the names the game uses by reaching it through World::Current().
 //
 // What stays thread_local outside a world, and why:
 //   World::tCurrent (here) and platform::Services (Platform/Services.h): where a thread's code finds
@@ -29,6 +30,7 @@ class FileLayer;
 class MemoryFolder;
 class Services;
 class ServicesScope;
+class WriteBehind;
 }  // namespace platform
 
 namespace engine {
@@ -73,6 +75,10 @@ struct WorldOptions {
     bool dataInMemory = false;
     // Another file layer for the world's files (a test's failing disk); the caller keeps it alive.
     platform::FileLayer* files = nullptr;
+    // Saves reach the disk on a writer thread of the world's own (Writer()), in the order they were
+    // made, so a slow disk never holds up a frame: real-time play in a window. Off, each save is on
+    // disk before the call that made it returns. Not with dataInMemory, whose folder one thread uses.
+    bool writeBehind = false;
 
     // The caches the world may keep. The game keeps all but the layouts; the simulator, which opens
     // screens thousands of times an hour, keeps those too; a test that is about building asks for
@@ -136,6 +142,13 @@ public:
     SceneRecycler& Recycler() { return *recycler_; }
     CallbackErrors& Errors() { return errors_; }
     const CallbackErrors& Errors() const { return errors_; }
+    // The thread that writes the world's saves, under WorldOptions::writeBehind; nullptr otherwise.
+    platform::WriteBehind* Writer() { return writer_.get(); }
+    // Reports each write the writer failed as a callback error (Errors.h), under the name of the
+    // callback that saved. The world's loop does it at the start of every frame.
+    void ReportFailedWrites();
+    // Waits until every save made is written, then reports the failures.
+    void FinishWrites();
     std::vector<LogCapture*>& LogCaptures() { return captures_; }
     std::vector<std::shared_ptr<TextureRequest>>& PendingTextures() { return textures_; }
 
@@ -165,6 +178,7 @@ private:
     std::unique_ptr<platform::MemoryFolder> memory_;
     std::unique_ptr<platform::Services> platform_;
     std::unique_ptr<platform::ServicesScope> installed_;
+    std::unique_ptr<platform::WriteBehind> writer_;
     std::unique_ptr<RandomStreams> streams_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<FolderChoice> paths_;

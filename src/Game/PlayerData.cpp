@@ -246,7 +246,9 @@ void PlayerData::LoadPlayerData(int saveIndex) {
     s.hero.playerName = "玩家";
     s.source = State::Hero::Made;
     try {
-        SavePlayerData();
+        // On disk before going on, in any world: the hero is read back from the file at once, and a
+        // slot that cannot be written is the load's failure (the save-slot screen says so).
+        PlayerSaveData::SaveDataToStorage(s.hero, SlotStore::WriteWhen::BeforeReturning);
     } catch (...) {
         // The load failed: the new hero was never in the slot, so it is not a hero to save later.
         s.source = State::Hero::None;

@@ -59,6 +59,8 @@ engine::WorldOptions WorldOf(const HostOptions& options) {
     world.dataInMemory = options.dataInMemory;
     world.keepLayouts = options.cacheLayouts;
     world.reuseControls = options.reuseControls;
+    world.writeBehind = options.writeBehind;
+    world.files = options.files;
     return world;
 }
 
@@ -120,9 +122,11 @@ GameHost::GameHost(const HostOptions& options) : world_((RegisterEverything(), W
 }
 
 // The loop, its scene and the controls kept go while the data folder is still locked: a screen ending
-// may still save.
+// may still save. Then every save made is written (the window's close, Ctrl-C and the end of a script
+// all come here) before the lock lets another game in.
 GameHost::~GameHost() {
     world_.EndLoop();
+    world_.FinishWrites();
 }
 
 }  // namespace host

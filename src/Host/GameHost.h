@@ -16,6 +16,7 @@ class SceneCatalog;
 }  // namespace engine
 
 namespace platform {
+class FileLayer;
 class FolderLock;
 }  // namespace platform
 
@@ -42,6 +43,13 @@ struct HostOptions {
     // A screen opened again changes the controls of its last opening instead of making new ones, as
     // the game does; off, every opening builds them afresh (tests about building).
     bool reuseControls = true;
+    // Saves reach the disk on a writer thread of the world's (engine::WorldOptions::writeBehind), so
+    // a slow disk never drops a frame: real-time play in a window. Headless runs, screenshots,
+    // tools and the simulator write each save before the call that made it returns.
+    bool writeBehind = false;
+    // Another file layer for the world's files (a test's slow or failing disk); the caller keeps it
+    // alive for the host's life.
+    platform::FileLayer* files = nullptr;
 };
 
 class GameHost {
@@ -58,7 +66,8 @@ public:
     const engine::SceneCatalog& Catalog() const { return world_.Catalog(); }
 
 private:
-    // Declared first, so it ends last, with the loop it owns.
+    // Declared first, so it ends last, with the loop it owns. The destructor ends the loop and waits
+    // for the world's writer first, while the folder is still locked.
     engine::World world_;
     std::unique_ptr<platform::FolderLock> lock_;  // held for the host's whole life
     engine::GameLoop* loop_ = nullptr;            // the world's

@@ -32,7 +32,7 @@ void PlayerSaveData::EquipmentSlot::RemoveItem(const std::shared_ptr<Equipment>&
 
 // ---- storage -------------------------------------------------------------------------------
 
-void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
+void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData, SlotStore::WriteWhen when) {
     const std::string path = GetSavePath(SlotStore::SlotInPlay());
     std::string text;
     try {
@@ -42,7 +42,7 @@ void PlayerSaveData::SaveDataToStorage(const PlayerData& playerData) {
     } catch (const engine::DataError& e) {
         throw engine::DataError(path + ": cannot write the save document: " + e.what());
     }
-    SlotStore::Write(path, std::move(text));
+    SlotStore::Write(path, std::move(text), when);
 }
 
 std::optional<PlayerSaveData::PlayerData> PlayerSaveData::LoadDataFromStorage() {
@@ -54,7 +54,7 @@ std::optional<PlayerSaveData::PlayerData> PlayerSaveData::LoadDataFromStorage() 
 
 std::string PlayerSaveData::GetSaveTime(int saveIndex) {
     const std::string path = GetSavePath(saveIndex);
-    if (!platform::FileExists(path)) return "1900-01-01 00:00:00";
+    if (!SlotStore::HasFile(path)) return "1900-01-01 00:00:00";
     return platform::LastWriteTime(path).ToDisplayText();
 }
 

@@ -104,7 +104,10 @@ public:
 
     // Serialises, encrypts and writes the slot's file atomically; the previous file is kept as
     // "<file>.bak". Throws DataError naming the file and the reason; the old file is then untouched.
-    static void SaveDataToStorage(const PlayerData& playerData);
+    // In a world that writes behind, the durable write itself happens after the call unless `when`
+    // asks for it before (SlotStore::WriteWhen), and its failure is told at the next frame.
+    static void SaveDataToStorage(const PlayerData& playerData,
+                                  SlotStore::WriteWhen when = SlotStore::WriteWhen::AsTheWorldWrites);
     // Nothing when the slot has no file. Throws DataError naming the file and the reason when it
     // cannot be read, decrypted or parsed; the file is never written by a load.
     static std::optional<PlayerData> LoadDataFromStorage();

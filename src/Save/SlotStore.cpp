@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "Engine/Folders.h"
+#include "Engine/GameLoop.h"
 #include "Engine/Log.h"
 #include "Engine/Settings.h"
 #include "Engine/Text.h"
 #include "Engine/World.h"
 #include "Platform/FileLayer.h"
 #include "Platform/Files.h"
+#include "Platform/WriteBehind.h"
 
 namespace GlobalClass {
 
@@ -80,6 +84,34 @@ private:
     std::shared_ptr<KeptCipher> kept_;
     Bytes* last_;
 };
+
+// The durable write of a slot file, its failure told as the store tells one.
+template <class Bytes>
+void DurableWrite(const std::string& path, Bytes&& bytes, const platform::WriteOptions& options) {
+    try {
+        platform::WriteFileAtomically(path, std::forward<Bytes>(bytes), options);
+    } catch (const platform::FileError& e) {
+        throw engine::DataError(e.what());
+    }
+}
+
+// Where a save's write that fails on the writer thread is told to have failed: the callback that
+// saved, as the engine would have named it had the write failed in it.
+std::string WhereOfSave() {
+    const engine::GameLoop* loop = engine::GameLoop::Current();
+    std::string where = loop ? loop->RunningCallback() : std::string();
+    return where.empty() ? std::string("save") : where;
+}
+
+// The writes of a slot file are queued under its name; its backup is written with it.
+void WaitForWritesOf(const std::string& path) {
+    platform::WriteBehind* writer = engine::World::Current().Writer();
+    if (!writer) return;
+    constexpr std::string_view kBackup = ".bak";
+    std::string_view file = path;
+    if (file.ends_with(kBackup)) file.remove_suffix(kBackup.size());
+    writer->WaitFor(std::string(file));
+}
 
 std::string SettingsName(const engine::Settings& settings) {
     return settings.Path().empty() ? std::string("the settings in use") : settings.Path();
@@ -151,6 +183,8 @@ std::string SlotStore::SlotFile(int slot) {
 }
 
 std::vector<std::string> SlotStore::SaveFilesInDataFolder() {
+    // A slot's first save is no file in the folder until it is written.
+    if (platform::WriteBehind* writer = engine::World::Current().Writer()) writer->WaitForAll();
     std::vector<std::string> names = platform::FileNamesIn(engine::Folders::Data());
     std::erase_if(names, [](const std::string& name) { return !IsSaveFileName(name); });
     return names;
@@ -158,7 +192,7 @@ std::vector<std::string> SlotStore::SaveFilesInDataFolder() {
 
 // ---- writing -------------------------------------------------------------------------------
 
-void SlotStore::Write(const std::string& path, std::string&& text) {
+void SlotStore::Write(const std::string& path, std::string&& text, WriteWhen when) {
     // A file the reader would refuse must not take the place of one it reads.
     if (text.size() + 16 > kMaxFileBytes)
         throw engine::DataError(engine::Format(
@@ -167,17 +201,30 @@ void SlotStore::Write(const std::string& path, std::string&& text) {
     // Taken (and made, when missing) now: the key must be stored before a file needs it.
     const Cipher cipher = CipherForWriting();
     State& s = S();
-    auto bytes = std::make_shared<SealedText>(std::move(text), cipher, s.Kept(path), &s.lastEncryption);
     platform::WriteOptions options;
     options.backupPath = path + ".bak";
     options.mode = 0600;
     // One game process writes a data folder (the folder lock), so a temp file of this slot is a
     // crash's leftover.
     options.removeLeftTemps = true;
-    try {
-        platform::WriteFileAtomically(path, std::move(bytes), options);
-    } catch (const platform::FileError& e) {
-        throw engine::DataError(e.what());
+
+    platform::WriteBehind* writer = engine::World::Current().Writer();
+    if (!writer) {
+        auto bytes = std::make_shared<SealedText>(std::move(text), cipher, s.Kept(path), &s.lastEncryption);
+        DurableWrite(path, std::move(bytes), options);
+        return;
+    }
+    // Sealed here, where the kept text lives. The writer gets a copy of its own: the next encryption
+    // of this file overwrites the kept cipher text in place, maybe while the writer still writes it.
+    s.lastEncryption = Seal(std::move(text), cipher, s.Kept(path));
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(*s.lastEncryption);
+    auto write = [path, bytes = std::move(bytes), options] {
+        DurableWrite(path, std::span<const std::uint8_t>(*bytes), options);
+    };
+    if (when == WriteWhen::BeforeReturning) {
+        writer->WriteNow(path, std::move(write));
+    } else {
+        writer->Queue(path, std::move(write), WhereOfSave());
     }
 }
 
@@ -199,12 +246,18 @@ std::shared_ptr<const std::vector<std::uint8_t>> SlotStore::Encrypt(std::string_
 
 // ---- reading -------------------------------------------------------------------------------
 
+bool SlotStore::HasFile(const std::string& path) {
+    WaitForWritesOf(path);
+    return platform::FileExists(path);
+}
+
 std::shared_ptr<const PaddedText> SlotStore::ReadIfThere(const std::string& path) {
-    if (!platform::FileExists(path)) return nullptr;
+    if (!HasFile(path)) return nullptr;
     return Read(path);
 }
 
 std::shared_ptr<const PaddedText> SlotStore::Read(const std::string& path) {
+    WaitForWritesOf(path);
     // Checked before reading: a file far beyond any hero's would otherwise be taken into memory
     // several times over (its bytes, its text, the parser's buffers).
     if (const auto size = platform::FileSize(path); size && *size > kMaxFileBytes) {

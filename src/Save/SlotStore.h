@@ -15,6 +15,8 @@
 //   - deferred: the bytes are handed to the file layer as the way to make them; the system's layer
 //     makes them at once, a folder held in memory (WorldOptions::dataInMemory) only when something
 //     first reads the file, and never for a save the next one replaces unread.
+// In real-time play (WorldOptions::writeBehind) the bytes are made at once, on the thread that saves,
+// and the world's writer thread takes the durable write off it, so a slow disk never holds a frame.
 //
 // The last bytes it made and the last text it decrypted stay with it, for the cipher's record to show
 // on the console (DataEncryption); the saves and loads take their own results as they are returned.
@@ -62,16 +64,29 @@ public:
     // "<data folder>/playerdata_<slot>.sav"; every file of a slot is named here, so no other
     // number can name one ("playerdata_-1.sav").
     static std::string SlotFile(int slot);
-    // Every slot file and slot backup in the data folder ("playerdata_N.sav", "….bak"), by name.
+    // Every slot file and slot backup in the data folder ("playerdata_N.sav", "….bak"), by name, once
+    // every save made is written.
     static std::vector<std::string> SaveFilesInDataFolder();
 
     // ---- writing -----------------------------------------------------------------------------
 
+    // When a write's file is on disk.
+    enum class WriteWhen {
+        // Before Write returns; in a world that writes behind (WorldOptions::writeBehind), later, on
+        // the world's writer thread, in the order of the saves, and a failure of the durable write
+        // is told at the next frame under the callback that saved ("press SellButton: …").
+        AsTheWorldWrites,
+        // Before Write returns, whatever the world, its failure thrown: for a caller that needs the
+        // file at once (a new hero is read back from its slot).
+        BeforeReturning,
+    };
     // Encrypts `text` and replaces the file at `path` with it atomically, the previous file kept as
     // "<path>.bak" (both mode 0600); the text is taken over, for the next write of that file. Throws
     // DataError naming the file and the reason, the old file then untouched, and SaveKeyMissing as
-    // MakeMissingKeys does.
-    static void Write(const std::string& path, std::string&& text);
+    // MakeMissingKeys does. The text, its size and the key are checked, and the bytes made, before
+    // Write returns either way.
+    static void Write(const std::string& path, std::string&& text,
+                      WriteWhen when = WriteWhen::AsTheWorldWrites);
     // The bytes a write of `text` to `path` puts in the file, made now (the kept text of the file
     // taken and replaced as a write takes and replaces it).
     static std::shared_ptr<const std::vector<std::uint8_t>> Encrypt(const std::string& path,
@@ -80,6 +95,11 @@ public:
     static std::shared_ptr<const std::vector<std::uint8_t>> Encrypt(std::string_view text);
 
     // ---- reading -----------------------------------------------------------------------------
+    // Every read of a slot file (or its backup) first waits for the writes of it still pending, so
+    // it never sees a file older than a save already made, nor one half written.
+
+    // Whether the file is there, once every save made of it is written.
+    static bool HasFile(const std::string& path);
 
     // The decrypted text of the file, or nullptr when there is no file. Throws DataError naming the
     // file and the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").

@@ -7,9 +7,9 @@
 #include "Game/GlobalData.h"
 #include "Game/PlayerData.h"
 #include "Model/SkillData.h"
-#include "Platform/Files.h"
 #include "Save/DataEncryption.h"
 #include "Save/PlayerSaveData.h"
+#include "Save/SlotStore.h"
 
 namespace screens {
 
@@ -27,7 +27,7 @@ void Login::Start() {
 void Login::User_Login(int saveindex) {
     GlobalData::SaveIndex() = saveindex;
     // A slot without a file gets a new hero, which is saved at once: then the failure is a write.
-    const bool existed = platform::FileExists(GlobalClass::PlayerSaveData::SlotFile(saveindex));
+    const bool existed = GlobalClass::SlotStore::HasFile(GlobalClass::PlayerSaveData::SlotFile(saveindex));
     try {
         PlayerData::LoadPlayerData(saveindex);
     } catch (const engine::DataError& e) {

@@ -15,11 +15,17 @@ using enginetest::LoopFixture;
 
 std::vector<std::string> gTrace;
 
+engine::Routine AfterAFrame(std::function<void()> act) {
+    co_await engine::NextFrame();
+    act();
+}
+
 // Records every callback it gets, and lets a test script what it does on fixed steps.
 class Recorder : public engine::Behaviour {
 public:
     static inline std::function<void(Recorder&)> onStart;
     static inline std::function<void(Recorder&, int step)> onFixed;
+    static inline std::function<void(Recorder&)> onUpdate;
 
     void Start() override {
         gTrace.push_back(Type().name + ".Start");
@@ -30,7 +36,10 @@ public:
         gTrace.push_back(Type().name + ".Fixed");
         if (onFixed) onFixed(*this, steps);
     }
-    void Update() override { gTrace.push_back(Type().name + ".Update"); }
+    void Update() override {
+        gTrace.push_back(Type().name + ".Update");
+        if (onUpdate) onUpdate(*this);
+    }
 
     int steps = 0;
 };
@@ -41,6 +50,7 @@ protected:
         gTrace.clear();
         Recorder::onStart = nullptr;
         Recorder::onFixed = nullptr;
+        Recorder::onUpdate = nullptr;
         fixture.behaviours.Add<Recorder>("First");
         fixture.behaviours.Add<Recorder>("Second");
         fixture.AddScene(1, Json::parse(R"({"behaviours": [{"type": "First"}, {"type": "Second"}]})"));
@@ -50,6 +60,7 @@ protected:
     void TearDown() override {
         Recorder::onStart = nullptr;
         Recorder::onFixed = nullptr;
+        Recorder::onUpdate = nullptr;
     }
 
     LoopFixture fixture;
@@ -227,6 +238,56 @@ TEST_F(GameLoopTest, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
     EXPECT_EQ(engine::CallbackErrorCount(), errorsBefore + 1);
     EXPECT_TRUE(log.Contains("First.FixedUpdate: monsters.json: entry 3: no life"));
     EXPECT_EQ(gTrace.back(), "Second.Update") << "the other behaviours and the frame still run";
+}
+
+// Work that fails after its callback has returned (a save's write, on the writer thread) is told
+// under the name of the callback that started it: the name the loop gives that callback's own failure.
+TEST_F(GameLoopTest, TheRunningCallbackIsNamedAsTheLoopNamesItsFailure) {
+    enum class In { Start, FixedStep, Frame, Press, PressOfAButtonItRemoves, Routine };
+    struct Case {
+        const char* name;
+        In in;
+    };
+    const Case cases[] = {
+        {"First.Start", In::Start}, {"First.FixedUpdate", In::FixedStep},      {"First.Update", In::Frame},
+        {"press Go", In::Press},    {"press Go", In::PressOfAButtonItRemoves}, {"routine", In::Routine}};
+    fixture.AddScene(4, Json::parse(R"({"behaviours": [{"type": "First"}],
+        "controls": [{"name": "Go", "kind": "button"}]})"));
+    for (const Case& c : cases) {
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fails ? ", failing" : ""));
+            std::string named;
+            const std::function<void()> act = [&] {
+                named = fixture.loop->RunningCallback();
+                if (fails) throw engine::DataError("shop.json: entry 2: no price");
+            };
+            Recorder::onStart = [&](Recorder& r) {
+                if (c.in == In::Start) act();
+                if (c.in == In::Routine) r.StartRoutine(AfterAFrame(act));
+            };
+            Recorder::onFixed = [&](Recorder&, int step) {
+                if (c.in == In::FixedStep && step == 1) act();
+            };
+            Recorder::onUpdate = [&](Recorder&) {
+                if (c.in == In::Frame && named.empty()) act();
+            };
+            engine::LogCapture log;
+            engine::GameLoop& loop = fixture.Start(4);
+            auto* go = loop.CurrentScene()->Root().FindAs<engine::Button>("Go");
+            go->AddPressHandler([&] {
+                if (c.in == In::PressOfAButtonItRemoves) loop.Forget(go);  // a list rebuilt under it
+                if (c.in == In::Press || c.in == In::PressOfAButtonItRemoves) act();
+            });
+            fixture.Frames(1, 50);
+            loop.Press(*go);
+            fixture.Frames(1, 50);
+            EXPECT_EQ(named, c.name);
+            EXPECT_EQ(loop.RunningCallback(), "") << "between frames nothing runs";
+            if (fails) {
+                EXPECT_TRUE(log.Contains(std::string(c.name) + ": shop.json: entry 2: no price"));
+            }
+        }
+    }
 }
 
 }  // namespace
