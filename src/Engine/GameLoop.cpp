@@ -9,6 +9,7 @@
 #include "Engine/Layout.h"
 #include "Engine/Texture.h"
 #include "Engine/World.h"
+#include "Platform/WriteBehind.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ namespace {
 // Fixed steps compare with a little slack, so that frames whose lengths add up to a whole step in
 // exact arithmetic are not cheated of it by rounding.
 constexpr double kStepSlack = 1e-9;
+// How often a window that sleeps looks whether a save still being written has failed.
+constexpr double kLookAtWrites = 0.05;
 }  // namespace
 
 GameLoop::GameLoop(SceneFactory factory, LoopSettings settings, SceneLeft left)
@@ -71,6 +74,12 @@ double GameLoop::NextDueTime() const {
     constexpr double kNow = -std::numeric_limits<double>::infinity();
     if (pending_ || !world_->PendingTextures().empty()) return kNow;
     double due = wantedBy_;
+    // A save being written may fail, and its failure is told on a frame: a window asleep looks
+    // again a little later, and at once when one is there to tell.
+    if (const platform::WriteBehind* writer = world_->Writer()) {
+        if (writer->HasFailures()) return kNow;
+        if (!writer->Idle()) due = std::min(due, clock_.time + kLookAtWrites);
+    }
     if (!scene_) return due;
     // What a routine did, the next frame's Update and steps react to (a fight ends the frame after
     // its last blow), as they would at once in a loop that never sleeps.

@@ -47,6 +47,11 @@ bool WriteBehind::Busy(const std::string& path) const {
     return std::any_of(waiting_.begin(), waiting_.end(), [&](const Entry& e) { return e.path == path; });
 }
 
+bool WriteBehind::Idle() const {
+    std::lock_guard lock(mutex_);
+    return !running_ && waiting_.empty();
+}
+
 void WriteBehind::WaitFor(const std::string& path) {
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] { return !Busy(path); });

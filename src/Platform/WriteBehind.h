@@ -54,6 +54,8 @@ public:
     std::vector<Failure> TakeFailures();
     // Whether a failure is kept: cheap enough to ask every frame.
     bool HasFailures() const { return hasFailures_.load(std::memory_order_acquire); }
+    // Whether no write is waiting or running.
+    bool Idle() const;
 
 private:
     struct Entry {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,6 +162,24 @@ TEST_F(WindowPlayHost, AFailedSaleSaveIsToldAtTheNextFrameWithTheLineAFailureAtO
     EXPECT_EQ(engine::CallbackErrorCount(), errors);
     EXPECT_TRUE(PlayerData::BackpackManager().Empty());
     EXPECT_TRUE(DecryptedSlot(1) == SaveTextOfTheHero()) << "the slot holds another save than the last";
+}
+
+TEST_F(WindowPlayHost, AWindowAsleepLooksAgainWhileASaveIsWrittenAndAtOnceWhenItFailed) {
+    Start(true);
+    HeroWithSwordsOnTheItemScreen(2);
+    Frame();
+    const auto dueIn = [&] { return loop_->NextDueTime() - loop_->Clock().time; };
+    EXPECT_GT(dueIn(), 1) << "nothing on the item screen moves by itself";
+    files_.HoldWrites();
+    files_.FailSyncs({{1, EIO}});
+    SellTheFirstEntry();
+    files_.AwaitHeldWrite();
+    EXPECT_LE(dueIn(), 0.05 + 1e-9) << "a save still being written";
+    files_.LetWritesThrough();
+    host_->World().Writer()->WaitForAll();
+    EXPECT_EQ(loop_->NextDueTime(), -std::numeric_limits<double>::infinity()) << "a failure to tell";
+    Frame();
+    EXPECT_GT(dueIn(), 1) << "told";
 }
 
 TEST_F(WindowPlayHost, QuittingWritesTheLastSaleBeforeTheFolderIsUnlocked) {
