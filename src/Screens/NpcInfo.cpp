@@ -73,9 +73,11 @@ void NpcInfo::MarkTab(const std::string& panelType) {
 }
 
 void NpcInfo::GetCurrentMap(int area) {
-    // Every area the panel offers, unlocked or not; the hero is saved at the next save.
+    // Every area the panel offers, unlocked or not. Saved at once, as the character screen's move
+    // is: a game closed right after a teleport opens where the hero went.
     MapData::GetSafeMapinfo(area);
     PlayerData::ChangeArea(area);
+    PlayerData::SavePlayerData();
 }
 
 void NpcInfo::Register() {

@@ -37,6 +37,15 @@ protected:
         item->itemPrice = price;
         return item;
     }
+    // The game closed and started again on the same folder, slot 1 chosen; its saves still counted.
+    void Restart() {
+        Relaunch();
+        engine::World::Current().Platform().writeHooks.beforeRename = [this](const std::string&) {
+            ++saves_;
+        };
+        GlobalData::SaveIndex() = 1;
+        PlayerData::LoadPlayerData(1);
+    }
     // Moves the clock on and lets a frame run the stock check, as the game's frame start does.
     void LaterBy(int minutes) {
         const platform::DateTime later = platform::Clock::Now().AddMinutes(minutes);
@@ -328,6 +337,30 @@ TEST_F(NpcScreenTest, TeleportingToArea3MovesTheHeroToItsSafeMapAndReturnsToTheM
     EXPECT_EQ(GlobalData::KillCountSlider(), 0) << "a new area starts its boss progress afresh";
     loop_->ApplyPendingScene();
     EXPECT_EQ(Scene(), 1);
+}
+
+TEST_F(NpcScreenTest, ATeleportIsSavedSoTheGameStartedAgainFindsTheHeroInTheNewArea) {
+    struct Case {
+        const char* button;
+        int area;
+        const char* safeMap;
+    };
+    // The panel offers locked areas too: the far one is saved just the same.
+    for (const Case& c : {Case{"Area3", 3, "灼热前哨"}, Case{"Area2", 2, "阴影驻地"}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_LT(PlayerData::AllowArea(), c.area) << "the area is not yet unlocked";
+        Visit(1, 0);
+        const int saves = saves_;
+        PressButton(c.button);
+        EXPECT_EQ(saves_, saves + 1) << "one save for the move";
+
+        Restart();
+        EXPECT_EQ(PlayerData::CurrentArea(), c.area);
+        Enter(1);
+        Frames(1);
+        EXPECT_EQ(GlobalData::currentArea(), c.area);
+        EXPECT_EQ(GlobalClass::MapData::CurrentMap().MapName, c.safeMap);
+    }
 }
 
 }  // namespace
