@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -23,22 +25,6 @@ namespace {
 constexpr std::chrono::seconds kInfoFlushInterval{1};
 constexpr std::size_t kLogFileBytes = 4 * 1024 * 1024;
 
-struct Sinks {
-    // Whether a file is open or lines are echoed: most worlds of a simulation have neither, and the
-    // line a fight writes every frame then costs no lock shared by every thread.
-    std::atomic<bool> active{false};
-    std::mutex mutex;
-    std::shared_ptr<spdlog::logger> file;
-    std::chrono::steady_clock::time_point lastFlush;
-    bool echo = false;
-    LogLevel echoMinimum = LogLevel::Error;
-};
-
-Sinks& GetSinks() {
-    static Sinks sinks;
-    return sinks;
-}
-
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
         case LogLevel::Info:
@@ -49,6 +35,60 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
             return spdlog::level::err;
     }
     return spdlog::level::info;
+}
+
+// Every member but `active` is used with the mutex held.
+struct Sinks {
+    // Whether a file is open or lines are echoed: most worlds of a simulation have neither, and the
+    // line a fight writes every frame then costs no lock shared by every thread.
+    std::atomic<bool> active{false};
+    std::mutex mutex;
+    std::shared_ptr<spdlog::logger> file;
+    std::chrono::steady_clock::time_point lastFlush;
+    bool echo = false;
+    LogLevel echoMinimum = LogLevel::Error;
+    // The last line written out and how many times it came again since: the fight writes one line
+    // every frame, which would otherwise fill the capped file within minutes and push out the lines
+    // that tell what went wrong.
+    bool anyWritten = false;
+    LogLine last{LogLevel::Info, {}};
+    std::uint64_t repeats = 0;
+
+    // The program ends: the repeats still untold go out before the file closes.
+    ~Sinks() {
+        std::lock_guard lock(mutex);
+        TellRepeats();
+    }
+
+    void Emit(LogLevel level, std::string_view text) {
+        if (file) {
+            file->log(ToSpd(level), "{}", text);
+            FlushIfDue(level);
+        }
+        if (echo && level >= echoMinimum)
+            fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()),
+                    text.data());
+    }
+    // Warnings and errors flush themselves (the logger's flush_on); an info line, written or counted,
+    // flushes what waits once the last flush is a second old.
+    void FlushIfDue(LogLevel level) {
+        if (!file || level != LogLevel::Info) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastFlush < kInfoFlushInterval) return;
+        lastFlush = now;
+        file->flush();
+    }
+    // At the same level as the line repeated, so it goes where that line went.
+    void TellRepeats() {
+        if (repeats > 0) Emit(last.level, "(repeated " + std::to_string(repeats) + " times)");
+        repeats = 0;
+        anyWritten = false;
+    }
+};
+
+Sinks& GetSinks() {
+    static Sinks sinks;
+    return sinks;
 }
 
 }  // namespace
@@ -82,28 +122,24 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     Sinks& sinks = GetSinks();
     if (!sinks.active.load(std::memory_order_acquire)) return;
-    std::shared_ptr<spdlog::logger> file;
-    bool echo;
-    LogLevel echoMinimum;
-    bool flushDue = false;
-    {
-        std::lock_guard lock(sinks.mutex);
-        file = sinks.file;
-        echo = sinks.echo;
-        echoMinimum = sinks.echoMinimum;
-        if (file && level == LogLevel::Info) {
-            const auto now = std::chrono::steady_clock::now();
-            flushDue = now - sinks.lastFlush >= kInfoFlushInterval;
-            if (flushDue) sinks.lastFlush = now;
-        }
+    std::lock_guard lock(sinks.mutex);
+    if (sinks.anyWritten && sinks.last.level == level && sinks.last.text == text) {
+        ++sinks.repeats;
+        sinks.FlushIfDue(level);
+        return;
     }
-    if (file) {
-        file->log(ToSpd(level), "{}", text);
-        if (flushDue) file->flush();
-    }
-    if (echo && level >= echoMinimum)
-        fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()),
-                text.data());
+    sinks.TellRepeats();
+    sinks.Emit(level, text);
+    sinks.anyWritten = true;
+    sinks.last.level = level;
+    sinks.last.text.assign(text);
+}
+
+void Log::Flush() {
+    Sinks& sinks = GetSinks();
+    std::lock_guard lock(sinks.mutex);
+    sinks.TellRepeats();
+    if (sinks.file) sinks.file->flush();
 }
 
 void Log::OpenFile(const std::string& path) {
@@ -116,6 +152,7 @@ void Log::OpenFile(const std::string& path) {
     logger->flush_on(spdlog::level::warn);
     Sinks& sinks = GetSinks();
     std::lock_guard lock(sinks.mutex);
+    sinks.TellRepeats();  // to the file that closes
     sinks.file = std::move(logger);
     sinks.active.store(true, std::memory_order_release);
 }
@@ -123,6 +160,7 @@ void Log::OpenFile(const std::string& path) {
 void Log::EchoToStderr(LogLevel minimum) {
     Sinks& sinks = GetSinks();
     std::lock_guard lock(sinks.mutex);
+    sinks.TellRepeats();
     sinks.echo = true;
     sinks.echoMinimum = minimum;
     sinks.active.store(true, std::memory_order_release);
@@ -131,6 +169,7 @@ void Log::EchoToStderr(LogLevel minimum) {
 void Log::StopEcho() {
     Sinks& sinks = GetSinks();
     std::lock_guard lock(sinks.mutex);
+    sinks.TellRepeats();
     sinks.echo = false;
     sinks.active.store(sinks.file != nullptr, std::memory_order_release);
 }

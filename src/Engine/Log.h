@@ -1,7 +1,8 @@
 #pragma once
 // The debug log: three levels, never shown to the player. Lines go to the log file of the data
 // folder when one is open, and to every LogCapture alive in the writing thread's world (tests, the
-// headless driver's expect-log).
+// headless driver's expect-log). The file and stderr get a line repeated in a row once, followed by
+// "(repeated N times)" when another line comes or the log closes; captures get every line.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     // Copies lines of at least this level to stderr (the command-line tools use it for errors).
     static void EchoToStderr(LogLevel minimum);
     static void StopEcho();
+    // Tells the repeats of the last line and puts what waits on the disk (both happen by themselves
+    // when the program ends).
+    static void Flush();
 };
 
 // Records the lines written in the world it is made in for as long as it lives (which must be no
