@@ -167,6 +167,11 @@ bool GameLoop::Press(Button& button) {
     return true;
 }
 
+bool GameLoop::PressKey(std::string_view key) {
+    Button* button = scene_ ? scene_->Keys().FirstPressable(key) : nullptr;
+    return button && Press(*button);
+}
+
 std::string GameLoop::RunningCallback() const {
     // By the name the press began with: its handler may have removed the button.
     if (pressName_) return *pressName_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Routine.h"
@@ -76,6 +77,10 @@ public:
     // Input: a press on a button as a player would make it. Returns false (and does nothing) when
     // the button is hidden or not interactable. The button becomes the selected control.
     bool Press(Button& button);
+    // A key as a player would strike it: presses the first button the scene binds to `key` that is
+    // shown and interactable, through Press. Returns false (and does nothing, the selection kept) when
+    // the scene binds none that can be pressed now.
+    bool PressKey(std::string_view key);
     // A press on empty background clears the selection.
     void PressNothing() { selected_ = nullptr; }
     Control* Selected() const { return selected_; }

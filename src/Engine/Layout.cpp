@@ -38,7 +38,8 @@ void LayoutBuilder::Fail(const std::string& entry, const std::string& problem) c
 
 LayoutBuilder::Read LayoutBuilder::ReadLayout(const Json& layout, const FrameClock& clock) {
     if (!layout.is_object()) Fail("layout", "must be a JSON object");
-    CheckKeys(layout, "layout", {"scene", "name", "canvas", "images", "templates", "controls", "behaviours"});
+    CheckKeys(layout, "layout",
+              {"scene", "name", "canvas", "images", "templates", "controls", "behaviours", "keys"});
     const Json* number = Member(layout, "scene");
     if (!number || !number->is_number_integer()) Fail("layout", "\"scene\" must be a whole number");
     std::string name = StringOr(layout, "name", "layout", "scene " + number->dump());
@@ -65,6 +66,7 @@ LayoutBuilder::Read LayoutBuilder::ReadLayout(const Json& layout, const FrameClo
         for (const Json& b : *behaviours)
             AddBehaviour(*scene, b);
     }
+    if (const Json* keys = Member(layout, "keys")) ReadKeys(*scene, *keys);
     BindPresses();
     LayoutPlan plan = MakePlan(*scene);
     return {std::move(scene), std::move(plan)};
@@ -95,6 +97,12 @@ LayoutPlan LayoutBuilder::MakePlan(Scene& scene) {
     }
     for (CallUse& use : calls_)
         plan.presses.push_back({place(use.button), std::move(use.call)});
+    for (auto& [key, buttons] : keyUses_) {
+        KeyPlan keyPlan{std::move(key), {}};
+        for (const Button* b : buttons)
+            keyPlan.buttons.push_back(place(b));
+        plan.keys.push_back(std::move(keyPlan));
+    }
     return plan;
 }
 
@@ -348,6 +356,37 @@ void LayoutBuilder::AddBehaviour(Scene& scene, const Json& b) {
     for (const FieldBinding& field : type->fields) {
         if (field.required && !fields->contains(field.name))
             Fail(entry + " field \"" + field.name + "\"", "is not bound");
+    }
+}
+
+void LayoutBuilder::ReadKeys(Scene& scene, const Json& keys) {
+    if (!keys.is_object()) Fail("keys", "must map key names to lists of button names");
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        const std::string entry = "keys \"" + it.key() + "\"";
+        if (!IsKnownKey(it.key())) {
+            std::string known;
+            for (std::string_view k : KnownKeys())
+                known += (known.empty() ? "" : ", ") + std::string(k);
+            Fail(entry, "unknown key (known: " + known + ")");
+        }
+        if (!it.value().is_array() || it.value().empty())
+            Fail(entry, "needs a list of button names, tried in order");
+        std::vector<Button*> buttons;
+        for (const Json& name : it.value()) {
+            if (!name.is_string()) Fail(entry, "needs a list of button names, tried in order");
+            const std::string n = name.get<std::string>();
+            if (templateNames_.count(n) && !names_.count(n))
+                Fail(entry, "\"" + n + "\" lies in a container's template, which has no one button to press");
+            Control* c = scene.FindControl(n);
+            if (!c) Fail(entry, "no control named \"" + n + "\"");
+            auto* button = ControlAs<Button>(c);
+            if (!button)
+                Fail(entry, "\"" + n + "\" is a " + std::string(KindName(c->Kind())) + ", not a button");
+            if (std::find(buttons.begin(), buttons.end(), button) != buttons.end())
+                Fail(entry, "\"" + n + "\" is listed twice");
+            buttons.push_back(button);
+        }
+        keyUses_.emplace_back(it.key(), std::move(buttons));
     }
 }
 

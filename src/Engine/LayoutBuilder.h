@@ -47,6 +47,11 @@ struct PressPlan {
     int button;
     std::shared_ptr<const CallPlan> call;
 };
+// A key of the layout's "keys" and the buttons it presses, in the order tried.
+struct KeyPlan {
+    std::string key;
+    std::vector<int> buttons;
+};
 struct ScrollPlan {
     int view;
     int scrollbar;
@@ -70,6 +75,7 @@ struct LayoutPlan {
     std::vector<ScrollPlan> scrollLinks;
     std::vector<BehaviourPlan> behaviours;  // in start order
     std::vector<PressPlan> presses;         // in the order their handlers are added
+    std::vector<KeyPlan> keys;              // in the layout's order
 };
 
 // A layout file's text, and the text parsed; both fail naming the file.
@@ -200,6 +206,7 @@ private:
     std::vector<std::string> ListNames(const Json& value, const std::string& fieldEntry) const;
     void ResolveScrollViews(Scene& scene);
     void AddBehaviour(Scene& scene, const Json& b);
+    void ReadKeys(Scene& scene, const Json& keys);
     void BindPresses();
 
     const std::string& file_;
@@ -212,6 +219,7 @@ private:
     std::vector<PictureUse> pictureUses_;
     std::vector<BehaviourUse> behaviourUses_;
     std::vector<CallUse> calls_;
+    std::vector<std::pair<std::string, std::vector<Button*>>> keyUses_;
     std::map<const Control*, std::vector<ListPlace>> listPlaces_;
     std::set<const Control*> inTemplates_;
     std::vector<int> repeatIndex_;

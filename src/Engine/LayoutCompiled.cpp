@@ -100,6 +100,12 @@ void ApplyPlan(const LayoutPlan& plan, Scene& scene, const std::vector<Control*>
             field.field->bind(behaviour, bound);
         }
     }
+    for (const KeyPlan& key : plan.keys) {
+        std::vector<Button*> buttons;
+        for (int b : key.buttons)
+            buttons.push_back(static_cast<Button*>(controls[b]));
+        scene.Keys().Bind(key.key, std::move(buttons));
+    }
     for (const PressPlan& press : plan.presses) {
         auto& button = static_cast<Button&>(*controls[press.button]);
         void* self = press.call->behaviour >= 0 ? behaviours[press.call->behaviour] : nullptr;

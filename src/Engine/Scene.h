@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/KeyBindings.h"
 #include "Engine/Routine.h"
 
 namespace engine {
@@ -43,6 +44,10 @@ public:
     Behaviour* FindBehaviour(std::string_view typeName) const;
 
     RoutineScheduler& Routines() { return routines_; }
+
+    // Which buttons the keys press on this screen, as its layout binds them.
+    KeyBindings& Keys() { return keys_; }
+    const KeyBindings& Keys() const { return keys_; }
 
     // What the scene's controls refer to (the plan their presses call), kept for the scene's life.
     void KeepAlive(std::shared_ptr<const void> what) { kept_ = std::move(what); }
@@ -87,6 +92,7 @@ private:
     float canvasHeight_ = 1280;
     std::shared_ptr<const void> kept_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> pictures_;
+    KeyBindings keys_;
     // Declared so that destruction ends routines first, then behaviours, then controls (and what
     // they refer to).
     std::unique_ptr<Panel> root_;

@@ -11,6 +11,7 @@
 #include "Engine/Controls.h"
 #include "Engine/Errors.h"
 #include "Engine/GameLoop.h"
+#include "Engine/KeyBindings.h"
 #include "Engine/Records.h"
 #include "Engine/Scene.h"
 #include "Engine/Text.h"
@@ -40,6 +41,7 @@ constexpr const char* kHelp =
     "expect-log \"TEXT\"                fail unless a log line after the last one matched holds TEXT\n"
     "expect-print RECORD.Member JSON  fail unless the member's JSON equals JSON\n"
     "press-nothing                    a press on the background: clears the selection\n"
+    "key Escape | key Return          strike a key: presses the first button the scene binds to it\n"
     "click X Y                        a click at canvas point (X, Y), through the window's hit test\n"
     "drag X1 Y1 X2 Y2                 the mouse held down at one canvas point and let go at another\n"
     "scene | dump | log | help        scene number | visible controls | new log lines | this text\n"
@@ -211,6 +213,8 @@ std::string Console::Execute(std::string_view line) {
             output = ExpectPrint(words);
         } else if (command == "scene") {
             output = std::to_string(engine::Scenes::Current());
+        } else if (command == "key") {
+            output = Key(words);
         } else if (command == "press-nothing") {
             NeedWords(words, 1, "press-nothing");
             loop_.PressNothing();
@@ -304,6 +308,16 @@ std::string Console::Press(const std::vector<Word>& words) {
     if (!button->IsShownInTree()) Fail(words[1].text + " is hidden");
     if (!button->IsInteractable()) Fail(words[1].text + " is not interactable");
     loop_.Press(*button);
+    return {};
+}
+
+std::string Console::Key(const std::vector<Word>& words) {
+    NeedWords(words, 2, "key Escape | key Return");
+    const std::string& key = words[1].text;
+    if (!engine::IsKnownKey(key)) Fail("unknown key " + platform::QuotedExcerpt(key) + " (Escape or Return)");
+    if (!loop_.CurrentScene()) Fail("no scene is shown");
+    // As in the window: a key with nothing to press now does nothing, and says nothing.
+    loop_.PressKey(key);
     return {};
 }
 

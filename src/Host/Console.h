@@ -7,6 +7,7 @@
 //   expect-log "TEXT"              expect-print RECORD.Member JSON   (expect-log: a line after the last one
 //   matched) scene | dump | log | help
 //   press-nothing                  click X Y                  drag X1 Y1 X2 Y2   (canvas coordinates)
+//   key Escape | key Return        (the button the scene binds to the key, as the window's key)
 //
 // A control is `Behaviour.field`, `Behaviour.field[i]` (a behaviour's bound field) or `@ControlName`,
 // optionally followed by `[i]` (the i-th child: a container's copy) and `/Child` steps searching below.
@@ -56,6 +57,7 @@ private:
     std::string Set(const std::vector<Word>& words);
     std::string Print(const std::vector<Word>& words);
     std::string Press(const std::vector<Word>& words);
+    std::string Key(const std::vector<Word>& words);
     std::string RunFrames(long long count);
     std::string Text(const std::vector<Word>& words);
     std::string Expect(const std::vector<Word>& words);

@@ -2,8 +2,10 @@
 
 #include "Engine/BehaviourRegistry.h"
 #include "Engine/Controls.h"
+#include "Engine/GameLoop.h"
 #include "Engine/Settings.h"
 #include "Game/GlobalData.h"
+#include "Game/PlayerData.h"
 
 namespace screens {
 
@@ -24,6 +26,11 @@ void ConfigInfo::RememberAutoFight(bool on) {
     ShowAutoFight(autoFightState);
 }
 
+void ConfigInfo::BackToSaveSlots() {
+    GlobalClass::PlayerData::SavePlayerData();
+    engine::Scenes::Load(0);
+}
+
 void ConfigInfo::ApplySavedSettings() {
     GlobalData::SetGlobalAutoSwitch(engine::Settings::Current().AutoFight());
 }
@@ -32,7 +39,8 @@ void ConfigInfo::Register() {
     engine::BehaviourRegistry::Global()
         .Add<ConfigInfo>("ConfigInfo")
         .Field("autoFightState", &ConfigInfo::autoFightState, /*required=*/false)
-        .Op("RememberAutoFight", &ConfigInfo::RememberAutoFight);
+        .Op("RememberAutoFight", &ConfigInfo::RememberAutoFight)
+        .Op("BackToSaveSlots", &ConfigInfo::BackToSaveSlots);
 }
 
 }  // namespace screens

@@ -49,6 +49,21 @@ std::string SdlError() {
     return error && *error ? error : "no reason given";
 }
 
+// The key a layout binds for an SDL key, or nullptr. Keypad Enter is Return to a player. With Ctrl,
+// Alt or the system key held the stroke is the desktop's (Alt+Enter, say), not the screen's.
+const char* GameKey(const SDL_Keysym& key) {
+    if (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return nullptr;
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+            return "Escape";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "Return";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 struct WindowHost::Impl {
@@ -295,6 +310,12 @@ bool WindowHost::PollInput(engine::GameLoop& loop) {
                 }
                 // Hidden or minimised, shown or restored: SDL's flags are up to date by the event.
                 d.shown = !(SDL_GetWindowFlags(d.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+                break;
+            case SDL_KEYDOWN:
+                // The open console takes every key; a held key strikes once.
+                if (!e.key.repeat && !d.console.IsOpen()) {
+                    if (const char* key = GameKey(e.key.keysym)) loop.PressKey(key);
+                }
                 break;
             case SDL_MOUSEMOTION:
                 d.mouseX = static_cast<float>(e.motion.x);

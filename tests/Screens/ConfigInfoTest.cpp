@@ -1,6 +1,11 @@
 // The settings screen: the standing automatic-fight switch, remembered in the settings file and
 // applied at the next start-up.
+#include <chrono>
+#include <filesystem>
+
+#include "Engine/Errors.h"
 #include "FightWorld.h"
+#include "Save/PlayerSaveData.h"
 #include "Screens/ConfigInfo.h"
 
 namespace {
@@ -39,6 +44,56 @@ TEST_F(ConfigInfoTest, TheRememberedChoiceIsTheStandingSwitchAtStartUp) {
         screens::ConfigInfo::ApplySavedSettings();
         EXPECT_EQ(GlobalData::GlobalAutoSwitch(), on);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using fighttest::PlayerData;
+using GlobalClass::PlayerSaveData;
+
+TEST_F(ConfigInfoTest, TheWayBackToTheSaveSlotsSavesTheHeroFirst) {
+    const std::string file = PlayerSaveData::SlotFile(1);
+    // The slot written long ago, so that the save made on the way shows as a new time.
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    const std::string before = PlayerData::GetSaveTime(1);
+    PlayerData::GainCoins(1234);
+    const int coins = PlayerData::Coins();
+
+    Enter(7);
+    Frames(1);
+    ASSERT_TRUE(loop_->Press(Control<engine::Button>("SaveSlotsButton")));
+    Frames(2);
+    ASSERT_EQ(Scene(), 0);
+    const std::string now = PlayerData::GetSaveTime(1);
+    EXPECT_NE(now, before);
+    EXPECT_EQ(Control<engine::Label>("SaveTime0").Text(), now) << "the slot shows the save just made";
+
+    // The game started again reads the coins from the slot: they were saved, not only kept in memory.
+    Relaunch();
+    GlobalData::SaveIndex() = 1;
+    PlayerData::LoadPlayerData(1);
+    EXPECT_EQ(PlayerData::Coins(), coins);
+}
+
+class ConfigInfoWithoutHeroTest : public fighttest::FightWorld {
+protected:
+    ConfigInfoWithoutHeroTest() : FightWorld(5, /*firstScene=*/0, /*newHero=*/false) {}
+};
+
+TEST_F(ConfigInfoWithoutHeroTest, ASaveThatFailsKeepsThePlayerOnTheSettingsScreen) {
+    Enter(7);
+    Frames(1);
+    const std::uint64_t errors = engine::CallbackErrorCount();
+    ASSERT_TRUE(loop_->Press(Control<engine::Button>("SaveSlotsButton")));
+    Frames(2);
+    EXPECT_EQ(engine::CallbackErrorCount(), errors + 1);
+    EXPECT_NE(engine::LastCallbackError().find("nothing to save"), std::string::npos)
+        << engine::LastCallbackError();
+    EXPECT_EQ(Scene(), 7);
+    EXPECT_FALSE(std::filesystem::exists(PlayerSaveData::SlotFile(1)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The window host as a player meets it, offscreen: clicks press buttons (or clear the selection),
-// the wheel scrolls a scroll view, F1 and ` open the debug console whose lines run between frames,
+// the wheel scrolls a scroll view, Esc and Enter press the buttons the scene binds to them, F1 and `
+// open the debug console whose lines run between frames (and which then takes the keys),
 // screenshot mode writes a PNG, and the errors for no display, no font and an unwritable path.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -284,6 +285,110 @@ TEST_F(WindowTest, ClicksOnTheOpenConsoleDoNotReachTheScene) {
     Click(75, 75);
     Frame(host);
     EXPECT_TRUE(pressed.empty());
+}
+
+// ---- keys ----------------------------------------------------------------------------------------
+
+constexpr const char* kKeyScene = R"({
+    "name": "Keys",
+    "keys": {"Escape": ["Back"], "Return": ["Go"]},
+    "controls": [
+        {"name": "Go", "kind": "button", "rect": [100, 100, 200, 100], "text": "开始"},
+        {"name": "Back", "kind": "button", "rect": [100, 300, 200, 100], "text": "返回"}
+    ]
+})";
+
+// A key struck and let go, as SDL reports it.
+void Strike(SDL_Keycode key, SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    Push(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Push(e);
+}
+
+class WindowKeysTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        fixture.AddScene(1, Json::parse(kKeyScene));
+        fixture.loop->RequestScene(1);
+        fixture.loop->ApplyPendingScene();
+        scene = fixture.loop->CurrentScene();
+        for (const char* name : {"Go", "Back"})
+            Find<engine::Button>(name).AddPressHandler([this, name] { pressed.push_back(name); });
+    }
+};
+
+TEST_F(WindowKeysTest, EscapeReturnAndKeypadEnterPressTheButtonsTheSceneBinds) {
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        SDL_Scancode code;
+        Uint16 mod;
+        Uint8 repeat;
+        const char* pressed;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, 0, "Back"},
+        {"Return", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 0, "Go"},
+        {"keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0, "Go"},
+        {"Shift does not change the key", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LSHIFT, 0, "Go"},
+        {"a held key strikes once", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 1, nullptr},
+        {"Alt+Enter is the desktop's", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, 0, nullptr},
+        {"Ctrl+Escape is the desktop's", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_LCTRL, 0, nullptr},
+        {"a key no layout binds", SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, 0, nullptr},
+    };
+    window::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pressed.clear();
+        Strike(c.key, c.code, c.mod, c.repeat);
+        Frame(host);
+        const std::vector<std::string> expected =
+            c.pressed ? std::vector<std::string>{c.pressed} : std::vector<std::string>{};
+        EXPECT_EQ(pressed, expected);
+        if (c.pressed) EXPECT_EQ(fixture.loop->Selected(), &Find<engine::Button>(c.pressed));
+    }
+}
+
+TEST_F(WindowKeysTest, TheOpenConsoleTakesTheKeysAndTheSceneGetsNone) {
+    window::WindowHost host(Options());
+    host.Draw(*fixture.loop);
+    Key(SDLK_F1, SDL_SCANCODE_F1, true);
+    Key(SDLK_F1, SDL_SCANCODE_F1, false);
+    Frame(host);
+    Frame(host);
+    ASSERT_TRUE(host.ConsoleOpen());
+    Type("scene");
+    Frame(host);
+    // Enter first: in the console's input line Esc would take back what was typed.
+    for (auto [key, code] :
+         {std::pair{SDLK_RETURN, SDL_SCANCODE_RETURN}, std::pair{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER},
+          std::pair{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE}}) {
+        Strike(key, code);
+        Frame(host);
+        Frame(host);
+    }
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_EQ(fixture.loop->CurrentScene(), scene);
+    EXPECT_EQ(ran, (std::vector<std::string>{"scene"})) << "Enter ran the console's line instead";
+
+    // Closed again, the keys are the scene's.
+    Key(SDLK_F1, SDL_SCANCODE_F1, true);
+    Key(SDLK_F1, SDL_SCANCODE_F1, false);
+    Frame(host);
+    ASSERT_FALSE(host.ConsoleOpen());
+    Strike(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    Frame(host);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Back"}));
 }
 
 // ---- drawing only what changed ---------------------------------------------------------------
