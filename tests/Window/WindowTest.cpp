@@ -355,7 +355,9 @@ TEST_F(WindowKeysTest, EscapeReturnAndKeypadEnterPressTheButtonsTheSceneBinds) {
         const std::vector<std::string> expected =
             c.pressed ? std::vector<std::string>{c.pressed} : std::vector<std::string>{};
         EXPECT_EQ(pressed, expected);
-        if (c.pressed) EXPECT_EQ(fixture.loop->Selected(), &Find<engine::Button>(c.pressed));
+        if (c.pressed) {
+            EXPECT_EQ(fixture.loop->Selected(), &Find<engine::Button>(c.pressed));
+        }
     }
 }
 
