@@ -16,18 +16,6 @@ using GlobalClass::PlayerData;
 using GlobalClass::RunPayout;
 using GlobalClass::RunResult;
 
-namespace {
-
-// The experience a level starts at: CurrentExp counts from level 1 and is never reduced.
-int LevelStartExp(int level) {
-    const auto& table = PlayerData::levelUpExpRequirements();
-    const int entry = level - 2;
-    if (entry < 0 || static_cast<std::size_t>(entry) >= table.size()) return 0;
-    return table[static_cast<std::size_t>(entry)];
-}
-
-}  // namespace
-
 std::string RunNotice(const RunPayout& payout) {
     const bool levelUp = payout.levelAfter > payout.levelBefore;
     const bool areaOpened = RunResult::AreaOpened(payout) != 0;
@@ -67,9 +55,10 @@ void HeroStatus::Update() {
             expBar->SetValue(1);
             expText->SetText(engine::Format("经验 {0}（满级）", now.exp));
         } else {
-            const int start = LevelStartExp(now.level);
-            const float span = static_cast<float>(std::max(now.required - start, 1));
-            expBar->SetValue(std::clamp(static_cast<float>(now.exp - start) / span, 0.f, 1.f));
+            // Filled as the character screen fills its bar: the total gathered over the total the
+            // next level needs, so the two bars agree on the same numbers.
+            const float fraction = static_cast<float>(now.exp) / static_cast<float>(std::max(now.required, 1));
+            expBar->SetValue(std::clamp(fraction, 0.f, 1.f));
             expText->SetText(engine::Format("经验 {0}/{1}", now.exp, now.required));
         }
     }
