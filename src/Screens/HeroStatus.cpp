@@ -57,7 +57,8 @@ void HeroStatus::Update() {
         } else {
             // Filled as the character screen fills its bar: the total gathered over the total the
             // next level needs, so the two bars agree on the same numbers.
-            const float fraction = static_cast<float>(now.exp) / static_cast<float>(std::max(now.required, 1));
+            const float fraction =
+                static_cast<float>(now.exp) / static_cast<float>(std::max(now.required, 1));
             expBar->SetValue(std::clamp(fraction, 0.f, 1.f));
             expText->SetText(engine::Format("经验 {0}/{1}", now.exp, now.required));
         }
