@@ -11,6 +11,7 @@
 #include "Game/GlobalData.h"
 #include "Game/MonsterData.h"
 #include "Game/PlayerData.h"
+#include "Game/RunResult.h"
 #include "Screens/FightFormula.h"
 #include "Screens/ScreenWrites.h"
 
@@ -166,6 +167,8 @@ void FightReadiness::AutoButtonTextRefresh() {
 // All fights fought, or a tower floor lost: the gains go to the hero.
 void FightReadiness::EndRun() {
     GlobalData::readinessIndex() = 0;
+    // The main screen tells the player what this run paid; the record only reads the payout.
+    GlobalClass::RunPayout payout = GlobalClass::RunResult::BeforePayout();
     PlayerData::GainExperience(GlobalData::TotalExperience());
     // The backpack's keys are dense, so the keys from its size on are new.
     auto& backpack = PlayerData::BackpackManager();
@@ -194,6 +197,7 @@ void FightReadiness::EndRun() {
     } else {
         MonsterData::RemoveCurrentMonsterList(GlobalData::MonsterIndex());
     }
+    GlobalClass::RunResult::AfterPayout(std::move(payout));
     SetFightStatus("0");
     GlobalData::MonsterIndex() = 0;
     PlayerData::SavePlayerData();
@@ -204,6 +208,7 @@ void FightReadiness::EndRun() {
 // and the group stays in the encounter list.
 void FightReadiness::DropRun() {
     engine::Log::Info(kRunLost);
+    GlobalClass::RunResult::Dropped();
     GlobalData::readinessIndex() = 0;
     GlobalData::RefreshItem();
     GlobalData::RefreshTotalExperience();

@@ -6,12 +6,14 @@
 #include "Screens/ConfigInfo.h"
 #include "Screens/FightInfo.h"
 #include "Screens/FightReadiness.h"
+#include "Screens/HeroStatus.h"
 #include "Screens/ItemPanelManager.h"
 #include "Screens/ItemTypeChange.h"
 #include "Screens/Login.h"
 #include "Screens/MainScene.h"
 #include "Screens/NpcInfo.h"
 #include "Screens/PlayerInfo.h"
+#include "Screens/RunResultPanel.h"
 #include "Screens/SceneChange.h"
 #include "Screens/SkillPanelManager.h"
 
@@ -32,6 +34,8 @@ void RegisterGame() {
         Login::Register();
         MainScene::Register();
         PlayerInfo::Register();
+        HeroStatus::Register();
+        RunResultPanel::Register();
     });
 }
 
