@@ -294,7 +294,8 @@ void ItemPanelManager::ConfirmSellAll() {
     sellAllSnapshot_.clear();
     sellAllPanel->Hide();
     KeepListCurrent();
-    if (GlobalClass::ShopRules::SellAll(snapshot) > 0 || !snapshot.empty()) RefreshItem(currentItemType);
+    GlobalClass::ShopRules::SellAll(snapshot);
+    RefreshItem(currentItemType);
 }
 
 void ItemPanelManager::CancelSellAll() {
