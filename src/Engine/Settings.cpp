@@ -30,6 +30,14 @@ toml::table& Section(toml::table& table, const char* name) {
     return *table[name].as_table();
 }
 
+constexpr std::string_view kItemSorts[] = {"acquired", "grade", "level", "slot"};
+
+bool IsItemSort(std::string_view order) {
+    for (std::string_view known : kItemSorts)
+        if (order == known) return true;
+    return false;
+}
+
 }  // namespace
 
 Settings::Settings() : impl_(std::make_unique<Impl>()) {}
@@ -85,6 +93,8 @@ Settings Settings::Load(const std::string& path) {
             fail("engine.fixed_step", "must be a number of seconds above 0 and at most 1");
     }
     if (const auto node = t["ui"]["font"]; node && !node.is_string()) fail("ui.font", "must be a file name");
+    if (const auto node = t["ui"]["item_sort"]; node && !(node.is_string() && IsItemSort(**node.as_string())))
+        fail("ui.item_sort", "must be acquired, grade, level or slot");
     return settings;
 }
 
@@ -132,6 +142,15 @@ float Settings::FixedStep() const {
 
 std::optional<std::string> Settings::UiFont() const {
     return impl_->table["ui"]["font"].value<std::string>();
+}
+
+std::string Settings::ItemSort() const {
+    return impl_->table["ui"]["item_sort"].value_or(std::string("acquired"));
+}
+
+void Settings::SetItemSort(const std::string& order) {
+    if (!IsItemSort(order)) throw DataError("settings: ui.item_sort must be acquired, grade, level or slot");
+    Section(impl_->table, "ui").insert_or_assign("item_sort", order);
 }
 
 Settings& Settings::Current() {

@@ -3,7 +3,8 @@
 //   [save]   key, iv (32 hex digits each: the save files' AES key and vector), type_module
 //   [game]   auto_fight (the standing automatic-fight choice)
 //   [engine] fixed_step (seconds)
-//   [ui]     font (a font file for the window)
+//   [ui]     font (a font file for the window), item_sort (the item lists' order: acquired, grade,
+//            level or slot)
 // The file may hold the save key, so it is written with mode 0600 and its secrets are never logged.
 #include <memory>
 #include <optional>
@@ -37,6 +38,11 @@ public:
 
     float FixedStep() const;
     std::optional<std::string> UiFont() const;
+
+    // The order the item lists were last sorted in; "acquired" (the stores' own order) by default.
+    std::string ItemSort() const;
+    // Throws DataError for a name that is none of the four.
+    void SetItemSort(const std::string& order);
 
     // The settings in use in this thread's world (defaults until some are installed).
     static Settings& Current();

@@ -1,6 +1,9 @@
 #include "Game/ItemShow.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Engine/Log.h"
 #include "Engine/Records.h"
@@ -8,6 +11,7 @@
 #include "Game/ConsoleGlue.h"
 #include "Game/GlobalData.h"
 #include "Game/ItemManager.h"
+#include "Game/PlayerData.h"
 #include "Game/ShopRules.h"
 #include "Model/Item.h"
 
@@ -118,7 +122,121 @@ std::string EquipmentText(const Equipment& item, const Weapon* weapon, const Arm
     return text;
 }
 
+std::string_view EntryColor(const Item& item) {
+    if (const auto* equipment = dynamic_cast<const Equipment*>(&item); equipment && item.itemType != 0)
+        return ItemShow::GradeColor(equipment->equipmentGrade);
+    return "white";
+}
+
+std::string_view KindName(const Item& item) {
+    if (const auto* weapon = dynamic_cast<const Weapon*>(&item))
+        return ItemManager::WeaponTypeName(weapon->WeaponType).value_or("武器");
+    if (const auto* armor = dynamic_cast<const Armor*>(&item))
+        return ItemManager::ArmorTypeName(armor->ArmorType).value_or("护甲");
+    if (dynamic_cast<const Potion*>(&item)) return "药水";
+    return "物品";
+}
+
+// One compared number: `better` says which way a difference helps the hero.
+enum class Better { Higher, Lower };
+
+void CompareLine(std::string& text, std::string_view label, float mine, float worn, Better better) {
+    if (mine == worn) return;
+    const float difference = mine - worn;
+    const bool good = better == Better::Higher ? difference > 0 : difference < 0;
+    const std::string_view colour = good ? "green" : "red";
+    text.append("<color=").append(colour).append(">").append(label).append(" ");
+    if (difference > 0) text.append("+");
+    text.append(engine::FormatNumber(difference));
+    text.append("</color=").append(colour).append(">\n");
+}
+
+// The affixes' values summed by what they give, in the order they first appear.
+std::vector<std::pair<std::string, float>> AffixTotals(const Equipment& item) {
+    std::vector<std::pair<std::string, float>> totals;
+    for (const auto& e : item.EquipmentAffixes) {
+        const std::string what = e.value.AffixTypeDesc.value_or("");
+        auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == what; });
+        if (it == totals.end())
+            totals.emplace_back(what, e.value.CurrentLowerValue);
+        else
+            it->second += e.value.CurrentLowerValue;
+    }
+    return totals;
+}
+
+float TotalOf(const std::vector<std::pair<std::string, float>>& totals, const std::string& what) {
+    for (const auto& t : totals)
+        if (t.first == what) return t.second;
+    return 0;
+}
+
 }  // namespace
+
+std::string ItemShow::EntryDetail(const Item& item, bool backpack) {
+    const std::string_view colour = EntryColor(item);
+    std::string text;
+    text.reserve(64);
+    if (item.itemLocked) text.append("<color=red>[锁]</color=red> ");
+    text.append("<color=").append(colour).append(">");
+    Add(text, item.itemLevel);
+    text.append("级 ").append(KindName(item)).append(" ");
+    Add(text, backpack ? GlobalClass::ShopRules::SalePrice(item) : item.itemPrice);
+    text.append("金</color=").append(colour).append(">");
+    return text;
+}
+
+std::string ItemShow::CompareWithWorn(const Item& item) {
+    const auto* mine = dynamic_cast<const Equipment*>(&item);
+    if (!mine) return {};
+    // The slot equipping would choose; a plain armour piece has none of its own.
+    const std::optional<std::string> slot = GlobalClass::PlayerData::EquipmentSlotFor(*mine, "-1");
+    if (!slot || *slot == "-1") return {};
+    const std::shared_ptr<Equipment>* worn = GlobalClass::PlayerData::EquippedItems().Find(*slot);
+    if (!worn || !*worn || (*worn)->itemLevel == 0) return "对比：未装备\n";
+    const Equipment& other = **worn;
+    if (other.itemId == mine->itemId) return "已装备\n";
+    std::string text = "对比已装备：\n";
+    const std::size_t header = text.size();
+    const auto* myWeapon = dynamic_cast<const Weapon*>(mine);
+    const auto* wornWeapon = dynamic_cast<const Weapon*>(&other);
+    if (myWeapon && wornWeapon) {
+        CompareLine(text, "攻击速度", myWeapon->attackSpeed, wornWeapon->attackSpeed, Better::Lower);
+        CompareLine(text, "最小攻击", static_cast<float>(myWeapon->physicalMinattack),
+                    static_cast<float>(wornWeapon->physicalMinattack), Better::Higher);
+        CompareLine(text, "最大攻击", static_cast<float>(myWeapon->physicalMaxattack),
+                    static_cast<float>(wornWeapon->physicalMaxattack), Better::Higher);
+    }
+    const auto* myArmor = dynamic_cast<const Armor*>(mine);
+    const auto* wornArmor = dynamic_cast<const Armor*>(&other);
+    if (myArmor && wornArmor) {
+        CompareLine(text, "最小防御", static_cast<float>(myArmor->ArmorMinDefense),
+                    static_cast<float>(wornArmor->ArmorMinDefense), Better::Higher);
+        CompareLine(text, "最大防御", static_cast<float>(myArmor->ArmorMaxDefense),
+                    static_cast<float>(wornArmor->ArmorMaxDefense), Better::Higher);
+        CompareLine(text, "格挡", myArmor->ArmorBlock, wornArmor->ArmorBlock, Better::Higher);
+    }
+    CompareLine(text, "耐久", mine->itemDurability, other.itemDurability, Better::Higher);
+    CompareLine(text, "凹槽数量", static_cast<float>(mine->Socket), static_cast<float>(other.Socket),
+                Better::Higher);
+    CompareLine(text, "需求等级", static_cast<float>(mine->requiredLevel),
+                static_cast<float>(other.requiredLevel), Better::Lower);
+    CompareLine(text, "需求力量", static_cast<float>(mine->requiredStrength),
+                static_cast<float>(other.requiredStrength), Better::Lower);
+    CompareLine(text, "需求敏捷", static_cast<float>(mine->requiredDexterity),
+                static_cast<float>(other.requiredDexterity), Better::Lower);
+    CompareLine(text, "需求精力", static_cast<float>(mine->requiredEnergy),
+                static_cast<float>(other.requiredEnergy), Better::Lower);
+    const auto myAffixes = AffixTotals(*mine);
+    const auto wornAffixes = AffixTotals(other);
+    for (const auto& [what, value] : myAffixes)
+        CompareLine(text, what, value, TotalOf(wornAffixes, what), Better::Higher);
+    for (const auto& [what, value] : wornAffixes)
+        if (std::none_of(myAffixes.begin(), myAffixes.end(), [&](const auto& t) { return t.first == what; }))
+            CompareLine(text, what, 0, value, Better::Higher);
+    if (text.size() == header) text.append("各项相同\n");
+    return text;
+}
 
 std::string_view ItemShow::GradeColor(int equipmentGrade) {
     switch (equipmentGrade) {

@@ -50,12 +50,49 @@ bool ShopRules::Buy(const platform::Guid& itemId) {
 bool ShopRules::Sell(const platform::Guid& itemId) {
     if (!PanelShown("Sell", "0")) return false;
     const ItemPtr item = FindShown(itemId);
-    if (!item) return false;
+    if (!item || item->itemLocked) return false;
     PlayerData::GainCoins(SalePrice(*item));
     PlayerData::RemoveBackpackManager(itemId);
     GlobalData::SetCurrentItem("0");
     PlayerData::SavePlayerData();
     return true;
+}
+
+std::vector<ItemPtr> ShopRules::SellableUpToGrade(int itemType, int highestGrade) {
+    std::vector<ItemPtr> items;
+    for (const auto& e : PlayerData::BackpackManager()) {
+        const ItemPtr& item = e.value;
+        if (!item || item->itemLocked) continue;
+        if ((itemType == 0 || itemType == 1) && item->itemType != itemType) continue;
+        const auto* equipment = dynamic_cast<const Equipment*>(item.get());
+        const int grade = equipment && item->itemType != 0 ? equipment->equipmentGrade : 0;
+        if (grade > highestGrade) continue;
+        // The backpack never holds what is worn; a record in both places is still not sold.
+        bool worn = false;
+        for (const auto& slot : PlayerData::EquippedItems())
+            worn = worn || (slot.value && slot.value.get() == item.get());
+        if (!worn) items.push_back(item);
+    }
+    return items;
+}
+
+int ShopRules::SellAll(const std::vector<ItemPtr>& items) {
+    if (!PanelShown("SellAll", "0")) return 0;
+    int coins = 0;
+    bool sold = false;
+    for (const ItemPtr& item : items) {
+        // The very record, not only its id: a record that left the backpack is not sold.
+        const ItemPtr shown = FindShown(item->itemId);
+        if (!shown || shown.get() != item.get() || shown->itemLocked) continue;
+        coins += SalePrice(*shown);
+        PlayerData::RemoveBackpackManager(shown->itemId);
+        GlobalData::SetCurrentItem("0");
+        sold = true;
+    }
+    if (!sold) return 0;
+    PlayerData::GainCoins(coins);
+    PlayerData::SavePlayerData();
+    return coins;
 }
 
 void ShopRules::RegisterConsole() {

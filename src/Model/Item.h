@@ -81,7 +81,14 @@ public:
     int itemNum = 0;
     std::shared_ptr<const engine::Sprite> itemIcon;
     int itemPrice = 0;
+    // The player's guard against selling it by mistake. Not one of the record's saved fields: the
+    // save carries it only on locked items, as a member that readers without it skip
+    // (kItemLockedMember), so a file without locks is written exactly as before.
+    bool itemLocked = false;
 };
+
+// The member a locked item's object carries in the save file.
+inline constexpr std::string_view kItemLockedMember = "itemLocked";
 
 // ---- Potion --------------------------------------------------------------------------------
 

@@ -60,6 +60,7 @@ public:
         VisitItemClass(item, [this](const auto& concrete) {
             SaveForm(*this, const_cast<std::remove_cvref_t<decltype(concrete)>&>(concrete));
         });
+        if (item.itemLocked) members_->emplace_back(std::string(kItemLockedMember), true);
         members_ = outer;
         return object;
     }

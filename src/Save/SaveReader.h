@@ -334,6 +334,12 @@ private:
                 index = expected;
             } else {
                 const int found = schema.Find(key);
+                if constexpr (std::derived_from<T, Item>) {
+                    if (found < 0 && item && FoldedEqual(key, kItemLockedMember)) {
+                        ReadLock(value, SavePath{&path, kItemLockedMember}, record);
+                        return;
+                    }
+                }
                 if (found < 0) {
                     if (item && key == "$type" && position > 1) {
                         const SavePath tagPath{&path, "$type"};
@@ -359,6 +365,20 @@ private:
         Members members(slots, path);
         SaveForm(members, record);
         members.ThrowIfMissing();
+    }
+
+    // The lock is read outside the member list (Item.h says why); only true or false is taken.
+    static void ReadLock(Value v, const SavePath& at, Item& item) {
+        if (N::Kind(v) != NodeKind::Bool) FailFound(v, at, "must be true or false");
+        item.itemLocked = N::Bool(v);
+    }
+
+    static bool FoldedEqual(std::string_view key, std::string_view name) {
+        if (key.size() != name.size()) return false;
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if (fold(key[i]) != fold(name[i])) return false;
+        return true;
     }
 
     // Most members are the one the list expects next; spelt out, this is a few instructions per member.

@@ -515,7 +515,9 @@ private:
             out_.Put("null", 4);
             return;
         }
-        if (!kept_) {
+        // A lock is no part of the record's print, so a locked item is always written anew: a kept
+        // text of the unlocked item must not stand in for it.
+        if (!kept_ || item->itemLocked) {
             WriteItem(*item, D::kClassName);
             return;
         }
@@ -543,6 +545,11 @@ private:
         VisitItemClass(item, [this](const auto& concrete) {
             SaveForm(*this, const_cast<std::remove_cvref_t<decltype(concrete)>&>(concrete));
         });
+        if (item.itemLocked) {
+            out_.Put('"');
+            out_.Put(kItemLockedMember.data(), kItemLockedMember.size());
+            out_.Put("\":true,", 7);
+        }
         Close('}');
     }
 

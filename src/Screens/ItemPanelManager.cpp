@@ -6,10 +6,12 @@
 #include "Engine/BehaviourRegistry.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Log.h"
+#include "Engine/Settings.h"
 #include "Engine/Text.h"
 #include "Game/FunctionalNpcData.h"
 #include "Game/GlobalData.h"
 #include "Game/ItemShow.h"
+#include "Game/ItemSort.h"
 #include "Game/PlayerData.h"
 #include "Game/ShopRules.h"
 #include "Screens/TabLook.h"
@@ -17,6 +19,8 @@
 namespace screens {
 
 using GlobalClass::FunctionalNpcData;
+using GlobalClass::ItemSort;
+using GlobalClass::ItemSortOrder;
 using GlobalClass::PlayerData;
 using GlobalClass::ShopRules;
 
@@ -54,6 +58,21 @@ ItemPtr FindShown(const platform::Guid& itemId) {
 engine::Label* EntryLabel(engine::Control& entry) {
     return entry.FirstInTree<engine::Label>();
 }
+
+// The entry's second label, where a layout gives it one: level, kind and price.
+engine::Label* EntryDetailLabel(engine::Control& entry) {
+    const std::vector<engine::Label*> labels = entry.CollectAll<engine::Label>();
+    return labels.size() > 1 ? labels[1] : nullptr;
+}
+
+ItemSortOrder SortInForce() {
+    return ItemSort::FromName(engine::Settings::Current().ItemSort());
+}
+
+// The warehouse's limit, which the inventory rules hold it to; shown beside the count.
+constexpr int kWarehouseEntries = 60;
+
+constexpr const char* kGradeNames[] = {"灰色", "白色", "蓝色", "橙色"};
 
 template <class Store>
 bool SameRecords(const Store& store, const engine::OrderedMap<ItemPtr>& shown) {
@@ -102,6 +121,13 @@ void ItemPanelManager::Start() {
     if (!ParentOf(type) && backpackParent) type = "0";
     if (!type.empty()) GlobalData::SetCurrentItem(type);
     currentItemType = -1;
+    if (sortButton) {
+        // Only beside a list the screen shows: the NPC screen's teleport panel has none.
+        const engine::Container* parent = ParentOf(type);
+        sortButton->SetShown(parent && parent->IsShownInTree());
+        sortButton->SetText(ItemSort::Caption(SortInForce()));
+    }
+    if (sellAllPanel) sellAllPanel->Hide();
     RefreshItem(-1);
 }
 
@@ -115,6 +141,9 @@ void ItemPanelManager::Update() {
     if (!parent || !engine::Selection::IsWithin(*parent)) {
         if (engine::Label* description = DescriptionOf(type); description && !description->Text().empty())
             description->SetText("");
+        if (engine::Label* compare = CompareOf(type); compare && !compare->Text().empty())
+            compare->SetText("");
+        if (!currentItemId.IsEmpty()) ShowChosenTools(nullptr);
         currentItemId = platform::Guid();
     }
     if (type == "2") ShowRefreshTime();
@@ -140,30 +169,36 @@ void ItemPanelManager::RefreshItem(int itemType) {
     if (parent) {
         const auto& shown = GlobalData::CurrentItem();
         const std::size_t count = shown.Size();
-        ItemList_.reserve(count);
         shownItems_.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             const ItemPtr* item = shown.Find(std::to_string(i));
-            if (!item || !*item || !Shows(itemType, **item)) continue;
+            if (item && *item && Shows(itemType, **item)) shownItems_.push_back(*item);
+        }
+        ItemSort::Sort(shownItems_, SortInForce());
+        ItemList_.reserve(shownItems_.size());
+        for (const ItemPtr& item : shownItems_) {
             auto* entry = engine::ControlAs<engine::Button>(&parent->AddCopy());
             if (!entry)
                 throw engine::DataError("ItemPanelManager: the entry template of \"" + parent->Name() +
                                         "\" must be a button");
             ItemList_.push_back(entry);
-            shownItems_.push_back(*item);
             if (engine::Label* label = EntryLabel(*entry)) {
-                const std::string_view color = EntryColor(**item);
+                const std::string_view color = EntryColor(*item);
                 std::string text;
-                text.reserve(40 + (*item)->itemName.value_or("").size());
+                text.reserve(40 + item->itemName.value_or("").size());
                 text.append("<color=").append(color).append(">");
-                text.append((*item)->itemName.value_or(""));
+                text.append(item->itemName.value_or(""));
                 text.append("</color=").append(color).append(">");
                 label->SetText(std::move(text));
             }
-            const platform::Guid id = (*item)->itemId;
+            if (engine::Label* detail = EntryDetailLabel(*entry))
+                detail->SetText(ItemShow::EntryDetail(*item, type == "0"));
+            const platform::Guid id = item->itemId;
             entry->SetPressHandler([this, id] { OnItemClicked(id); });
         }
     }
+    ShowChosenTools(nullptr);
+    ShowCount();
     if (type == "1") {
         if (warehouseButionDescA) warehouseButionDescA->SetText("取出");
         if (warehouseButionDescB) warehouseButionDescB->SetText("全部取出");
@@ -223,7 +258,108 @@ void ItemPanelManager::BuyItem() {
     RefreshItem(currentItemType);
 }
 
+void ItemPanelManager::CycleSort() {
+    engine::Settings& settings = engine::Settings::Current();
+    const ItemSortOrder next = ItemSort::Next(SortInForce());
+    settings.SetItemSort(std::string(ItemSort::Name(next)));
+    // A world without a settings file (a test's, a script's without --config) keeps it in memory.
+    if (!settings.Path().empty()) settings.Save();
+    if (sortButton) sortButton->SetText(ItemSort::Caption(next));
+    RefreshItem(currentItemType);
+}
+
+void ItemPanelManager::ToggleLock() {
+    const ItemPtr item = FindShown(currentItemId);
+    if (!item) return;
+    item->itemLocked = !item->itemLocked;
+    PlayerData::SavePlayerData();
+    RefreshItem(currentItemType);
+}
+
+void ItemPanelManager::ShowSellAll() {
+    if (!sellAllPanel || PanelTypeInForce() != "0") return;
+    sellAllPanel->Show();
+    TakeSellAllSnapshot();
+}
+
+void ItemPanelManager::ChooseSellAllGrade(int grade) {
+    if (!sellAllPanel || !sellAllPanel->IsShown()) return;
+    sellAllGrade_ = std::clamp(grade, 0, static_cast<int>(std::size(kGradeNames)) - 1);
+    TakeSellAllSnapshot();
+}
+
+void ItemPanelManager::ConfirmSellAll() {
+    if (!sellAllPanel || !sellAllPanel->IsShown()) return;
+    const std::vector<ItemPtr> snapshot = std::move(sellAllSnapshot_);
+    sellAllSnapshot_.clear();
+    sellAllPanel->Hide();
+    KeepListCurrent();
+    GlobalClass::ShopRules::SellAll(snapshot);
+    RefreshItem(currentItemType);
+}
+
+void ItemPanelManager::CancelSellAll() {
+    sellAllSnapshot_.clear();
+    if (sellAllPanel) sellAllPanel->Hide();
+}
+
 // ---- helpers -------------------------------------------------------------------------------
+
+void ItemPanelManager::TakeSellAllSnapshot() {
+    LookChosenAt(sellAllGrades, sellAllGrade_);
+    sellAllSnapshot_ = GlobalClass::ShopRules::SellableUpToGrade(currentItemType, sellAllGrade_);
+    int coins = 0;
+    std::string list;
+    for (const ItemPtr& item : sellAllSnapshot_) {
+        const int price = ShopRules::SalePrice(*item);
+        coins += price;
+        const std::string_view color = EntryColor(*item);
+        list.append("<color=").append(color).append(">").append(item->itemName.value_or(""));
+        list.append("</color=")
+            .append(color)
+            .append(">  ")
+            .append(engine::FormatNumber(price))
+            .append("金\n");
+    }
+    if (sellAllSum) {
+        sellAllSum->SetText(sellAllSnapshot_.empty()
+                                ? engine::Format("{0}及以下：没有可出售的物品", kGradeNames[sellAllGrade_])
+                                : engine::Format("{0}及以下：出售 {1} 件，得 {2} 金币",
+                                                 kGradeNames[sellAllGrade_], sellAllSnapshot_.size(), coins));
+    }
+    if (sellAllList) sellAllList->SetText(std::move(list));
+    if (sellAllConfirm) sellAllConfirm->SetInteractable(!sellAllSnapshot_.empty());
+}
+
+void ItemPanelManager::ShowChosenTools(const Item* chosen) {
+    if (lockButton) {
+        lockButton->SetInteractable(chosen != nullptr);
+        lockButton->SetText(chosen && chosen->itemLocked ? "解锁" : "锁定");
+    }
+    if (sellButton) sellButton->SetInteractable(!chosen || !chosen->itemLocked);
+}
+
+void ItemPanelManager::ShowCount() {
+    if (!countText) return;
+    const std::string& type = PanelTypeInForce();
+    const engine::Container* parent = ParentOf(type);
+    if (!parent || !parent->IsShownInTree())
+        countText->SetText("");
+    else if (type == "0")
+        countText->SetText(engine::Format("背包 {0} 件", PlayerData::BackpackManager().Size()));
+    else if (type == "1")
+        countText->SetText(
+            engine::Format("仓库 {0}/{1}", PlayerData::Warehouses().Size(), kWarehouseEntries));
+    else
+        countText->SetText("");
+}
+
+engine::Label* ItemPanelManager::CompareOf(const std::string& panelType) const {
+    if (panelType == "0") return backpackCompare;
+    if (panelType == "1") return warehouseCompare;
+    if (panelType == "2") return shopCompare;
+    return nullptr;
+}
 
 void ItemPanelManager::OnItemClicked(const platform::Guid& itemId) {
     currentItemId = itemId;
@@ -232,6 +368,9 @@ void ItemPanelManager::OnItemClicked(const platform::Guid& itemId) {
     const std::string& type = PanelTypeInForce();
     if (engine::Label* description = DescriptionOf(type))
         description->SetText(ItemShow::ShowItemDetail(itemId));
+    if (engine::Label* compare = CompareOf(type))
+        compare->SetText(item ? ItemShow::CompareWithWorn(*item) : "");
+    ShowChosenTools(item.get());
     if (type == "2" && BuyButtion && item)
         BuyButtion->SetInteractable(PlayerData::Coins() >= item->itemPrice);
 }
@@ -308,12 +447,30 @@ void ItemPanelManager::Register() {
         .Field("coinsText", &ItemPanelManager::coinsText, false)
         .Field("warehouseNotice", &ItemPanelManager::warehouseNotice, false)
         .Field("filterButtons", &ItemPanelManager::filterButtons, false)
+        .Field("backpackCompare", &ItemPanelManager::backpackCompare, false)
+        .Field("warehouseCompare", &ItemPanelManager::warehouseCompare, false)
+        .Field("shopCompare", &ItemPanelManager::shopCompare, false)
+        .Field("countText", &ItemPanelManager::countText, false)
+        .Field("sortButton", &ItemPanelManager::sortButton, false)
+        .Field("lockButton", &ItemPanelManager::lockButton, false)
+        .Field("sellButton", &ItemPanelManager::sellButton, false)
+        .Field("sellAllPanel", &ItemPanelManager::sellAllPanel, false)
+        .Field("sellAllGrades", &ItemPanelManager::sellAllGrades, false)
+        .Field("sellAllSum", &ItemPanelManager::sellAllSum, false)
+        .Field("sellAllList", &ItemPanelManager::sellAllList, false)
+        .Field("sellAllConfirm", &ItemPanelManager::sellAllConfirm, false)
         .Op("RefreshItem", &ItemPanelManager::RefreshItem)
         .Op("UpdateEquipment", &ItemPanelManager::UpdateEquipment)
         .Op("SalesItem", &ItemPanelManager::SalesItem)
         .Op("UpdateWarehouse", &ItemPanelManager::UpdateWarehouse)
         .Op("UpdateWarehouseAll", &ItemPanelManager::UpdateWarehouseAll)
-        .Op("BuyItem", &ItemPanelManager::BuyItem);
+        .Op("BuyItem", &ItemPanelManager::BuyItem)
+        .Op("CycleSort", &ItemPanelManager::CycleSort)
+        .Op("ToggleLock", &ItemPanelManager::ToggleLock)
+        .Op("ShowSellAll", &ItemPanelManager::ShowSellAll)
+        .Op("ChooseSellAllGrade", &ItemPanelManager::ChooseSellAllGrade)
+        .Op("ConfirmSellAll", &ItemPanelManager::ConfirmSellAll)
+        .Op("CancelSellAll", &ItemPanelManager::CancelSellAll);
 }
 
 }  // namespace screens

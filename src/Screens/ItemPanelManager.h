@@ -11,6 +11,10 @@
 // its store's records, gathering and redrawing it when not (the merchants' stock is replaced every
 // thirty minutes, under an open shop panel).
 //
+// Also the player's own helps around those rules: each entry's level, kind and price beside its name,
+// the chosen piece compared with what is worn, a sort order remembered in the settings, the counts,
+// locks, and selling every unlocked item up to a grade after one confirmation.
+//
 // Sections: ItemPanelManager (fields · engine callbacks · operations · helpers)
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@ namespace engine {
 class Button;
 class Container;
 class Label;
+class Panel;
 }  // namespace engine
 
 namespace screens {
@@ -47,6 +52,21 @@ public:
     engine::Label* warehouseNotice = nullptr;
     // The filters all / potions / equipment, the one in force drawn chosen; optional.
     std::vector<engine::Button*> filterButtons;
+    // The chosen piece against what is worn in its slot, per panel type; optional.
+    engine::Label* backpackCompare = nullptr;
+    engine::Label* warehouseCompare = nullptr;
+    engine::Label* shopCompare = nullptr;
+    engine::Label* countText = nullptr;    // "背包 N 件" / "仓库 N/60"
+    engine::Button* sortButton = nullptr;  // cycles the order, captioned with the one in force
+    engine::Button* lockButton = nullptr;  // locks or unlocks the chosen item
+    engine::Button* sellButton = nullptr;  // drawn disabled while a locked item is chosen
+    // Selling every unlocked item up to a grade: the panel that asks, the grades to pick (grey to
+    // orange), what will be sold and what it brings, and the button that does it.
+    engine::Panel* sellAllPanel = nullptr;
+    std::vector<engine::Button*> sellAllGrades;
+    engine::Label* sellAllSum = nullptr;
+    engine::Label* sellAllList = nullptr;
+    engine::Button* sellAllConfirm = nullptr;
 
     // ---- engine callbacks ------------------------------------------------------------------
     void Start() override;
@@ -63,6 +83,16 @@ public:
     // Moves every item of the list shown, in the same direction, until the first refusal.
     void UpdateWarehouseAll();
     void BuyItem();
+    // The next sort order, remembered in settings.toml.
+    void CycleSort();
+    // Locks the chosen item, or unlocks it, and saves.
+    void ToggleLock();
+    // Shows the question for selling what the list shows up to the grade last picked (grey at
+    // first); picking another grade asks anew. Confirming sells what the question listed, no more.
+    void ShowSellAll();
+    void ChooseSellAllGrade(int grade);
+    void ConfirmSellAll();
+    void CancelSellAll();
 
     // The entries made by the last RefreshItem, in list order.
     const std::vector<engine::Button*>& ItemList() const { return ItemList_; }
@@ -82,6 +112,10 @@ private:
     bool KeepListCurrent();
     void ShowRefreshTime();
     void SetWarehouseNotice(std::string_view text);
+    engine::Label* CompareOf(const std::string& panelType) const;
+    void ShowChosenTools(const Item* chosen);
+    void ShowCount();
+    void TakeSellAllSnapshot();
 
     platform::Guid currentItemId;
     int currentItemType = -1;
@@ -90,6 +124,9 @@ private:
     std::vector<ItemPtr> shownItems_;
     long long shownRefreshSeconds_ = -1;
     int shownCoins_ = -1;
+    int sellAllGrade_ = 0;
+    // What the question on screen lists: the only items its confirmation sells.
+    std::vector<ItemPtr> sellAllSnapshot_;
 };
 
 }  // namespace screens
