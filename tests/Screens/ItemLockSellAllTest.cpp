@@ -9,6 +9,7 @@
 
 namespace {
 
+using itemtest::FunctionalNpcData;
 using itemtest::IdOf;
 using itemtest::PlayerData;
 

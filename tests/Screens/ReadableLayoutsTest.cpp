@@ -25,7 +25,7 @@
 namespace {
 
 using engine::Color;
-using engine::Json;
+using platform::Json;
 
 // Canvas units: 19 x 0.75 is just over 14 pixels.
 constexpr double kSmallestTextSize = 19;
