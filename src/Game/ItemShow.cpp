@@ -231,9 +231,12 @@ std::string ItemShow::CompareWithWorn(const Item& item) {
     const auto wornAffixes = AffixTotals(other);
     for (const auto& [what, value] : myAffixes)
         CompareLine(text, what, value, TotalOf(wornAffixes, what), Better::Higher);
-    for (const auto& [what, value] : wornAffixes)
+    for (const auto& worn : wornAffixes) {
+        // Named, not a structured binding: not every compiler lets a lambda capture one.
+        const auto& what = worn.first;
         if (std::none_of(myAffixes.begin(), myAffixes.end(), [&](const auto& t) { return t.first == what; }))
-            CompareLine(text, what, 0, value, Better::Higher);
+            CompareLine(text, what, 0, worn.second, Better::Higher);
+    }
     if (text.size() == header) text.append("各项相同\n");
     return text;
 }
