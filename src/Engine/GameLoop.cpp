@@ -53,6 +53,7 @@ void GameLoop::LoadScene(int number) {
         left_(std::move(left));
     }
     scene_ = std::move(next);
+    stepsAtLoad_ = fixedSteps_;
 }
 
 void GameLoop::RequestScene(int number) {
@@ -168,7 +169,9 @@ bool GameLoop::Press(Button& button) {
 }
 
 bool GameLoop::PressKey(std::string_view key) {
-    Button* button = scene_ ? scene_->Keys().FirstPressable(key) : nullptr;
+    if (!scene_ || scene_->HasUnstarted() || (scene_->UsesFixedSteps() && fixedSteps_ == stepsAtLoad_))
+        return false;
+    Button* button = scene_->Keys().FirstPressable(key);
     return button && Press(*button);
 }
 

@@ -79,7 +79,10 @@ public:
     bool Press(Button& button);
     // A key as a player would strike it: presses the first button the scene binds to `key` that is
     // shown and interactable, through Press. Returns false (and does nothing, the selection kept) when
-    // the scene binds none that can be pressed now.
+    // the scene binds none that can be pressed now, or while the scene has not settled: until its
+    // set-up ran and, if it uses fixed steps, its first step did. Keys are struck twice in a row
+    // faster than a screen is seen: the second must not act on a screen that has not yet looked at
+    // where it stands (the screen between fights ends a finished run on its first step).
     bool PressKey(std::string_view key);
     // A press on empty background clears the selection.
     void PressNothing() { selected_ = nullptr; }
@@ -104,8 +107,9 @@ private:
     double fixedAccumulator_ = 0;
     float frameDelta_ = 0;
     std::uint64_t fixedSteps_ = 0;
-    double wantedBy_ = 0;           // the earliest WantFrameWithin of the last frame, on the frame clock
-    bool routinesResumed_ = false;  // in the last frame
+    std::uint64_t stepsAtLoad_ = 0;  // fixedSteps_ when the scene came
+    double wantedBy_ = 0;            // the earliest WantFrameWithin of the last frame, on the frame clock
+    bool routinesResumed_ = false;   // in the last frame
     std::unique_ptr<Scene> scene_;
     std::optional<int> pending_;
     Control* selected_ = nullptr;

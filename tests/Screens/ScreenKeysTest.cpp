@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "FightWorld.h"
+#include "Game/GlobalData.h"
 #include "Host/Console.h"
 #include "Host/ConsoleFailureOf.h"
 #include "Save/PlayerSaveData.h"
@@ -108,6 +109,22 @@ TEST_F(ScreenKeysTest, EscOnTheSkillScreenClosesTheDetailThenLeaves) {
     EXPECT_FALSE(Control<engine::Panel>("SkillDetail").IsShown());
     EXPECT_EQ(Strike("Escape"), std::vector<std::string>{"BackButton"});
     EXPECT_EQ(Scene(), 1);
+}
+
+TEST_F(ScreenKeysTest, EnterStruckAsTheLastFightEndsDoesNotStartAFightPastTheRun) {
+    PickNormalGroup(3);
+    // The third and last fight of the run is over: the screen between fights has just come.
+    GlobalData::readinessIndex() = 3;
+    Enter(2);
+    WatchPresses();
+    pressed_.clear();
+    console_->Execute("key Return");
+    EXPECT_TRUE(pressed_.empty()) << "a key before the screen's first step";
+    EXPECT_EQ(Scene(), 2);
+    // Its first step ends the run, and the main screen shows what it paid.
+    Frames(3);
+    EXPECT_EQ(Scene(), 1);
+    EXPECT_EQ(GlobalData::readinessIndex(), 0);
 }
 
 TEST_F(ScreenKeysTest, EnterOnTheMainScreenWaitsForAnActionThePlayerCanTake) {
