@@ -141,6 +141,7 @@ void GameLoop::RunFrame(double seconds) {
 }
 
 bool GameLoop::Press(Button& button) {
+    ++presses_;
     if (!button.IsShownInTree() || !button.IsInteractable()) return false;
     selected_ = &button;
     // Copy the handlers and the name: a handler may replace the controls of this very button, and
@@ -168,6 +169,7 @@ bool GameLoop::Press(Button& button) {
 }
 
 bool GameLoop::PressKey(std::string_view key) {
+    ++presses_;
     Button* button = scene_ ? scene_->Keys().FirstPressable(key) : nullptr;
     return button && Press(*button);
 }

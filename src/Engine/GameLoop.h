@@ -82,7 +82,14 @@ public:
     // the scene binds none that can be pressed now.
     bool PressKey(std::string_view key);
     // A press on empty background clears the selection.
-    void PressNothing() { selected_ = nullptr; }
+    void PressNothing() {
+        ++presses_;
+        selected_ = nullptr;
+    }
+    // Every Press, PressKey and PressNothing so far, counted as it comes (a key that finds nothing to
+    // press too): game code that presses a button itself notes the count after its own press, and a
+    // count that moved since means someone else pressed.
+    std::uint64_t PressCount() const { return presses_; }
     Control* Selected() const { return selected_; }
     // The button whose handlers are running, during a press; nullptr otherwise.
     Button* Pressing() const { return pressing_; }
@@ -110,6 +117,7 @@ private:
     std::optional<int> pending_;
     Control* selected_ = nullptr;
     Button* pressing_ = nullptr;
+    std::uint64_t presses_ = 0;
     const std::string* pressName_ = nullptr;  // "press NAME" of the press running, kept by Press
     SceneLeft left_;
     std::function<void()> render_;
