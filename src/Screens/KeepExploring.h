@@ -3,7 +3,8 @@
 // chain goes on (Game/ExploreChain.h); once the result panel has closed by itself, it chooses the
 // next group and starts its run by pressing the screen's own buttons, as the player would, so every
 // rule of choosing and starting a run holds. A press of the player's own, anywhere, ends the chain.
-// The reason a chain ended is told by the hero's notice line (HeroStatus).
+// The reason a chain ended is told by the hero's notice line (HeroStatus), which comes after this
+// behaviour in the layout so that it tells it in the same frame.
 #include <vector>
 
 #include "Engine/Behaviour.h"
