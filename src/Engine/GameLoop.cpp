@@ -142,6 +142,7 @@ void GameLoop::RunFrame(double seconds) {
 }
 
 bool GameLoop::Press(Button& button) {
+    ++presses_;
     if (!button.IsShownInTree() || !button.IsInteractable()) return false;
     selected_ = &button;
     // Copy the handlers and the name: a handler may replace the controls of this very button, and
@@ -169,6 +170,7 @@ bool GameLoop::Press(Button& button) {
 }
 
 bool GameLoop::PressKey(std::string_view key) {
+    ++presses_;
     if (!scene_ || scene_->HasUnstarted() || (scene_->UsesFixedSteps() && fixedSteps_ == stepsAtLoad_))
         return false;
     Button* button = scene_->Keys().FirstPressable(key);

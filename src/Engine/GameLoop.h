@@ -85,7 +85,14 @@ public:
     // where it stands (the screen between fights ends a finished run on its first step).
     bool PressKey(std::string_view key);
     // A press on empty background clears the selection.
-    void PressNothing() { selected_ = nullptr; }
+    void PressNothing() {
+        ++presses_;
+        selected_ = nullptr;
+    }
+    // Every Press, PressKey and PressNothing so far, counted as it comes (a key that finds nothing to
+    // press too): game code that presses a button itself notes the count after its own press, and a
+    // count that moved since means someone else pressed.
+    std::uint64_t PressCount() const { return presses_; }
     Control* Selected() const { return selected_; }
     // The button whose handlers are running, during a press; nullptr otherwise.
     Button* Pressing() const { return pressing_; }
@@ -114,6 +121,7 @@ private:
     std::optional<int> pending_;
     Control* selected_ = nullptr;
     Button* pressing_ = nullptr;
+    std::uint64_t presses_ = 0;
     const std::string* pressName_ = nullptr;  // "press NAME" of the press running, kept by Press
     SceneLeft left_;
     std::function<void()> render_;

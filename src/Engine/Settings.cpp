@@ -1,6 +1,7 @@
 #include "Engine/Settings.h"
 
 #include <cctype>
+#include <cstdint>
 #include <sstream>
 #include <vector>
 
@@ -37,6 +38,17 @@ bool IsItemSort(std::string_view order) {
         if (order == known) return true;
     return false;
 }
+
+constexpr std::string_view kStopAfterLoss = "stop";
+constexpr std::string_view kGoOnAfterLoss = "go_on";
+
+bool IsAfterLoss(std::string_view choice) {
+    return choice == kStopAfterLoss || choice == kGoOnAfterLoss;
+}
+
+constexpr int kDefaultBackpackLimit = 80;
+// Past what an int holds the limit means nothing more than "no limit" does.
+constexpr std::int64_t kMostBackpackLimit = 1'000'000'000;
 
 }  // namespace
 
@@ -87,6 +99,14 @@ Settings Settings::Load(const std::string& path) {
         fail("save.type_module", "must be a text");
     if (const auto node = t["game"]["auto_fight"]; node && !node.is_boolean())
         fail("game.auto_fight", "must be true or false");
+    if (const auto node = t["game"]["keep_exploring"]; node && !node.is_boolean())
+        fail("game.keep_exploring", "must be true or false");
+    if (const auto node = t["game"]["keep_exploring_after_loss"];
+        node && !(node.is_string() && IsAfterLoss(**node.as_string())))
+        fail("game.keep_exploring_after_loss", "must be stop or go_on");
+    if (const auto node = t["game"]["keep_exploring_backpack"];
+        node && !(node.is_integer() && **node.as_integer() >= 0 && **node.as_integer() <= kMostBackpackLimit))
+        fail("game.keep_exploring_backpack", "must be a whole number of items, 0 for no limit");
     if (const auto node = t["engine"]["fixed_step"]; node) {
         const auto value = node.value<double>();
         if (!value || !(*value > 0) || *value > 1)
@@ -134,6 +154,37 @@ bool Settings::AutoFight() const {
 
 void Settings::SetAutoFight(bool on) {
     Section(impl_->table, "game").insert_or_assign("auto_fight", on);
+}
+
+bool Settings::KeepExploring() const {
+    return impl_->table["game"]["keep_exploring"].value_or(false);
+}
+
+void Settings::SetKeepExploring(bool on) {
+    Section(impl_->table, "game").insert_or_assign("keep_exploring", on);
+}
+
+bool Settings::KeepExploringStopsAfterLoss() const {
+    return impl_->table["game"]["keep_exploring_after_loss"].value_or(std::string(kStopAfterLoss)) ==
+           kStopAfterLoss;
+}
+
+void Settings::SetKeepExploringStopsAfterLoss(bool stop) {
+    Section(impl_->table, "game")
+        .insert_or_assign("keep_exploring_after_loss", std::string(stop ? kStopAfterLoss : kGoOnAfterLoss));
+}
+
+int Settings::KeepExploringBackpack() const {
+    return static_cast<int>(impl_->table["game"]["keep_exploring_backpack"].value_or(
+        static_cast<std::int64_t>(kDefaultBackpackLimit)));
+}
+
+void Settings::SetKeepExploringBackpack(int limit) {
+    if (limit < 0)
+        throw DataError(
+            "settings: game.keep_exploring_backpack must be a whole number of items, 0 for no limit");
+    Section(impl_->table, "game")
+        .insert_or_assign("keep_exploring_backpack", static_cast<std::int64_t>(limit));
 }
 
 float Settings::FixedStep() const {

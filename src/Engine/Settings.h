@@ -1,7 +1,9 @@
 #pragma once
 // settings.toml: the few settings the game has.
 //   [save]   key, iv (32 hex digits each: the save files' AES key and vector), type_module
-//   [game]   auto_fight (the standing automatic-fight choice)
+//   [game]   auto_fight (the standing automatic-fight choice), keep_exploring (after a run the next
+//            group's run starts by itself), keep_exploring_after_loss ("stop" or "go_on") and
+//            keep_exploring_backpack (the chain stops once the backpack holds more; 0: no limit)
 //   [engine] fixed_step (seconds)
 //   [ui]     font (a font file for the window), item_sort (the item lists' order: acquired, grade,
 //            level or slot)
@@ -35,6 +37,16 @@ public:
 
     bool AutoFight() const;
     void SetAutoFight(bool on);
+
+    bool KeepExploring() const;
+    void SetKeepExploring(bool on);
+    // Whether a lost run ends the chain of runs; true by default.
+    bool KeepExploringStopsAfterLoss() const;
+    void SetKeepExploringStopsAfterLoss(bool stop);
+    // The chain stops once the backpack holds more items than this; 0 is no limit. Default 80.
+    int KeepExploringBackpack() const;
+    // Throws DataError for a negative limit.
+    void SetKeepExploringBackpack(int limit);
 
     float FixedStep() const;
     std::optional<std::string> UiFont() const;

@@ -4,6 +4,7 @@
 #include "Engine/Controls.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Settings.h"
+#include "Engine/Text.h"
 #include "Game/GlobalData.h"
 #include "Game/PlayerData.h"
 
@@ -13,10 +14,22 @@ namespace {
 void ShowAutoFight(engine::Label* label) {
     if (label) label->SetText(GlobalData::GlobalAutoSwitch() ? "当前：开启" : "当前：关闭");
 }
+void ShowKeepExploring(engine::Label* on, engine::Label* afterLoss, engine::Label* backpack) {
+    const engine::Settings& settings = engine::Settings::Current();
+    if (on) on->SetText(settings.KeepExploring() ? "当前：开启" : "当前：关闭");
+    if (afterLoss)
+        afterLoss->SetText(settings.KeepExploringStopsAfterLoss() ? "失败后：停止" : "失败后：继续");
+    if (backpack) {
+        const int limit = settings.KeepExploringBackpack();
+        backpack->SetText(limit > 0 ? engine::Format("背包上限：{0}", limit) : std::string("背包上限：不限"));
+    }
+}
+
 }  // namespace
 
 void ConfigInfo::Start() {
     ShowAutoFight(autoFightState);
+    ShowKeepExploring(keepExploringState, afterLossState, backpackLimitState);
 }
 
 void ConfigInfo::RememberAutoFight(bool on) {
@@ -24,6 +37,27 @@ void ConfigInfo::RememberAutoFight(bool on) {
     settings.SetAutoFight(on);
     settings.Save();
     ShowAutoFight(autoFightState);
+}
+
+void ConfigInfo::RememberKeepExploring(bool on) {
+    engine::Settings& settings = engine::Settings::Current();
+    settings.SetKeepExploring(on);
+    settings.Save();
+    ShowKeepExploring(keepExploringState, afterLossState, backpackLimitState);
+}
+
+void ConfigInfo::RememberStopAfterLoss(bool stop) {
+    engine::Settings& settings = engine::Settings::Current();
+    settings.SetKeepExploringStopsAfterLoss(stop);
+    settings.Save();
+    ShowKeepExploring(keepExploringState, afterLossState, backpackLimitState);
+}
+
+void ConfigInfo::RememberBackpackLimit(int limit) {
+    engine::Settings& settings = engine::Settings::Current();
+    settings.SetKeepExploringBackpack(limit);
+    settings.Save();
+    ShowKeepExploring(keepExploringState, afterLossState, backpackLimitState);
 }
 
 void ConfigInfo::BackToSaveSlots() {
@@ -39,7 +73,13 @@ void ConfigInfo::Register() {
     engine::BehaviourRegistry::Global()
         .Add<ConfigInfo>("ConfigInfo")
         .Field("autoFightState", &ConfigInfo::autoFightState, /*required=*/false)
+        .Field("keepExploringState", &ConfigInfo::keepExploringState, /*required=*/false)
+        .Field("afterLossState", &ConfigInfo::afterLossState, /*required=*/false)
+        .Field("backpackLimitState", &ConfigInfo::backpackLimitState, /*required=*/false)
         .Op("RememberAutoFight", &ConfigInfo::RememberAutoFight)
+        .Op("RememberKeepExploring", &ConfigInfo::RememberKeepExploring)
+        .Op("RememberStopAfterLoss", &ConfigInfo::RememberStopAfterLoss)
+        .Op("RememberBackpackLimit", &ConfigInfo::RememberBackpackLimit)
         .Op("BackToSaveSlots", &ConfigInfo::BackToSaveSlots);
 }
 

@@ -5,6 +5,7 @@
 #include "Engine/BehaviourRegistry.h"
 #include "Engine/Controls.h"
 #include "Engine/Text.h"
+#include "Game/ExploreChain.h"
 #include "Game/HeroProgress.h"
 #include "Game/PlayerData.h"
 #include "Game/RunResult.h"
@@ -37,12 +38,20 @@ void HeroStatus::Start() {
     if (!last || !RunResult::TakeNotice()) return;
     const std::string notice = RunNotice(*last);
     if (notice.empty()) return;
-    heroNotice->SetText(notice);
+    ShowNotice(notice);
+}
+
+void HeroStatus::ShowNotice(const std::string& text) {
+    heroNotice->SetText(text);
     heroNotice->Show();
-    StartRoutine(HideNoticeLater());
+    hideNotice_.Stop();
+    hideNotice_ = StartRoutine(HideNoticeLater());
 }
 
 void HeroStatus::Update() {
+    if (heroNotice && GlobalClass::ExploreChain::S().notice)
+        ShowNotice(
+            std::string(GlobalClass::ExploreChain::StopText(*GlobalClass::ExploreChain::TakeNotice())));
     const Shown now{PlayerData::Level(), PlayerData::CurrentExp(), PlayerData::RequiredExp(),
                     PlayerData::Life(),  PlayerData::Coins(),      GlobalClass::AttributePointsWaiting()};
     if (shown_ == now) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The hero at a glance on the main screen: level, the experience towards the next level as a bar,
 // life and coins, a badge on the character button while attribute points wait (Game/HeroProgress.h),
-// and for a few seconds after a run a line telling of its level-up or the area it opened.
+// and for a few seconds after a run a line telling of its level-up or the area it opened, or why a
+// chain of runs (keep exploring) ended.
 // Everything is read from the hero's record; a frame writes a control only when its value changed.
 #include <optional>
 #include <string>
@@ -45,7 +46,9 @@ public:
     static void Register();
 
 private:
+    void ShowNotice(const std::string& text);
     engine::Routine HideNoticeLater();
+    engine::RoutineHandle hideNotice_;
 
     // What the controls show, so a frame that finds nothing new formats nothing.
     struct Shown {

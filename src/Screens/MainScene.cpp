@@ -5,8 +5,11 @@
 
 #include "Engine/BehaviourRegistry.h"
 #include "Engine/Errors.h"
+#include "Engine/GameLoop.h"
 #include "Engine/Log.h"
+#include "Engine/Settings.h"
 #include "Engine/Text.h"
+#include "Game/ExploreChain.h"
 #include "Game/FunctionalNpcData.h"
 #include "Game/GlobalData.h"
 #include "Game/MapData.h"
@@ -177,6 +180,12 @@ void MainScene::NextSenceChange() {
         MonsterData::FilteredMonstercreate(GlobalData::currentArea(), map.MapId, map.IncludeSpecial,
                                            map.IncludeBoss, map.Level);
         MonsterData::GetCurrentmonster(0);
+    }
+    if (engine::Settings::Current().KeepExploring()) {
+        // A chain's runs go on unattended: each one counts down between fights as 自动战斗 would.
+        if (!tower) GlobalData::SetCurrentAutoSwitch(true);
+        const engine::GameLoop* loop = engine::GameLoop::Current();
+        GlobalClass::ExploreChain::RunStarted(GlobalData::MonsterIndex(), loop ? loop->PressCount() : 0);
     }
     sceneChange.SenceChange(2);
 }

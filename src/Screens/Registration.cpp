@@ -9,6 +9,7 @@
 #include "Screens/HeroStatus.h"
 #include "Screens/ItemPanelManager.h"
 #include "Screens/ItemTypeChange.h"
+#include "Screens/KeepExploring.h"
 #include "Screens/Login.h"
 #include "Screens/MainScene.h"
 #include "Screens/NpcInfo.h"
@@ -36,6 +37,7 @@ void RegisterGame() {
         PlayerInfo::Register();
         HeroStatus::Register();
         RunResultPanel::Register();
+        KeepExploring::Register();
     });
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,31 @@ TEST_F(GameLoopTest, PressRunsHandlersAndSelectsTheButtonUnlessHiddenOrDisabled)
     loop.CurrentScene()->FindControl("Panel")->Hide();
     EXPECT_FALSE(loop.Press(*go));
     EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(GameLoopTest, EveryPressKeyAndBackgroundPressMovesThePressCountEvenWhenNothingIsPressed) {
+    fixture.AddScene(4, Json::parse(R"({"keys": {"Escape": ["Go"]}, "controls": [
+        {"name": "Go", "kind": "button"}, {"name": "Dead", "kind": "button", "interactable": false}]})"));
+    engine::GameLoop& loop = fixture.Start(4);
+    auto* go = loop.CurrentScene()->Root().FindAs<engine::Button>("Go");
+    auto* dead = loop.CurrentScene()->Root().FindAs<engine::Button>("Dead");
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+    };
+    for (const Case& c : {Case{"a press", [&] { loop.Press(*go); }},
+                          Case{"a press on a dead button", [&] { loop.Press(*dead); }},
+                          Case{"a bound key", [&] { loop.PressKey("Escape"); }},
+                          Case{"a key bound to nothing", [&] { loop.PressKey("Return"); }},
+                          Case{"the background", [&] { loop.PressNothing(); }}}) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = loop.PressCount();
+        c.input();
+        EXPECT_GT(loop.PressCount(), before);
+    }
+    const std::uint64_t still = loop.PressCount();
+    loop.RunFrame(0.1);
+    EXPECT_EQ(loop.PressCount(), still) << "frames alone press nothing";
 }
 
 TEST_F(GameLoopTest, APressWhoseHandlerRemovesItsButtonAndThrowsIsLoggedUnderTheButtonsName) {
