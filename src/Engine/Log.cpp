@@ -80,7 +80,9 @@ struct Sinks {
     }
     // At the same level as the line repeated, so it goes where that line went.
     void TellRepeats() {
-        if (repeats > 0) Emit(last.level, "(repeated " + std::to_string(repeats) + " times)");
+        if (repeats > 0)
+            Emit(last.level, repeats == 1 ? std::string("(repeated once)")
+                                          : "(repeated " + std::to_string(repeats) + " times)");
         repeats = 0;
         anyWritten = false;
     }

@@ -66,7 +66,7 @@ TEST(LogFile, ALineRepeatedInARowIsWrittenOnceAndItsRepeatsToldWhenAnotherLineCo
     };
     const Case cases[] = {
         {"one line", {{kInfo, pet}}, {"[info] " + pet}},
-        {"twice", {{kInfo, pet, 2}}, {"[info] " + pet, "[info] (repeated 1 times)"}},
+        {"twice", {{kInfo, pet, 2}}, {"[info] " + pet, "[info] (repeated once)"}},
         {"every frame of a fight, then a warning",
          {{kInfo, pet, 600}, {kWarning, "Player data file does not exist."}},
          {"[info] " + pet, "[info] (repeated 599 times)", "[warning] Player data file does not exist."}},
@@ -80,7 +80,7 @@ TEST(LogFile, ALineRepeatedInARowIsWrittenOnceAndItsRepeatsToldWhenAnotherLineCo
         {"the same text at another level is another line",
          {{kInfo, affix}, {kWarning, affix, 3}, {kError, affix}, {kInfo, affix, 2}},
          {"[info] " + affix, "[warning] " + affix, "[warning] (repeated 2 times)", "[error] " + affix,
-          "[info] " + affix, "[info] (repeated 1 times)"}},
+          "[info] " + affix, "[info] (repeated once)"}},
         {"a longer or shorter text is another line",
          {{kInfo, "战斗中"}, {kInfo, "战斗中！"}, {kInfo, "战斗"}},
          {"[info] 战斗中", "[info] 战斗中！", "[info] 战斗"}},
@@ -112,7 +112,7 @@ TEST(LogFile, RepeatsNotYetToldReachTheFileWhenItClosesOrFlushes) {
     engine::Log::Flush();
     engine::Log::Flush();  // nothing more to tell
     EXPECT_EQ(UntimedLines(folder / "second.log"),
-              (std::vector<std::string>{"[warning] 后缀类型异常！", "[warning] (repeated 1 times)"}));
+              (std::vector<std::string>{"[warning] 后缀类型异常！", "[warning] (repeated once)"}));
 }
 
 TEST(LogFileDeathTest, RepeatsNotYetToldReachTheFileWhenTheProgramEnds) {

@@ -36,6 +36,42 @@ TEST_F(ConfigInfoTest, TheSwitchSetsTheStandingChoiceAndRemembersIt) {
     EXPECT_EQ(Scene(), 1);
 }
 
+TEST_F(ConfigInfoTest, TheKeepExploringChoicesAreShownAndRememberedInTheSettingsFile) {
+    struct Case {
+        const char* button;
+        bool on, stopsAfterLoss;
+        int backpack;
+        const char* state;
+        const char* afterLoss;
+        const char* limit;
+    };
+    // Each press changes one choice and leaves the others as the press before left them.
+    const Case cases[] = {
+        {"KeepOn", true, true, 80, "当前：开启", "失败后：停止", "背包上限：80"},
+        {"AfterLossGoOn", true, false, 80, "当前：开启", "失败后：继续", "背包上限：80"},
+        {"Backpack120", true, false, 120, "当前：开启", "失败后：继续", "背包上限：120"},
+        {"BackpackNoLimit", true, false, 0, "当前：开启", "失败后：继续", "背包上限：不限"},
+        {"Backpack40", true, false, 40, "当前：开启", "失败后：继续", "背包上限：40"},
+        {"AfterLossStop", true, true, 40, "当前：开启", "失败后：停止", "背包上限：40"},
+        {"KeepOff", false, true, 40, "当前：关闭", "失败后：停止", "背包上限：40"},
+    };
+    Enter(7);
+    Frames(1);
+    EXPECT_EQ(Control<engine::Label>("KeepState").Text(), "当前：关闭");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(loop_->Press(Control<engine::Button>(c.button)));
+        const engine::Settings saved = engine::Settings::Load(folder_ / "settings.toml");
+        EXPECT_EQ(saved.KeepExploring(), c.on);
+        EXPECT_EQ(saved.KeepExploringStopsAfterLoss(), c.stopsAfterLoss);
+        EXPECT_EQ(saved.KeepExploringBackpack(), c.backpack);
+        EXPECT_EQ(saved.SaveKeyHex(), std::optional<std::string>(fighttest::kKeyHex)) << "the save key stays";
+        EXPECT_EQ(Control<engine::Label>("KeepState").Text(), c.state);
+        EXPECT_EQ(Control<engine::Label>("AfterLossState").Text(), c.afterLoss);
+        EXPECT_EQ(Control<engine::Label>("BackpackState").Text(), c.limit);
+    }
+}
+
 TEST_F(ConfigInfoTest, TheRememberedChoiceIsTheStandingSwitchAtStartUp) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
