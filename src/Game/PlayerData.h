@@ -5,6 +5,7 @@
 // inventory operations and skill learning. The save file's form is PlayerSaveData's.
 //
 // Sections: PlayerData (state · hero · inventory · skills)
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@ namespace GlobalClass {
 
 class PlayerData {
 public:
+    // The warehouse takes no item beyond this many entries.
+    static constexpr std::size_t kWarehouseEntries = 60;
+
     // ---- state (properties: read here, changed only by the operations below) -----------------
     static int SaveIndex();
     static int Level();

@@ -15,7 +15,6 @@ namespace GlobalClass {
 
 namespace {
 
-constexpr std::size_t kWarehouseEntries = 60;
 constexpr int kWarehouseStack = PlayerSaveData::kWarehouseStack;
 
 // ---- renumbering ---------------------------------------------------------------------------
@@ -72,7 +71,7 @@ bool PlayerData::AddWarehousesItem(ItemPtr item) {
     if (!item) return false;
     engine::OrderedMap<ItemPtr>& warehouse = S().hero.Warehouses;
     // A full warehouse takes nothing, not even into a stack it already holds.
-    if (warehouse.Size() >= kWarehouseEntries) {
+    if (warehouse.Size() >= PlayerData::kWarehouseEntries) {
         engine::Log::Info("仓库满了！");
         return false;
     }

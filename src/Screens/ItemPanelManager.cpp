@@ -69,9 +69,6 @@ ItemSortOrder SortInForce() {
     return ItemSort::FromName(engine::Settings::Current().ItemSort());
 }
 
-// The warehouse's limit, which the inventory rules hold it to; shown beside the count.
-constexpr int kWarehouseEntries = 60;
-
 constexpr const char* kGradeNames[] = {"灰色", "白色", "蓝色", "橙色"};
 
 template <class Store>
@@ -349,7 +346,7 @@ void ItemPanelManager::ShowCount() {
         countText->SetText(engine::Format("背包 {0} 件", PlayerData::BackpackManager().Size()));
     else if (type == "1")
         countText->SetText(
-            engine::Format("仓库 {0}/{1}", PlayerData::Warehouses().Size(), kWarehouseEntries));
+            engine::Format("仓库 {0}/{1}", PlayerData::Warehouses().Size(), PlayerData::kWarehouseEntries));
     else
         countText->SetText("");
 }
