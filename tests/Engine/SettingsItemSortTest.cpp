@@ -2,24 +2,15 @@
 // own order when absent, and a name that is none of the four refused on reading and on setting.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "Engine/Errors.h"
 #include "Engine/Settings.h"
-#include "Platform/TempFolder.h"
+#include "SettingsFile.h"
 
 namespace {
 
-class SettingsItemSortTest : public ::testing::Test {
-protected:
-    std::string Write(const std::string& text) {
-        const std::string path = folder_ / "settings.toml";
-        std::ofstream(path) << text;
-        return path;
-    }
-    platform::testsupport::TempFolder folder_;
-};
+using SettingsItemSortTest = enginetest::SettingsFile;
 
 TEST_F(SettingsItemSortTest, TheOrderReadsAsWrittenAndIsTheStoresOwnWhenAbsent) {
     struct Case {

@@ -3,24 +3,15 @@
 // written, and values of the wrong kind refused naming the key.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "Engine/Errors.h"
 #include "Engine/Settings.h"
-#include "Platform/TempFolder.h"
+#include "SettingsFile.h"
 
 namespace {
 
-class SettingsKeepExploringTest : public ::testing::Test {
-protected:
-    std::string Write(const std::string& text) {
-        const std::string path = folder_ / "settings.toml";
-        std::ofstream(path) << text;
-        return path;
-    }
-    platform::testsupport::TempFolder folder_;
-};
+using SettingsKeepExploringTest = enginetest::SettingsFile;
 
 TEST_F(SettingsKeepExploringTest, TheChoicesReadAsWrittenAndDefaultToOffStopAndEighty) {
     struct Case {
