@@ -65,6 +65,19 @@ public:
         std::vector<std::shared_ptr<Equipment>> items_;
     };
 
+    // ---- ExploringMark -----------------------------------------------------------------------
+
+    // A save made while the hero was keeping exploring by itself says since when and on which map,
+    // so the next start can play on the time the player was away. It is the root object's last
+    // member, "keepExploring", written only when there is one; a save without it was made with the
+    // hero standing still.
+    struct ExploringMark {
+        platform::DateTime since;
+        int mapId = 0;
+        friend bool operator==(const ExploringMark&, const ExploringMark&) = default;
+    };
+    static constexpr std::string_view kExploringMember = "keepExploring";
+
     // ---- PlayerData: the root record ---------------------------------------------------------
 
     // One public field per member of the document, in the order written. Fields are named like the
@@ -98,6 +111,8 @@ public:
         PlayerOtherInfo playerOtherInfo;
         int RemainingSkillPoints = 0;
         int RemainingAttributePoints = 0;
+        // Outside the member list, like an item's lock: see ExploringMark.
+        std::optional<ExploringMark> exploring;
     };
 
     // ---- storage (slot GlobalData.SaveIndex, SlotStore.h) ------------------------------------
