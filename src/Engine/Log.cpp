@@ -121,6 +121,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (World* world = World::Find()) {
         for (LogCapture* capture : world->LogCaptures())
             capture->Append(LogLine{level, std::string(text)});
+        if (world->Options().quietLog) return;
     }
     Sinks& sinks = GetSinks();
     if (!sinks.active.load(std::memory_order_acquire)) return;

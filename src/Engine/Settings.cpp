@@ -47,6 +47,7 @@ bool IsAfterLoss(std::string_view choice) {
 }
 
 constexpr int kDefaultBackpackLimit = 80;
+constexpr int kDefaultAwayHours = 12;
 // Past what an int holds the limit means nothing more than "no limit" does.
 constexpr std::int64_t kMostBackpackLimit = 1'000'000'000;
 
@@ -107,6 +108,11 @@ Settings Settings::Load(const std::string& path) {
     if (const auto node = t["game"]["keep_exploring_backpack"];
         node && !(node.is_integer() && **node.as_integer() >= 0 && **node.as_integer() <= kMostBackpackLimit))
         fail("game.keep_exploring_backpack", "must be a whole number of items, 0 for no limit");
+    if (const auto node = t["game"]["away_progress"]; node && !node.is_boolean())
+        fail("game.away_progress", "must be true or false");
+    if (const auto node = t["game"]["away_progress_hours"];
+        node && !(node.is_integer() && **node.as_integer() >= 1 && **node.as_integer() <= kMostAwayHours))
+        fail("game.away_progress_hours", "must be a whole number of hours from 1 to 24");
     if (const auto node = t["engine"]["fixed_step"]; node) {
         const auto value = node.value<double>();
         if (!value || !(*value > 0) || *value > 1)
@@ -185,6 +191,25 @@ void Settings::SetKeepExploringBackpack(int limit) {
             "settings: game.keep_exploring_backpack must be a whole number of items, 0 for no limit");
     Section(impl_->table, "game")
         .insert_or_assign("keep_exploring_backpack", static_cast<std::int64_t>(limit));
+}
+
+bool Settings::AwayProgress() const {
+    return impl_->table["game"]["away_progress"].value_or(true);
+}
+
+void Settings::SetAwayProgress(bool on) {
+    Section(impl_->table, "game").insert_or_assign("away_progress", on);
+}
+
+int Settings::AwayProgressHours() const {
+    return static_cast<int>(
+        impl_->table["game"]["away_progress_hours"].value_or(static_cast<std::int64_t>(kDefaultAwayHours)));
+}
+
+void Settings::SetAwayProgressHours(int hours) {
+    if (hours < 1 || hours > kMostAwayHours)
+        throw DataError("settings: game.away_progress_hours must be a whole number of hours from 1 to 24");
+    Section(impl_->table, "game").insert_or_assign("away_progress_hours", static_cast<std::int64_t>(hours));
 }
 
 float Settings::FixedStep() const {

@@ -3,7 +3,9 @@
 //   [save]   key, iv (32 hex digits each: the save files' AES key and vector), type_module
 //   [game]   auto_fight (the standing automatic-fight choice), keep_exploring (after a run the next
 //            group's run starts by itself), keep_exploring_after_loss ("stop" or "go_on") and
-//            keep_exploring_backpack (the chain stops once the backpack holds more; 0: no limit)
+//            keep_exploring_backpack (the chain stops once the backpack holds more; 0: no limit),
+//            away_progress (a start plays on the time away of a hero left keeping exploring) and
+//            away_progress_hours (the most hours of it played, 1 to 24)
 //   [engine] fixed_step (seconds)
 //   [ui]     font (a font file for the window), item_sort (the item lists' order: acquired, grade,
 //            level or slot)
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -28,6 +31,9 @@ public:
     static Settings Load(const std::string& path);
     void Save() const;
     const std::string& Path() const { return path_; }
+    // Where Save writes from now on: a copy of the player's settings lent to another world must
+    // never write the player's file.
+    void SetPath(std::string path) { path_ = std::move(path); }
 
     std::optional<std::string> SaveKeyHex() const;
     std::optional<std::string> SaveIvHex() const;
@@ -47,6 +53,15 @@ public:
     int KeepExploringBackpack() const;
     // Throws DataError for a negative limit.
     void SetKeepExploringBackpack(int limit);
+
+    // On by default: a hero left keeping exploring has played on when the game starts again.
+    bool AwayProgress() const;
+    void SetAwayProgress(bool on);
+    // The most hours of time away played at a start; 12 by default.
+    int AwayProgressHours() const;
+    // Throws DataError for hours outside 1 to kMostAwayHours.
+    void SetAwayProgressHours(int hours);
+    static constexpr int kMostAwayHours = 24;
 
     float FixedStep() const;
     std::optional<std::string> UiFont() const;

@@ -79,6 +79,10 @@ struct WorldOptions {
     // made, so a slow disk never holds up a frame: real-time play in a window. Off, each save is on
     // disk before the call that made it returns. Not with dataInMemory, whose folder one thread uses.
     bool writeBehind = false;
+    // The world's log lines reach only its own captures, not the process's log file or stderr: a
+    // world that plays hours behind the player's back (their time away) would bury the lines of
+    // the game they are playing.
+    bool quietLog = false;
 
     // The caches the world may keep. The game keeps all but the layouts; the simulator, which opens
     // screens thousands of times an hour, keeps those too; a test that is about building asks for

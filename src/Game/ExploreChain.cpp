@@ -4,6 +4,7 @@
 
 #include "Engine/Records.h"
 #include "Engine/World.h"
+#include "Game/PlayerData.h"
 #include "Platform/Json.h"
 
 namespace GlobalClass {
@@ -29,6 +30,9 @@ void ExploreChain::Stop(ChainStop why) {
     if (!s.active) return;
     s = State{};
     s.notice = why;
+    // The slot's last save was made while the chain ran and says so; saved again it says the hero
+    // stands still, so a restart plays no time away for a chain the player (or a loss) had ended.
+    PlayerData::SavePlayerData();
 }
 
 std::optional<ChainStop> ExploreChain::TakeNotice() {

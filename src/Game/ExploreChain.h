@@ -28,7 +28,8 @@ public:
 
     // A run starts (from the player's press or the chain's own): the chain goes on after it.
     static void RunStarted(int position, std::uint64_t pressesNow);
-    // Ends the chain and leaves `why` to be told; a chain that is not going says nothing.
+    // Ends the chain and leaves `why` to be told, and saves the hero (see PlayerData's mark of a save
+    // made while exploring); a chain that is not going says nothing.
     static void Stop(ChainStop why);
     // The reason the last chain ended, once.
     static std::optional<ChainStop> TakeNotice();

@@ -13,7 +13,9 @@
 #include "Engine/Random.h"
 #include "Engine/Text.h"
 #include "Engine/World.h"
+#include "Game/ExploreChain.h"
 #include "Game/GlobalData.h"
+#include "Game/MapData.h"
 #include "Game/PlayerDataState.h"
 #include "Save/SlotStore.h"
 
@@ -188,6 +190,20 @@ GlobalClass::PlayerOtherInfo& PlayerData::PlayerOtherInfo() {
 
 // ---- loading and saving --------------------------------------------------------------------
 
+namespace {
+
+// A save made while the hero keeps exploring by itself says since when and where, so that the next
+// start plays on the time away (Game/AwayProgress.h); any other save says the hero stands still.
+void MarkExploring(PlayerSaveData::PlayerData& hero) {
+    if (ExploreChain::S().active) {
+        hero.exploring = PlayerSaveData::ExploringMark{platform::Clock::Now(), MapData::CurrentMap().MapId};
+    } else {
+        hero.exploring.reset();
+    }
+}
+
+}  // namespace
+
 void PlayerData::LoadPlayerData(int saveIndex) {
     SlotStore::CheckSlot(saveIndex);
     State& s = S();
@@ -199,14 +215,7 @@ void PlayerData::LoadPlayerData(int saveIndex) {
     std::optional<PlayerSaveData::PlayerData> record = PlayerSaveData::LoadDataFromStorage();
     if (record) {
         engine::Log::Info("存档读取成功！");
-        s.hero = std::move(*record);
-        s.source = State::Hero::Loaded;
-        // The stored date is compared as a local date, whatever offset the file wrote it with.
-        const platform::DateTime today = platform::Clock::Today();
-        if (platform::Clock::FromUtc(s.hero.playerOtherInfo.LastdateTime.utcMicroseconds).Date() < today) {
-            RefreshTrialTowerTimes();
-            s.hero.playerOtherInfo.LastdateTime = today;
-        }
+        TakeHero(std::move(*record));
         return;
     }
 
@@ -258,18 +267,31 @@ void PlayerData::LoadPlayerData(int saveIndex) {
     LoadPlayerData(saveIndex);
 }
 
+void PlayerData::TakeHero(PlayerSaveData::PlayerData record) {
+    State& s = S();
+    s.hero = std::move(record);
+    s.source = State::Hero::Loaded;
+    // The stored date is compared as a local date, whatever offset the file wrote it with.
+    const platform::DateTime today = platform::Clock::Today();
+    if (platform::Clock::FromUtc(s.hero.playerOtherInfo.LastdateTime.utcMicroseconds).Date() < today) {
+        RefreshTrialTowerTimes();
+        s.hero.playerOtherInfo.LastdateTime = today;
+    }
+}
+
 const PlayerSaveData::PlayerData& PlayerData::SaveRecord() {
     return S().hero;
 }
 
 void PlayerData::SavePlayerData() {
-    const State& s = S();
+    State& s = S();
     if (s.source == State::Hero::None) {
         throw engine::DataError(engine::Format(
             "slot {0}: no hero was loaded or made, so there is nothing to save; the slot is left as it "
             "was",
             GlobalData::SaveIndex()));
     }
+    MarkExploring(s.hero);
     PlayerSaveData::SaveDataToStorage(s.hero);
 }
 

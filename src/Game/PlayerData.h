@@ -65,6 +65,9 @@ public:
 
     // ---- the hero ----------------------------------------------------------------------------
     static void LoadPlayerData(int saveIndex);
+    // The hero of a record read elsewhere, taken as a load takes the slot's (the time away played
+    // in a world of its own brings one back). Nothing is saved.
+    static void TakeHero(PlayerSaveData::PlayerData record);
     // Throws DataError naming the slot, and writes nothing, while the record holds no hero (before
     // the first load, or after a load that failed).
     static void SavePlayerData();

@@ -19,6 +19,7 @@ struct RunResult::State {
     std::optional<RunPayout> last;
     std::optional<RunPayout> pending;
     bool noticeWaiting = false;
+    RunTally tally;
 };
 
 RunResult::State& RunResult::S() {
@@ -35,6 +36,11 @@ std::string_view LootColour(const Item& item) {
     return "white";
 }
 
+int LootGrade(const Item& item) {
+    const auto* equipment = dynamic_cast<const Equipment*>(&item);
+    return equipment ? equipment->equipmentGrade : -1;
+}
+
 }  // namespace
 
 RunPayout RunResult::BeforePayout() {
@@ -47,7 +53,8 @@ RunPayout RunResult::BeforePayout() {
     payout.coins = GlobalData::CurrentCoins();
     for (const ItemPtr& item : GlobalData::Current()) {
         if (!item) continue;
-        payout.loot.push_back(RunLoot{item->itemName.value_or(""), std::string(LootColour(*item))});
+        payout.loot.push_back(
+            RunLoot{item->itemName.value_or(""), std::string(LootColour(*item)), LootGrade(*item)});
     }
     payout.levelBefore = PlayerData::Level();
     payout.allowAreaBefore = PlayerData::AllowArea();
@@ -62,6 +69,12 @@ void RunResult::AfterPayout(RunPayout payout) {
     payout.allowAreaAfter = PlayerData::AllowArea();
     payout.pointsWaiting = AttributePointsWaiting();
     State& s = S();
+    RunTally& tally = s.tally;
+    ++(payout.ending == RunPayout::Ending::Tower ? tally.tower : tally.won);
+    tally.experience += payout.experience;
+    tally.coins += payout.coins;
+    for (const RunLoot& loot : payout.loot)
+        ++tally.lootByGrade[loot.grade];
     s.noticeWaiting = payout.levelAfter > payout.levelBefore || AreaOpened(payout) != 0;
     s.last = payout;
     s.pending = std::move(payout);
@@ -75,6 +88,7 @@ void RunResult::Dropped() {
     payout.pointsWaiting = AttributePointsWaiting();
     payout.automatic = GlobalData::CurrentAutoSwitch();
     State& s = S();
+    ++s.tally.lost;
     s.noticeWaiting = false;
     s.last = payout;
     s.pending = std::move(payout);
@@ -94,6 +108,10 @@ void RunResult::Dismiss() {
 
 bool RunResult::TakeNotice() {
     return std::exchange(S().noticeWaiting, false);
+}
+
+const RunTally& RunResult::Tally() {
+    return S().tally;
 }
 
 const std::optional<RunPayout>& RunResult::Last() {

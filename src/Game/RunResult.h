@@ -3,6 +3,7 @@
 // fills it where it pays a run (or drops one) and never reads it back; the record only watches the
 // payout, so nothing paid changes in value or order. Like the other records it starts empty in
 // every world and is not saved: a result not yet looked at is gone after a restart.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,17 @@ namespace GlobalClass {
 struct RunLoot {
     std::string name;
     std::string colour;  // the rich-text colour word of the item's grade (white for potions)
+    int grade = -1;      // the equipment grade; -1 for a potion
+};
+
+// Every run paid or dropped in this world, summed: what a stretch of unattended play brought.
+struct RunTally {
+    int won = 0;
+    int lost = 0;
+    int tower = 0;
+    long long experience = 0;
+    long long coins = 0;
+    std::map<int, int> lootByGrade;  // items by equipment grade, potions under -1
 };
 
 struct RunPayout {
@@ -48,6 +60,7 @@ public:
     // first time it is asked after the payout, false after.
     static bool TakeNotice();
     static const std::optional<RunPayout>& Last();
+    static const RunTally& Tally();
 
     static void RegisterConsole();
 

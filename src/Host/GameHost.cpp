@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "Engine/Folders.h"
 #include "Engine/GameLoop.h"
@@ -10,6 +11,7 @@
 #include "Engine/Settings.h"
 #include "Engine/World.h"
 #include "Game/FunctionalNpcData.h"
+#include "Host/AwayPlay.h"
 #include "Platform/Clock.h"
 #include "Platform/Files.h"
 #include "Platform/FolderLock.h"
@@ -61,6 +63,7 @@ engine::WorldOptions WorldOf(const HostOptions& options) {
     world.reuseControls = options.reuseControls;
     world.writeBehind = options.writeBehind;
     world.files = options.files;
+    world.quietLog = options.quietLog;
     return world;
 }
 
@@ -78,6 +81,7 @@ std::unique_ptr<engine::World> MakeToolWorld(const ToolOptions& options) {
 void RegisterEverything() {
     screens::RegisterGame();
     screens::RegisterDemoScreen();
+    InstallAwayPlayer();
 }
 
 // The world, the first member, puts the thread back however the host ends: a host that fails to start
@@ -89,7 +93,13 @@ GameHost::GameHost(const HostOptions& options) : world_((RegisterEverything(), W
         throw std::runtime_error("no scene layouts in " + engine::Folders::Assets() +
                                  "/scenes (see --assets)");
 
-    engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
+    if (options.settings) {
+        engine::Settings given = *options.settings;
+        given.SetPath(engine::Folders::SettingsFile());
+        engine::Settings::Install(std::move(given));
+    } else {
+        engine::Settings::Install(engine::Settings::Load(engine::Folders::SettingsFile()));
+    }
     screens::ConfigInfo::ApplySavedSettings();
     if (options.logFile) engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
     if (!lock_->UnlockedReason().empty()) {
@@ -108,8 +118,10 @@ GameHost::GameHost(const HostOptions& options) : world_((RegisterEverything(), W
     // The merchants' stock is looked at once a minute on the main thread, between frames.
     loop_->AddFrameStartHook([] { GlobalClass::FunctionalNpcData::Tick(); });
 
-    if (options.today || options.virtualClock) {
-        const platform::DateTime base = options.today ? ParseToday(*options.today) : platform::Clock::Now();
+    if (options.clockStart || options.today || options.virtualClock) {
+        const platform::DateTime base = options.clockStart ? *options.clockStart
+                                        : options.today    ? ParseToday(*options.today)
+                                                           : platform::Clock::Now();
         platform::Clock::SetSource(base, &loop_->Clock().time);
     }
 

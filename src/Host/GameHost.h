@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "Engine/Settings.h"
 #include "Engine/World.h"
+#include "Platform/Clock.h"
 
 namespace engine {
 class GameLoop;
@@ -28,12 +30,18 @@ struct HostOptions {
     std::optional<std::string> assetsDir;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> today;  // YYYY-MM-DD: the local date the game believes it is
-    std::optional<int> scene;          // the scene to start in (default: the start scene 0)
-    bool virtualClock = false;         // the local clock follows the loop's virtual time (headless)
-    double maxFrameTime = 0;           // see engine::LoopSettings
+    // The local clock starts at this moment and follows the loop's virtual time (over `today`).
+    std::optional<platform::DateTime> clockStart;
+    std::optional<int> scene;   // the scene to start in (default: the start scene 0)
+    bool virtualClock = false;  // the local clock follows the loop's virtual time (headless)
+    double maxFrameTime = 0;    // see engine::LoopSettings
     // The log file is one for the whole process; a host of many worlds at once (the simulator)
     // writes none.
     bool logFile = true;
+    // Its lines reach only its own captures (engine::WorldOptions::quietLog).
+    bool quietLog = false;
+    // These settings instead of the settings file's; they are saved, if ever, to `configFile`.
+    std::optional<engine::Settings> settings;
     // Read each layout file once and keep its pictures as first resolved (a host that switches scenes
     // thousands of times: the simulator); see engine::WorldOptions::keepLayouts. Otherwise every switch
     // reads the file and its pictures again. Either way a file's bytes are compiled once per process.

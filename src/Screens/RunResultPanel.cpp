@@ -6,9 +6,11 @@
 #include "Engine/BehaviourRegistry.h"
 #include "Engine/Controls.h"
 #include "Engine/Text.h"
+#include "Game/AwayProgress.h"
 #include "Game/GlobalData.h"
 #include "Game/MapData.h"
 #include "Game/RunResult.h"
+#include "Screens/AwaySummaryText.h"
 #include "Screens/ScreenWrites.h"
 
 namespace screens {
@@ -95,6 +97,15 @@ RunResultText DescribeRunResult(const RunPayout& payout) {
 // ---- engine callbacks ----------------------------------------------------------------------
 
 void RunResultPanel::Start() {
+    // Back from the time away: its summary waits for the player, who has only just come back.
+    if (const auto& away = GlobalClass::AwayProgress::Pending()) {
+        RunResultText text = DescribeAwaySummary(*away);
+        resultTitle->SetText(std::move(text.title));
+        resultBody->SetText(std::move(text.body));
+        SetTextIfChanged(resultHint, kHintByHand);
+        resultPanel->Show();
+        return;
+    }
     const auto& pending = RunResult::Pending();
     if (!pending) {
         resultPanel->Hide();
@@ -117,6 +128,7 @@ void RunResultPanel::Close() {
 }
 
 void RunResultPanel::Dismiss() {
+    GlobalClass::AwayProgress::Dismiss();
     RunResult::Dismiss();
     resultPanel->Hide();
 }
@@ -131,6 +143,7 @@ engine::Routine RunResultPanel::CloseByItself() {
 
 void RunResultPanel::Register() {
     RunResult::RegisterConsole();
+    GlobalClass::AwayProgress::RegisterConsole();
     engine::BehaviourRegistry::Global()
         .Add<RunResultPanel>("RunResultPanel")
         .Field("resultPanel", &RunResultPanel::resultPanel)

@@ -1,0 +1,109 @@
+#include "Game/AwayProgress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <utility>
+
+#include "Engine/Records.h"
+#include "Engine/Text.h"
+#include "Engine/World.h"
+#include "Platform/Json.h"
+
+namespace GlobalClass {
+
+struct AwayProgress::State {
+    std::optional<AwaySummary> pending;
+};
+
+AwayProgress::State& AwayProgress::S() {
+    return engine::WorldState<State>(&AwayProgress::Setup);
+}
+
+void AwayProgress::Setup(State&) {}
+
+namespace {
+
+// One maker for the process, installed once by the host before any world plays.
+struct Maker {
+    std::mutex mutex;
+    AwayProgress::PlayerMaker maker;
+};
+
+Maker& TheMaker() {
+    static Maker maker;
+    return maker;
+}
+
+}  // namespace
+
+double AwayProgress::SecondsToPlay(platform::DateTime since, platform::DateTime now, int capHours) {
+    const double away = std::chrono::duration<double>(now - since).count();
+    if (!(away > 0)) return 0;
+    return std::min(away, capHours * 3600.0);
+}
+
+std::string AwayProgress::DurationText(double seconds) {
+    const long long minutes = static_cast<long long>(std::max(seconds, 0.0) / 60);
+    if (minutes == 0) return "不到 1 分钟";
+    const long long hours = minutes / 60;
+    const long long rest = minutes % 60;
+    if (hours == 0) return engine::Format("{0} 分钟", rest);
+    if (rest == 0) return engine::Format("{0} 小时", hours);
+    return engine::Format("{0} 小时 {1} 分钟", hours, rest);
+}
+
+void AwayProgress::InstallPlayer(PlayerMaker maker) {
+    Maker& m = TheMaker();
+    std::lock_guard lock(m.mutex);
+    m.maker = std::move(maker);
+}
+
+std::unique_ptr<AwayPlayer> AwayProgress::MakePlayer(AwayRequest request) {
+    PlayerMaker maker;
+    {
+        Maker& m = TheMaker();
+        std::lock_guard lock(m.mutex);
+        maker = m.maker;
+    }
+    if (!maker) return nullptr;
+    return maker(std::move(request));
+}
+
+void AwayProgress::SetPending(AwaySummary summary) {
+    S().pending = std::move(summary);
+}
+
+const std::optional<AwaySummary>& AwayProgress::Pending() {
+    return S().pending;
+}
+
+void AwayProgress::Dismiss() {
+    S().pending.reset();
+}
+
+void AwayProgress::RegisterConsole() {
+    engine::RecordRegistry::Global().Add("AwayProgress").View([] {
+        const auto& pending = S().pending;
+        if (!pending) return platform::Json();
+        const AwaySummary& s = *pending;
+        platform::Json j = platform::Json::object();
+        j["secondsAway"] = s.secondsAway;
+        j["secondsPlayed"] = s.secondsPlayed;
+        j["runsWon"] = s.runsWon;
+        j["runsLost"] = s.runsLost;
+        j["towerRuns"] = s.towerRuns;
+        j["levelBefore"] = s.levelBefore;
+        j["levelAfter"] = s.levelAfter;
+        j["experience"] = s.experience;
+        j["coins"] = s.coins;
+        platform::Json loot = platform::Json::object();
+        for (const auto& [grade, count] : s.lootByGrade)
+            loot[std::to_string(grade)] = count;
+        j["lootByGrade"] = std::move(loot);
+        j["failed"] = s.failed;
+        return j;
+    });
+}
+
+}  // namespace GlobalClass
