@@ -25,11 +25,20 @@ void ShowKeepExploring(engine::Label* on, engine::Label* afterLoss, engine::Labe
     }
 }
 
+void ShowAwayProgress(engine::Label* label) {
+    if (!label) return;
+    const engine::Settings& settings = engine::Settings::Current();
+    label->SetText(settings.AwayProgress()
+                       ? engine::Format("离线收益：开启，最多回放 {0} 小时", settings.AwayProgressHours())
+                       : std::string("离线收益：关闭"));
+}
+
 }  // namespace
 
 void ConfigInfo::Start() {
     ShowAutoFight(autoFightState);
     ShowKeepExploring(keepExploringState, afterLossState, backpackLimitState);
+    ShowAwayProgress(awayState);
 }
 
 void ConfigInfo::RememberAutoFight(bool on) {
@@ -60,6 +69,20 @@ void ConfigInfo::RememberBackpackLimit(int limit) {
     ShowKeepExploring(keepExploringState, afterLossState, backpackLimitState);
 }
 
+void ConfigInfo::RememberAwayProgress(bool on) {
+    engine::Settings& settings = engine::Settings::Current();
+    settings.SetAwayProgress(on);
+    settings.Save();
+    ShowAwayProgress(awayState);
+}
+
+void ConfigInfo::RememberAwayHours(int hours) {
+    engine::Settings& settings = engine::Settings::Current();
+    settings.SetAwayProgressHours(hours);
+    settings.Save();
+    ShowAwayProgress(awayState);
+}
+
 void ConfigInfo::BackToSaveSlots() {
     GlobalClass::PlayerData::SavePlayerData();
     engine::Scenes::Load(0);
@@ -76,10 +99,13 @@ void ConfigInfo::Register() {
         .Field("keepExploringState", &ConfigInfo::keepExploringState, /*required=*/false)
         .Field("afterLossState", &ConfigInfo::afterLossState, /*required=*/false)
         .Field("backpackLimitState", &ConfigInfo::backpackLimitState, /*required=*/false)
+        .Field("awayState", &ConfigInfo::awayState, /*required=*/false)
         .Op("RememberAutoFight", &ConfigInfo::RememberAutoFight)
         .Op("RememberKeepExploring", &ConfigInfo::RememberKeepExploring)
         .Op("RememberStopAfterLoss", &ConfigInfo::RememberStopAfterLoss)
         .Op("RememberBackpackLimit", &ConfigInfo::RememberBackpackLimit)
+        .Op("RememberAwayProgress", &ConfigInfo::RememberAwayProgress)
+        .Op("RememberAwayHours", &ConfigInfo::RememberAwayHours)
         .Op("BackToSaveSlots", &ConfigInfo::BackToSaveSlots);
 }
 
