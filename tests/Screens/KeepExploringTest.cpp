@@ -10,7 +10,9 @@
 #include "Game/ExploreChain.h"
 #include "Game/MapData.h"
 #include "Model/Item.h"
+#include "Platform/Clock.h"
 #include "Platform/Guid.h"
+#include "Save/PlayerSaveData.h"
 
 namespace {
 
@@ -155,6 +157,37 @@ TEST_F(KeepExploringTest, ALossEndsTheChainOrGoesOnToTheNextGroupAsTheSettingSay
             EXPECT_EQ(MonsterData::CurrentMonster(), before[1]);
         }
     }
+}
+
+// What the next start plays as time away rests on the slot's last save: made while the chain runs,
+// it says since when and on which map; once the chain has stopped, it says nothing.
+TEST_F(KeepExploringTest, TheSlotSaysTheHeroKeepsExploringOnlyWhileTheChainRuns) {
+    const auto slotMark = [] {
+        const auto record = GlobalClass::PlayerSaveData::LoadDataFromStorage();
+        return record ? record->exploring : std::nullopt;
+    };
+    TurnOn();
+    ChooseGroup(0);
+    const int mapId = GlobalClass::MapData::CurrentMap().MapId;
+    Press("ActionButton");
+    Frames(1, kFps);
+    const platform::DateTime setOut = platform::Clock::Now();
+    PlayRun(Outcome::Win);
+    const auto mark = slotMark();
+    ASSERT_TRUE(mark.has_value()) << "the won run's save was made while the chain ran";
+    EXPECT_EQ(mark->mapId, mapId);
+    EXPECT_GT(mark->since, setOut) << "the time of the save, not of setting out";
+    EXPECT_LE(mark->since, platform::Clock::Now());
+
+    ASSERT_TRUE(RunStartsWithin(6));
+    PlayRun(Outcome::Loss);
+    Frames(1, kFps);
+    ASSERT_FALSE(ExploreChain::S().active);
+    EXPECT_EQ(slotMark(), std::nullopt) << "a chain a loss ended is not played on at the next start";
+
+    // The player's own save with no chain running says nothing either.
+    PlayerData::SavePlayerData();
+    EXPECT_EQ(slotMark(), std::nullopt);
 }
 
 TEST_F(KeepExploringTest, TheChainStopsOnceTheBackpackHoldsMoreThanItsLimit) {
