@@ -1,6 +1,7 @@
 #pragma once
 // The hero's records in the save file's form, as JSON trees (the console views and tools): the root
-// record with its 27 members in order, the derived-attribute record, the bookkeeping record and pets.
+// record with its 27 members in order (and the exploring mark after them when there is one), the
+// derived-attribute record, the bookkeeping record and pets.
 // Only the backpack, warehouse and equipment slots carry type tags. The members are listed in
 // SaveForm.h; the root record's reader follows the save file's rules (SaveReader.h) and throws
 // DataError naming the member's path. The game's own save file is written and read as text

@@ -412,6 +412,14 @@ void SaveForm(A& a, PlayerSaveData::PlayerData& x) {
     a("RemainingAttributePoints", x.RemainingAttributePoints);
 }
 
+// Not in the root record's list: the mark rides after it, as the root object's last member
+// (kExploringMember), only when there is one. Each archive writes or reads it after the list.
+template <class A>
+void SaveForm(A& a, PlayerSaveData::ExploringMark& x) {
+    a("since", x.since);
+    a("mapId", x.mapId);
+}
+
 // ---- item classes --------------------------------------------------------------------------
 
 template <class... T>

@@ -244,7 +244,13 @@ Json PetToJson(const PlayerSaveData::PetData& pet) {
 // ---- the root record -----------------------------------------------------------------------
 
 Json SaveRecordToJson(const PlayerSaveData::PlayerData& record, std::string_view module) {
-    return JsonTreeWriter(module).Object(record);
+    JsonTreeWriter writer(module);
+    Json root = writer.Object(record);
+    // Last, as the text has it (PlayerSaveData::ExploringMark).
+    if (record.exploring)
+        root.get_ref<Json::object_t&>().emplace_back(std::string(PlayerSaveData::kExploringMember),
+                                                     writer.Object(*record.exploring));
+    return root;
 }
 
 PlayerSaveData::PlayerData SaveRecordFromJson(const Json& json) {

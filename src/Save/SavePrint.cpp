@@ -29,8 +29,7 @@ std::optional<SavePrint> SavePrint::Of(const PlayerSaveData::PlayerData& hero) {
     room.texts.clear();
     prints::PrintBuilder builder{print};
     prints::Print<prints::PrintBuilder> archive(builder, &room.texts);
-    // The list only reads the fields when a print visits it.
-    SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(hero));
+    prints::PrintHero(archive, hero);
     builder.Finish();
     if (!archive.Writable()) return std::nullopt;
     room.lastSize = print.size();
@@ -40,7 +39,7 @@ std::optional<SavePrint> SavePrint::Of(const PlayerSaveData::PlayerData& hero) {
 bool SavePrint::Matches(const PlayerSaveData::PlayerData& hero) const {
     prints::PrintMatcher matcher{bytes_.data(), bytes_.data() + bytes_.size()};
     prints::Print<prints::PrintMatcher> archive(matcher);
-    SaveForm(archive, const_cast<PlayerSaveData::PlayerData&>(hero));
+    prints::PrintHero(archive, hero);
     return matcher.Matched();
 }
 

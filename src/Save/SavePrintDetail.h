@@ -313,6 +313,10 @@ public:
         for (const PlayerSaveData::PetData& pet : pets)
             SaveForm(*this, const_cast<PlayerSaveData::PetData&>(pet));
     }
+    void Add(const std::optional<PlayerSaveData::ExploringMark>& mark) {
+        Raw(static_cast<unsigned char>(mark ? 1 : 0));
+        if (mark) SaveForm(*this, const_cast<PlayerSaveData::ExploringMark&>(*mark));
+    }
     void Add(const PlayerDetail& detail) { SaveForm(*this, const_cast<PlayerDetail&>(detail)); }
     void Add(const PlayerOtherInfo& info) { SaveForm(*this, const_cast<PlayerOtherInfo&>(info)); }
     // The container's declared class is the member's, so the "$type" tag follows from the class.
@@ -378,6 +382,14 @@ private:
     std::optional<PrintBuilder> gathered_;  // appends to texts_
     bool finite_ = true;
 };
+
+// The whole hero: its list, then its mark, which the list leaves out as the text does.
+template <class Sink>
+void PrintHero(Print<Sink>& print, const PlayerSaveData::PlayerData& hero) {
+    // The list only reads the fields when a print visits it.
+    SaveForm(print, const_cast<PlayerSaveData::PlayerData&>(hero));
+    print.Add(hero.exploring);
+}
 
 template <class Sink>
 void PrintItem(Sink& sink, const Item& item) {

@@ -327,6 +327,7 @@ private:
         // A document in the written order matches member after member without a look-up.
         std::size_t expected = 0;
         std::size_t position = 0;
+        [[maybe_unused]] std::string_view markKey;  // the root's mark, once given
         N::Members(object, [&](std::string_view key, Value value) {
             ++position;
             std::size_t index;
@@ -337,6 +338,17 @@ private:
                 if constexpr (std::derived_from<T, Item>) {
                     if (found < 0 && item && FoldedEqual(key, kItemLockedMember)) {
                         ReadLock(value, SavePath{&path, kItemLockedMember}, record);
+                        return;
+                    }
+                }
+                if constexpr (std::is_same_v<T, PlayerSaveData::PlayerData>) {
+                    if (found < 0 && FoldedEqual(key, PlayerSaveData::kExploringMember)) {
+                        const SavePath at{&path, PlayerSaveData::kExploringMember};
+                        if (!markKey.empty())
+                            FailAt(at, "given twice in one object (as \"" + Excerpt(markKey) + "\" and \"" +
+                                           Excerpt(key) + "\")");
+                        markKey = key;
+                        ReadMark(value, at, record);
                         return;
                     }
                 }
@@ -371,6 +383,24 @@ private:
     static void ReadLock(Value v, const SavePath& at, Item& item) {
         if (N::Kind(v) != NodeKind::Bool) FailFound(v, at, "must be true or false");
         item.itemLocked = N::Bool(v);
+    }
+
+    // The mark is read outside the root's member list (PlayerSaveData::ExploringMark says why).
+    // Null is no mark, as null leaves any field as it was; an object must hold both members, since
+    // a mark without its time or its map could not be played on.
+    static void ReadMark(Value v, const SavePath& at, PlayerSaveData::PlayerData& record) {
+        if (N::Kind(v) == NodeKind::Null) return;
+        PlayerSaveData::ExploringMark mark;
+        ReadRecord(v, at, mark);
+        const MemberSchema& schema = MemberSchema::Of<PlayerSaveData::ExploringMark>();
+        unsigned given = 0;
+        N::Members(v, [&](std::string_view key, Value value) {
+            if (N::Kind(value) == NodeKind::Null) return;
+            if (const int found = schema.Find(key); found >= 0) given |= 1u << found;
+        });
+        for (std::size_t i = 0; i < schema.Size(); ++i)
+            if ((given >> i & 1u) == 0) FailAt(SavePath{&at, schema.Name(i)}, "missing");
+        record.exploring = mark;
     }
 
     static bool FoldedEqual(std::string_view key, std::string_view name) {

@@ -297,6 +297,16 @@ public:
         Close('}');
     }
 
+    // The root object: its list, then the mark when the hero has one. The mark is written here on
+    // every save, never from a kept text, so no kept text can stand for a hero whose mark differs.
+    void Root(const PlayerSaveData::PlayerData& record) {
+        out_.Put('{');
+        SaveForm(*this, const_cast<PlayerSaveData::PlayerData&>(record));
+        if (record.exploring) [[unlikely]]
+            (*this)(PlayerSaveData::kExploringMember, *record.exploring);
+        Close('}');
+    }
+
     template <class T>
     void operator()(std::string_view name, const T& value) {
         // Member names are the code's identifiers: nothing in them needs escaping.
@@ -581,7 +591,7 @@ std::string WriteSaveText(const PlayerSaveData::PlayerData& record, std::string_
     WriterMemory* kept = KeptMemory(reuse);
     if (kept) kept->records.StartWrite(module);
     TextWriter writer(out, module, kept);
-    writer.Record(record);
+    writer.Root(record);
     out.Finish();
     if (kept) kept->records.EndWrite();
     return text;
