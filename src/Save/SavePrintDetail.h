@@ -342,12 +342,14 @@ public:
     template <class T>
     void Add(const T&) = delete;
 
-    // An item: its class, then its members in its class's list.
+    // An item: its class, its members in its class's list, then its lock, which the list leaves
+    // out as the text does (kItemLockedMember).
     void AddItem(const Item& item) {
         Add(item.ClassName());
         VisitItemClass(item, [this](const auto& concrete) {
             SaveForm(*this, const_cast<std::remove_cvref_t<decltype(concrete)>&>(concrete));
         });
+        Add(item.itemLocked);
     }
     void AddSkill(const SkillData& skill) { SaveForm(*this, const_cast<SkillData&>(skill)); }
 

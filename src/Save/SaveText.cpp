@@ -525,9 +525,7 @@ private:
             out_.Put("null", 4);
             return;
         }
-        // A lock is no part of the record's print, so a locked item is always written anew: a kept
-        // text of the unlocked item must not stand in for it.
-        if (!kept_ || item->itemLocked) {
+        if (!kept_) {
             WriteItem(*item, D::kClassName);
             return;
         }

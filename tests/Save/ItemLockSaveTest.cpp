@@ -3,6 +3,7 @@
 // survives writing and reading by the text writer, the kept texts and the console's JSON trees.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "Engine/Errors.h"
@@ -11,6 +12,7 @@
 #include "Save/ItemJson.h"
 #include "Save/PlayerJson.h"
 #include "Save/PlayerSaveData.h"
+#include "Save/SavePrint.h"
 #include "Save/SaveText.h"
 
 namespace {
@@ -89,6 +91,20 @@ TEST_F(ItemLockSaveTest, TheConsolesTreesCarryTheLockAsTheTextDoes) {
     EXPECT_TRUE(GlobalClass::ItemFromJson(tree, "Item", "item")->itemLocked);
     EXPECT_EQ(GlobalClass::SaveRecordToJson(ReadSaveText(Fresh()), kModule).dump(),
               GlobalClass::SaveRecordToJson(PlayerData::SaveRecord(), kModule).dump());
+}
+
+// A save print says whether a reloaded hero is the one saved: a lock lost on the way must show.
+TEST_F(ItemLockSaveTest, ASavePrintTellsALockedItemFromTheSameItemUnlocked) {
+    const std::optional<GlobalClass::SavePrint> unlocked =
+        GlobalClass::SavePrint::Of(PlayerData::SaveRecord());
+    ASSERT_TRUE(unlocked.has_value());
+    Backpack("0").itemLocked = true;
+    EXPECT_FALSE(unlocked->Matches(PlayerData::SaveRecord()));
+    const std::optional<GlobalClass::SavePrint> locked = GlobalClass::SavePrint::Of(PlayerData::SaveRecord());
+    ASSERT_TRUE(locked.has_value());
+    EXPECT_TRUE(locked->Matches(ReadSaveText(Fresh())));
+    Backpack("0").itemLocked = false;
+    EXPECT_FALSE(locked->Matches(PlayerData::SaveRecord()));
 }
 
 TEST_F(ItemLockSaveTest, TheLockMemberIsMatchedIgnoringCaseAndMustBeTrueOrFalse) {
