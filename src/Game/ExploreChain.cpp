@@ -20,6 +20,7 @@ void ExploreChain::RunStarted(int position, std::uint64_t pressesNow) {
     s.active = true;
     s.runInPlay = true;
     s.nextDue = false;
+    s.listDealt = false;
     s.foughtPosition = position;
     s.pressesSeen = pressesNow;
     s.notice.reset();

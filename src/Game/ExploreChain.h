@@ -21,6 +21,7 @@ public:
         int foughtPosition = 0;  // where the run's group stood in the encounter list
         bool nextDue = false;    // the next run starts once the result panel has closed
         int nextPosition = 0;
+        bool listDealt = false;  // the next run waits a frame for the list the chain dealt anew
         // The loop's press count after the chain's own last press; any other count is the player's.
         std::uint64_t pressesSeen = 0;
         std::optional<ChainStop> notice;

@@ -60,7 +60,11 @@ public:
         const long long wanted = playedFrames_ + std::llround(std::max(gameSeconds, 0.0) * kAwayFps);
         targetFrames_ = std::max(targetFrames_, std::min(wanted, totalFrames_));
         changed_.notify_all();
-        changed_.wait(lock, [this] { return finished_ || playedFrames_ >= targetFrames_; });
+        // The last slice also waits for the away world to be put away, so that the frame in which
+        // the screen sees it done does not hang on how long that took: headless play stays the same.
+        changed_.wait(lock, [this] {
+            return finished_ || (playedFrames_ >= targetFrames_ && playedFrames_ < totalFrames_);
+        });
         return static_cast<double>(playedFrames_) / kAwayFps;
     }
 

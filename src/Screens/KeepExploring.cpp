@@ -75,13 +75,19 @@ void KeepExploring::LookAtTheRunThatEnded() {
 void KeepExploring::StartNextRun() {
     engine::GameLoop& loop = *engine::GameLoop::Current();
     ExploreChain::State& chain = ExploreChain::S();
-    chain.nextDue = false;
     std::size_t position = static_cast<std::size_t>(chain.nextPosition);
-    // A list used up (or beaten to the last group) is dealt anew, as the refresh button deals it.
-    if (position >= GlobalClass::MonsterData::CurrentMonsterList().size()) {
+    // A list used up (or beaten to the last group) is dealt anew, as the refresh button deals it; its
+    // groups' buttons show in the screen's next frame, and the next group is pressed then, as the
+    // player would press it once it shows.
+    if (position >= GlobalClass::MonsterData::CurrentMonsterList().size() && !chain.listDealt) {
         loop.Press(*refreshButton);
-        position = 0;
+        chain.listDealt = true;
+        chain.nextPosition = 0;
+        chain.pressesSeen = loop.PressCount();
+        return;
     }
+    chain.nextDue = false;
+    chain.listDealt = false;
     const bool pressed =
         position < groupButtons.size() && loop.Press(*groupButtons[position]) && loop.Press(*actionButton);
     // The action button's press begins the next run of the chain (MainScene::NextSenceChange); what

@@ -113,7 +113,7 @@ protected:
     std::optional<AwaySummary> StartAt(platform::DateTime now, int* framesToMainScreen = nullptr) {
         host::GameHost game(Options(now));
         engine::GameLoop& loop = game.Loop();
-        Frames(loop, 1);
+        // At once: a frame would move the clock on.
         Press(loop, "SlotButton0");
         int frames = 0;
         while (engine::Scenes::Current() != 1 && frames < 10'000) {
@@ -239,8 +239,9 @@ TEST_F(AwayPlayTest, TheClockDecidesHowMuchIsPlayed) {
         double played;  // 0: no time away is played, the main screen opens at once
         bool likeAnHour;
     };
+    // All on the day of the save: a start on a later day also gives the day's tower tries.
     for (const Case& c :
-         {Case{"a day away, capped at the hour", 86400, 3600, true},
+         {Case{"five hours away, capped at the hour", 5 * 3600, 3600, true},
           Case{"just past the cap", 3601, 3600, true}, Case{"the clock set back", -7200, 0, false},
           Case{"the clock at the save", 0, 0, false}, Case{"under a minute", 59, 0, false}}) {
         SCOPED_TRACE(c.name);
