@@ -43,6 +43,15 @@ double AwayProgress::SecondsToPlay(platform::DateTime since, platform::DateTime 
     return std::min(away, capHours * 3600.0);
 }
 
+std::uint64_t AwayProgress::AwaySeed(std::uint64_t gameSeed, const PlayerSaveData::ExploringMark& mark) {
+    // splitmix64's finaliser over the seed and the moment of the mark.
+    std::uint64_t z =
+        gameSeed + 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(mark.since.utcMicroseconds) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 std::string AwayProgress::DurationText(double seconds) {
     const long long minutes = static_cast<long long>(std::max(seconds, 0.0) / 60);
     if (minutes == 0) return "不到 1 分钟";

@@ -27,8 +27,8 @@ struct AwayRequest {
     int slot = 1;
     std::vector<std::uint8_t> slotFile;  // the slot's file as the game just loaded it
     PlayerSaveData::ExploringMark mark;
-    double seconds = 0;  // of game time, from mark.since on
-    std::uint64_t seed = 0;
+    double seconds = 0;         // of game time, from mark.since on
+    std::uint64_t seed = 0;     // the away world's (AwaySeed)
     engine::Settings settings;  // the player's, with their keep-exploring and fighting choices
     std::string assetFolder;
 };
@@ -77,6 +77,10 @@ public:
     // The game seconds a start plays for a mark made at `since`: the time since, capped at
     // `capHours`; nothing for a clock that reads earlier than the mark.
     static double SecondsToPlay(platform::DateTime since, platform::DateTime now, int capHours);
+    // The seed of the world that plays a mark's time away, from the game's seed: never the game's
+    // seed itself, whose identifier stream may have made the hero's items (a game started with the
+    // same --seed as the one that left the hero would draw their identifiers again).
+    static std::uint64_t AwaySeed(std::uint64_t gameSeed, const PlayerSaveData::ExploringMark& mark);
     // A stretch of time as the screens tell it: "2 小时 5 分钟", "45 分钟", under a minute "不到 1 分钟".
     static std::string DurationText(double seconds);
 

@@ -85,7 +85,7 @@ bool Login::StartTimeAway(int saveindex) {
     request.slotFile = platform::ReadFileBytes(file);
     request.mark = *mark;
     request.seconds = seconds;
-    request.seed = engine::Random::WorldSeed();
+    request.seed = AwayProgress::AwaySeed(engine::Random::WorldSeed(), *mark);
     request.settings = settings;
     request.assetFolder = engine::Folders::Assets();
     away_ = AwayProgress::MakePlayer(std::move(request));

@@ -92,8 +92,9 @@ protected:
 
     // A new hero sets out on the first monster map with keep exploring on, and the player leaves
     // once a run has ended: the slot's last save says since when the hero has been exploring.
-    void LeaveAHeroExploring() {
-        host::GameHost game(Options(platform::Clock::FromLocal(2026, 5, 4, 9, 0, 0), 3));
+    // With `withLoot`, the player leaves only once the hero also keeps some equipment it found.
+    void LeaveAHeroExploring(std::uint64_t seed = 3, bool withLoot = false) {
+        host::GameHost game(Options(platform::Clock::FromLocal(2026, 5, 4, 9, 0, 0), seed));
         engine::GameLoop& loop = game.Loop();
         Frames(loop, 1);
         Press(loop, "SlotButton0");
@@ -101,10 +102,17 @@ protected:
         Press(loop, "MapButton" + std::to_string(kMapButton));
         Press(loop, "GroupButton0");
         Press(loop, "ActionButton");
-        for (int i = 0; i < 20 * 60 * 60 && !PlayerData::SaveRecord().exploring; ++i)
+        const auto keepsLoot = [] {
+            for (const auto& e : PlayerData::SaveRecord().backpackManager)
+                if (dynamic_cast<const Equipment*>(e.value.get())) return true;
+            return false;
+        };
+        for (int i = 0;
+             i < 20 * 60 * 60 && !(PlayerData::SaveRecord().exploring && (!withLoot || keepsLoot())); ++i)
             Frames(loop, 1);
         ASSERT_TRUE(PlayerData::SaveRecord().exploring.has_value()) << "no run ended in 20 minutes";
-        since_ = PlayerData::SaveRecord().exploring->since;
+        mark_ = *PlayerData::SaveRecord().exploring;
+        since_ = mark_.since;
         left_ = SlotBytes();
     }
 
@@ -138,7 +146,7 @@ protected:
     // (when the load's rules apply), and the hero is saved.
     std::vector<std::uint8_t> PlayedWithTheWindowOpen(double seconds) {
         {
-            host::GameHost game(Options(since_));
+            host::GameHost game(Options(since_, AwayProgress::AwaySeed(kSeed, mark_)));
             engine::GameLoop& loop = game.Loop();
             Frames(loop, 1);
             Press(loop, "SlotButton0");
@@ -161,6 +169,7 @@ protected:
     }
 
     std::string folder_;
+    PlayerSaveData::ExploringMark mark_;
     platform::DateTime since_;
     std::vector<std::uint8_t> left_;  // the slot as the player left it
     PlayerSaveData::PlayerData hero_;
@@ -261,6 +270,17 @@ TEST_F(AwayPlayTest, TheClockDecidesHowMuchIsPlayed) {
             EXPECT_EQ(SlotBytes(), anHour) << "the capped time is the first hour";
         }
     }
+}
+
+// Headless players and tests start every game with the same --seed: the away world must not draw
+// the identifiers of the hero's items again (equipment takes its identifier unchecked).
+TEST_F(AwayPlayTest, AGameStartedWithTheSeedThatLeftTheHeroPlaysItsTimeAwayToo) {
+    fs::remove_all(folder_ + "/data");
+    LeaveAHeroExploring(kSeed, /*withLoot=*/true);
+    const auto summary = StartAt(since_.AddSeconds(3600));
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_FALSE(summary->failed);
+    EXPECT_GT(summary->runsWon, 0);
 }
 
 TEST_F(AwayPlayTest, WithTheSettingOffTheHeroIsAsItWasLeft) {
