@@ -43,6 +43,9 @@ struct AwayOutcome {
     long long experience = 0;
     long long coins = 0;
     std::map<int, int> lootByGrade;  // equipment grade → items; potions under -1
+    // When keep exploring stopped there (a loss, the backpack full), why and after how long.
+    std::optional<std::string> stopped;
+    double stoppedAfter = 0;
 };
 
 // Plays a request's time in slices, so the screen can show its progress between them.
@@ -68,6 +71,8 @@ struct AwaySummary {
     long long experience = 0;
     long long coins = 0;
     std::map<int, int> lootByGrade;
+    std::optional<std::string> stopped;  // AwayOutcome's
+    double stoppedAfter = 0;
     // The time away could not be played (the reason is in the log); the hero is as it was.
     bool failed = false;
 };

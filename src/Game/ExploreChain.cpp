@@ -24,6 +24,7 @@ void ExploreChain::RunStarted(int position, std::uint64_t pressesNow) {
     s.foughtPosition = position;
     s.pressesSeen = pressesNow;
     s.notice.reset();
+    s.ended.reset();
 }
 
 void ExploreChain::Stop(ChainStop why) {
@@ -31,6 +32,7 @@ void ExploreChain::Stop(ChainStop why) {
     if (!s.active) return;
     s = State{};
     s.notice = why;
+    s.ended = why;
     // The slot's last save was made while the chain ran and says so; saved again it says the hero
     // stands still, so a restart plays no time away for a chain the player (or a loss) had ended.
     PlayerData::SavePlayerData();

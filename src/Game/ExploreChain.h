@@ -25,6 +25,8 @@ public:
         // The loop's press count after the chain's own last press; any other count is the player's.
         std::uint64_t pressesSeen = 0;
         std::optional<ChainStop> notice;
+        // Why the last chain ended, kept (unlike the notice) until the next one starts.
+        std::optional<ChainStop> ended;
     };
 
     // A run starts (from the player's press or the chain's own): the chain goes on after it.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "Engine/Errors.h"
 #include "Engine/GameLoop.h"
 #include "Engine/Scene.h"
+#include "Game/ExploreChain.h"
 #include "Game/MapData.h"
 #include "Game/RunResult.h"
 #include "Host/GameHost.h"
@@ -143,6 +145,7 @@ private:
         platform::WriteFileAtomically(slotFile, request_.slotFile);
         const std::uint64_t errorsAtStart = engine::CallbackErrorCount();
         const bool exploring = StartExploring(loop);
+        const GlobalClass::ExploreChain::State& chain = GlobalClass::ExploreChain::S();
         long long frame = 0;
         while (frame < totalFrames_) {
             long long target = 0;
@@ -159,6 +162,7 @@ private:
                 if (engine::CallbackErrorCount() != errorsAtStart)
                     throw std::runtime_error("the game failed while playing the time away: " +
                                              engine::LastCallbackError());
+                if (!stoppedAt_ && !chain.active) stoppedAt_ = frame + 1;
             }
             {
                 std::lock_guard lock(mutex_);
@@ -173,6 +177,10 @@ private:
         outcome_.experience = tally.experience;
         outcome_.coins = tally.coins;
         outcome_.lootByGrade = tally.lootByGrade;
+        if (stoppedAt_ && chain.ended) {
+            outcome_.stopped = std::string(GlobalClass::ExploreChain::StopText(*chain.ended));
+            outcome_.stoppedAfter = static_cast<double>(*stoppedAt_) / kAwayFps;
+        }
         std::vector<std::uint8_t> bytes = platform::ReadFileBytes(slotFile);
         if (bytes != request_.slotFile) outcome_.slotFile = std::move(bytes);
     }
@@ -187,7 +195,8 @@ private:
     bool quit_ = false;
     bool finished_ = false;
     std::string error_;
-    AwayOutcome outcome_;  // the worker's until finished_, then the screen's
+    AwayOutcome outcome_;                 // the worker's until finished_, then the screen's
+    std::optional<long long> stoppedAt_;  // the worker's: the frame after which the chain had ended
 
     std::thread worker_;  // last: it starts with every member above in place
 };

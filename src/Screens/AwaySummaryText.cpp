@@ -57,6 +57,13 @@ RunResultText DescribeAwaySummary(const AwaySummary& summary) {
     body.append(engine::Format("探索：胜利 {0} 次，失败 {1} 次", summary.runsWon, summary.runsLost));
     if (summary.towerRuns > 0) body.append(engine::Format("，无尽之塔 {0} 次", summary.towerRuns));
     body.append("\n");
+    // The player should know why the hero stood still for the rest of the time.
+    if (summary.stopped) {
+        AppendColoured(body, "red",
+                       engine::Format("{0}（离开 {1} 后）", *summary.stopped,
+                                      AwayProgress::DurationText(summary.stoppedAfter)));
+        body.append("\n");
+    }
     body.append(engine::Format("经验 +{0}\n", summary.experience));
     if (summary.levelAfter > summary.levelBefore) {
         AppendColoured(body, "orange",

@@ -142,6 +142,8 @@ void Login::FinishTimeAway() {
         summary.experience = outcome.experience;
         summary.coins = outcome.coins;
         summary.lootByGrade = std::move(outcome.lootByGrade);
+        summary.stopped = std::move(outcome.stopped);
+        summary.stoppedAfter = outcome.stoppedAfter;
     } catch (const std::exception& e) {
         // The hero stays as the slot held it; the player is told, the log says why.
         engine::Log::Error(std::string("离线期间无法回放：") + e.what());

@@ -283,6 +283,20 @@ TEST_F(AwayPlayTest, AGameStartedWithTheSeedThatLeftTheHeroPlaysItsTimeAwayToo) 
     EXPECT_GT(summary->runsWon, 0);
 }
 
+// Keep exploring plays by the player's rules there too: with a loss set to end the chain, the first
+// lost run ends it, the hero stands still for the rest of the time, and the summary says why.
+TEST_F(AwayPlayTest, AChainThatEndsWhileAwaySaysWhyAndWhen) {
+    SetSetting([](engine::Settings& s) { s.SetKeepExploringStopsAfterLoss(true); });
+    const auto summary = StartAt(since_.AddSeconds(3 * 3600));
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->runsLost, 1);
+    ASSERT_TRUE(summary->stopped.has_value());
+    EXPECT_EQ(*summary->stopped, "持续探索已停止：战斗失败");
+    EXPECT_GT(summary->stoppedAfter, 0);
+    EXPECT_LT(summary->stoppedAfter, 3 * 3600);
+    EXPECT_NE(shownBody_.find("持续探索已停止：战斗失败（离开 "), std::string::npos) << shownBody_;
+}
+
 TEST_F(AwayPlayTest, WithTheSettingOffTheHeroIsAsItWasLeft) {
     SetSetting([](engine::Settings& s) { s.SetAwayProgress(false); });
     int frames = 0;
