@@ -74,4 +74,36 @@ TEST_F(SettingsKeepExploringTest, SetChoicesAreSavedBesideTheOtherSettings) {
     EXPECT_EQ(read.ItemSort(), "grade");
 }
 
+// [game] away_progress and away_progress_hours: on with 12 hours when absent, 1 to 24 whole hours.
+TEST_F(SettingsKeepExploringTest, TheTimeAwayChoicesReadAsWrittenAndRefuseWhatIsNoChoice) {
+    struct Case {
+        const char* file;
+        bool on;
+        int hours;
+    };
+    for (const Case& c : {Case{"", true, 12}, Case{"[game]\naway_progress = false\n", false, 12},
+                          Case{"[game]\naway_progress_hours = 1\n", true, 1},
+                          Case{"[game]\naway_progress_hours = 24\n", true, 24}}) {
+        SCOPED_TRACE(c.file);
+        const engine::Settings settings = engine::Settings::Load(Write(c.file));
+        EXPECT_EQ(settings.AwayProgress(), c.on);
+        EXPECT_EQ(settings.AwayProgressHours(), c.hours);
+    }
+    for (const char* file : {"[game]\naway_progress = 1\n", "[game]\naway_progress_hours = 0\n",
+                             "[game]\naway_progress_hours = 25\n", "[game]\naway_progress_hours = 2.5\n",
+                             "[game]\naway_progress_hours = \"12\"\n"}) {
+        SCOPED_TRACE(file);
+        try {
+            engine::Settings::Load(Write(file));
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("game.away_progress"), std::string::npos) << e.what();
+        }
+    }
+    engine::Settings settings;
+    EXPECT_THROW(settings.SetAwayProgressHours(0), engine::DataError);
+    EXPECT_THROW(settings.SetAwayProgressHours(25), engine::DataError);
+    EXPECT_EQ(settings.AwayProgressHours(), 12);
+}
+
 }  // namespace

@@ -72,6 +72,36 @@ TEST_F(ConfigInfoTest, TheKeepExploringChoicesAreShownAndRememberedInTheSettings
     }
 }
 
+TEST_F(ConfigInfoTest, TheTimeAwayChoicesAreShownAndRememberedInTheSettingsFile) {
+    struct Case {
+        const char* button;
+        bool on;
+        int hours;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"AwayHours4", true, 4, "离线收益：开启，最多回放 4 小时"},
+        {"AwayOff", false, 4, "离线收益：关闭"},
+        {"AwayHours24", false, 24, "离线收益：关闭"},
+        {"AwayOn", true, 24, "离线收益：开启，最多回放 24 小时"},
+        {"AwayHours8", true, 8, "离线收益：开启，最多回放 8 小时"},
+        {"AwayHours12", true, 12, "离线收益：开启，最多回放 12 小时"},
+    };
+    Enter(7);
+    Frames(1);
+    EXPECT_EQ(Control<engine::Label>("AwayState").Text(), "离线收益：开启，最多回放 12 小时")
+        << "on, 12 hours";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(loop_->Press(Control<engine::Button>(c.button)));
+        const engine::Settings saved = engine::Settings::Load(folder_ / "settings.toml");
+        EXPECT_EQ(saved.AwayProgress(), c.on);
+        EXPECT_EQ(saved.AwayProgressHours(), c.hours);
+        EXPECT_EQ(saved.SaveKeyHex(), std::optional<std::string>(fighttest::kKeyHex)) << "the save key stays";
+        EXPECT_EQ(Control<engine::Label>("AwayState").Text(), c.state);
+    }
+}
+
 TEST_F(ConfigInfoTest, TheRememberedChoiceIsTheStandingSwitchAtStartUp) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
