@@ -57,6 +57,12 @@ std::string AwayProgress::DurationText(double seconds) {
     if (minutes == 0) return "不到 1 分钟";
     const long long hours = minutes / 60;
     const long long rest = minutes % 60;
+    // Past two days the minutes no longer matter to anyone.
+    if (hours >= 48) {
+        const long long dayHours = hours % 24;
+        return dayHours == 0 ? engine::Format("{0} 天", hours / 24)
+                             : engine::Format("{0} 天 {1} 小时", hours / 24, dayHours);
+    }
     if (hours == 0) return engine::Format("{0} 分钟", rest);
     if (rest == 0) return engine::Format("{0} 小时", hours);
     return engine::Format("{0} 小时 {1} 分钟", hours, rest);

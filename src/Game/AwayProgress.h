@@ -86,7 +86,8 @@ public:
     // seed itself, whose identifier stream may have made the hero's items (a game started with the
     // same --seed as the one that left the hero would draw their identifiers again).
     static std::uint64_t AwaySeed(std::uint64_t gameSeed, const PlayerSaveData::ExploringMark& mark);
-    // A stretch of time as the screens tell it: "2 小时 5 分钟", "45 分钟", under a minute "不到 1 分钟".
+    // A stretch of time as the screens tell it: "2 小时 5 分钟", "45 分钟", under a minute "不到 1 分钟",
+    // from two days on "307 天 4 小时".
     static std::string DurationText(double seconds);
 
     // The host's maker of away players (a process has one).
