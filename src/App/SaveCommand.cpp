@@ -1,7 +1,8 @@
 // `gloomhold save decode|encode|check|new-key`: the save files as the game reads and writes them,
 // with the key and vector of the settings in use. Only encode and new-key write, so only they take
 // the data folder's lock (a running game holds it). decode prints the decrypted text exactly, so
-// that encode takes it back unchanged; encode accepts only a text that loads as a save document.
+// that encode takes it back unchanged, and only of a file that loads: a damaged block or a wrong
+// vector can still decrypt, to text that is no save. encode accepts only a text that loads.
 // new-key is the one way to a new key while saves are there: it moves them aside first.
 #include <iostream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "Platform/Files.h"
 #include "Platform/FolderLock.h"
 #include "Save/PlayerSaveData.h"
+#include "Save/SaveText.h"
 #include "Save/SlotStore.h"
 
 namespace app {
@@ -53,6 +55,16 @@ std::string ReadJsonInput(const std::string& source) {
     }
 }
 
+// A decrypted text refused as the game's load refuses it. The padding can come out right from a
+// wrong vector or a damaged block, and the text is then no document at all.
+void RefuseWhatDoesNotLoad(const std::string& text, const std::string& path) {
+    try {
+        PlayerSaveData::ParseSaveDocument(text, path);
+    } catch (const GlobalClass::NotASaveDocument& e) {
+        throw engine::DataError(std::string(e.what()) + " (wrong key or damaged file)");
+    }
+}
+
 }  // namespace
 
 int RunSaveCommand(const SaveCommandOptions& options) {
@@ -60,7 +72,9 @@ int RunSaveCommand(const SaveCommandOptions& options) {
         if (options.action == "decode") {
             const std::string path = TargetFile(options);
             if (!platform::FileExists(path)) throw engine::DataError(path + ": no such save file");
-            std::cout << PlayerSaveData::DecryptSaveFile(path) << std::flush;
+            const std::string text = PlayerSaveData::DecryptSaveFile(path);
+            RefuseWhatDoesNotLoad(text, path);
+            std::cout << text << std::flush;
             return 0;
         }
         if (options.action == "check") {

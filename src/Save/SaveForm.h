@@ -36,6 +36,21 @@ struct SaveBounds {
 // A hero plays from level 1 to the last level of the experience table; level 0 is no hero at all.
 inline constexpr SaveBounds kHeroLevels{1, PlayerSaveData::kHighestLevel, "a level of the experience table"};
 inline constexpr SaveBounds kStackCounts{0, std::numeric_limits<int>::max(), "a stack count"};
+// The map catalog has six areas of nine maps. The teleporter offers all six whether they are open
+// or not, and saves the hero where it went, so a hero may stand in any area, above its opened ones
+// too; outside them the main screen has no maps to list.
+inline constexpr SaveBounds kAreas{1, 6, "an area of the map catalog"};
+// A new hero has area 1 open, and the bosses of areas 1 to 4 each open the next; nothing opens area 6.
+inline constexpr SaveBounds kOpenedAreas{1, 5, "an area the bosses open"};
+// A skill's level rows run from level 1 to 14, and learning stops at the last one; 0 is not learned.
+// The screens ask for the row above the current level, so a level near the int limit would overflow.
+inline constexpr SaveBounds kSkillLevels{0, 14, "a level of the skill's level table"};
+
+// What a message says of a value outside its bounds: "0 is not an area of the map catalog (1 to 6)".
+inline std::string OutsideBounds(int value, const SaveBounds& bounds) {
+    return std::to_string(value) + " is not " + bounds.what + " (" + std::to_string(bounds.lowest) + " to " +
+           std::to_string(bounds.highest) + ")";
+}
 
 // ---- items and affixes ---------------------------------------------------------------------
 
@@ -232,9 +247,10 @@ void SaveForm(A& a, SkillData& x) {
     a("SkillType", x.SkillType);
     a("RequiredLevel", x.RequiredLevel);
     a("PrerequisiteSkillsId", x.PrerequisiteSkillsId);
-    a("CurrentSkillLevel", x.CurrentSkillLevel);
+    a("CurrentSkillLevel", x.CurrentSkillLevel, kSkillLevels);
     a("MasteryLevelSkills", x.MasteryLevelSkills);
-    a("MaximumLevelSkills", x.MaximumLevelSkills);
+    // Learning stops here, so a higher one would let it make a level the reader refuses.
+    a("MaximumLevelSkills", x.MaximumLevelSkills, kSkillLevels);
     a("CurrentCoolDown", x.CurrentCoolDown);
     a("LevelEffects", x.LevelEffects);
 }
@@ -391,8 +407,8 @@ void SaveForm(A& a, PlayerSaveData::PlayerData& x) {
     a("diamonds", x.diamonds);
     a("playerId", x.playerId);
     a("playerName", x.playerName);
-    a("currentArea", x.currentArea);
-    a("allowArea", x.allowArea);
+    a("currentArea", x.currentArea, kAreas);
+    a("allowArea", x.allowArea, kOpenedAreas);
     a("strength", x.strength);
     a("dexterity", x.dexterity);
     a("vitality", x.vitality);

@@ -354,8 +354,7 @@ PlayerSaveData::PlayerData ReadText(std::string_view text, bool padded) {
 }  // namespace
 
 void CheckSaveRecord(const PlayerSaveData::PlayerData& record) {
-    if (record.level < kHeroLevels.lowest || record.level > kHeroLevels.highest)
-        throw engine::DataError("level: " + std::to_string(record.level) + " is not " + kHeroLevels.what);
+    CheckPlayableHero(record);
     CheckHeroItems(record);
 }
 

@@ -6,9 +6,9 @@
 // play with, throws a DataError naming the member's path ("backpackManager.3.itemLevel: must be a
 // whole number, found \"high\""): a value of the wrong kind, a number its field cannot hold (a
 // float beyond single precision, an integer beyond 32 bits), a whole number outside its bounds
-// (SaveForm.h: a level off the experience table, a negative stack), a member given twice in any
-// letter case, a key given twice in one map, an item identifier held twice, a warehouse stack above
-// its cap.
+// (SaveForm.h: a level off the experience table, an area off the map catalog, a skill level off its
+// table, a negative stack), a member given twice in any letter case, a key given twice in one map, an
+// item identifier held twice, a warehouse stack above its cap, a hero without its equipment slots.
 //
 // The rules are written once over a node adapter, so the save text read with simdjson
 // (SaveReader.cpp) and the JSON trees of the console and the catalogs (SaveJson.cpp) read alike.
@@ -38,6 +38,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Excerpt.h"
 #include "Platform/Guid.h"
+#include "Save/PlayableHero.h"
 #include "Save/SaveForm.h"
 
 namespace GlobalClass {
@@ -198,6 +199,7 @@ public:
         const SavePath path;
         ReadMembers(root, path, record);
         CheckHeroItems(record);
+        CheckPlayableHero(record);
         return record;
     }
 
@@ -300,9 +302,7 @@ private:
             (*this)(name, field);
             if (field >= bounds.lowest && field <= bounds.highest) return;
             const SavePath at{&path_, name};
-            const std::string problem = std::to_string(field) + " is not " + bounds.what + " (" +
-                                        std::to_string(bounds.lowest) + " to " +
-                                        std::to_string(bounds.highest) + ")";
+            const std::string problem = OutsideBounds(field, bounds);
             if (given) FailAt(at, problem);
             if (missing_.empty()) missing_ = at.Text() + ": missing, and its default " + problem;
         }

@@ -42,7 +42,9 @@ protected:
         data_ = folder_ + "/data";
         std::ofstream(folder_ + "/empty.ghs") << "";
         // A save to read, written before anyone holds the folder.
-        std::ofstream(folder_ + "/save.json") << R"({"level":1,"playerName":"玩家"})";
+        std::ofstream(folder_ + "/save.json")
+            << R"({"level":1,"playerName":"玩家","currentArea":1,"allowArea":1,"EquippedItems":)"
+               R"({"0":{},"1":{},"2":{},"3":{},"4":{},"5":{},"6":{},"7":{},"8":{}}})";
         ASSERT_EQ(Gloomhold(Options({"save", "encode", folder_ + "/save.json", "--slot", "1"})).code, 0);
     }
     void TearDown() override {

@@ -6,44 +6,27 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "App/ToolCommands.h"
+#include "Engine/Settings.h"
 #include "Game/HeroWorld.h"
+#include "Platform/Aes.h"
 #include "Save/PlayerSaveData.h"
+#include "SaveToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using GlobalClass::PlayerSaveData;
 using herotest::HeroWorld;
+using savetooltest::Result;
+using savetooltest::RunTool;
+using savetooltest::Slot;
 using ::testing::HasSubstr;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunTool(const app::SaveCommandOptions& options, const std::string& input = "") {
-    std::istringstream in(input);
-    std::streambuf* previous = std::cin.rdbuf(in.rdbuf());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = app::RunSaveCommand(options);
-    Result r{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
-    std::cin.rdbuf(previous);
-    return r;
-}
-
-app::SaveCommandOptions Slot(const char* action, int slot) {
-    app::SaveCommandOptions o;
-    o.action = action;
-    o.slot = slot;
-    return o;
-}
 
 class SaveCommandTest : public HeroWorld {};
 
@@ -142,6 +125,59 @@ TEST_F(SaveCommandTest, CheckSaysWhetherAFileLoads) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_THAT(missing.err, HasSubstr("playerdata_4.sav: no such save file"));
     EXPECT_FALSE(fs::exists(SlotFile(4)));
+}
+
+TEST_F(SaveCommandTest, DecodeOfAFileThatDoesNotLoadPrintsNothingAndSaysWhyAsCheckDoes) {
+    NewHero(1);
+    const std::string text = PlayerSaveData::DecryptSaveFile(SlotFile(1));
+    const engine::Settings& settings = engine::Settings::Current();
+    const platform::AesBlock key = platform::ParseHexBlock(settings.SaveKeyHex().value());
+    platform::AesBlock otherVector = platform::ParseHexBlock(settings.SaveIvHex().value());
+    otherVector[0] ^= 0x01;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Both still decrypt, the padding being in the last block: only the document shows the fault.
+        {"a flipped first block",
+         [&](const std::string& file) {
+             std::vector<std::uint8_t> bytes = FileBytes(SlotFile(1));
+             bytes[3] ^= 0x40;
+             std::ofstream(file, std::ios::binary)
+                 .write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
+         },
+         "not a save document: "},
+        {"a wrong vector",
+         [&](const std::string& file) {
+             const std::vector<std::uint8_t> bytes = platform::EncryptAes128Cbc(text, key, otherVector);
+             std::ofstream(file, std::ios::binary)
+                 .write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
+         },
+         "not a save document: "},
+        {"a value outside its bounds",
+         [&](const std::string& file) {
+             std::string edited = text;
+             edited.replace(edited.find("\"currentArea\":1"), 15, "\"currentArea\":0");
+             PlayerSaveData::WriteSaveFile(file, edited);
+         },
+         "currentArea: 0 is not an area of the map catalog"},
+        {"a length no block fits",
+         [](const std::string& file) { std::ofstream(file, std::ios::binary) << "0123456789abcdefX"; },
+         "cannot decrypt: length 17 is not a multiple of 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage(SlotFile(3));
+        const Result decoded = RunTool(Slot("decode", 3));
+        EXPECT_EQ(decoded.code, 1);
+        EXPECT_EQ(decoded.out, "") << "nothing of a file that does not load is printed";
+        EXPECT_THAT(decoded.err, HasSubstr("playerdata_3.sav: " + std::string(c.reason)));
+        EXPECT_EQ(decoded.err, RunTool(Slot("check", 3)).err);
+    }
 }
 
 TEST_F(SaveCommandTest, EncodeRefusesJsonLargerThanASaveFileMayHold) {

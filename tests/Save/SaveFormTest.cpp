@@ -47,6 +47,26 @@ std::string FormFailure(const std::function<void()>& action) {
     return "(no DataError)";
 }
 
+// The nine equipment slots a hero needs, empty but for those given.
+std::string Slots(std::initializer_list<std::pair<int, const char*>> given = {}) {
+    std::string text = R"("EquippedItems":{)";
+    for (int slot = 0; slot < 9; ++slot) {
+        const char* item = "{}";
+        for (const auto& [at, what] : given)
+            if (at == slot) item = what;
+        text += (slot ? ",\"" : "\"") + std::to_string(slot) + "\":" + item;
+    }
+    return text + "}";
+}
+
+// `document` with what every hero the game can play has besides its level: an area to stand in, an
+// opened one, and (unless the document gives them) the equipment slots.
+std::string Playable(std::string_view document, bool addSlots = true) {
+    std::string members = R"("currentArea":1,"allowArea":1,)";
+    if (addSlots) members += Slots() + ",";
+    return "{" + members + std::string(document.substr(1));
+}
+
 class SaveFormTest : public HeroWorld {
 protected:
     // A new hero's record with something of everything added: affixed gear in the slots, one record
@@ -270,8 +290,7 @@ TEST_F(SaveFormTest, EveryDerivedAttributeHasItsOwnMember) {
     std::array<std::uint32_t, kFields> words{};
     for (std::size_t i = 0; i < kFields; ++i)
         words[i] = static_cast<std::uint32_t>(i + 1);  // as an int: i + 1; as a float: a tiny denormal
-    Record record;
-    record.level = 1;
+    Record record = ReadSaveText(Playable(R"({"level":1})"));
     record.playerDetail = std::bit_cast<GlobalClass::PlayerDetail>(words);
     const Record back = ReadSaveText(WriteSaveText(record, "Gloomhold"));
     EXPECT_EQ(std::bit_cast<decltype(words)>(back.playerDetail), words);
@@ -293,7 +312,8 @@ struct ReadCase {
 // What both readers must do with a document; every case runs through the text and through a tree.
 const ReadCase kReadCases[] = {
     {"letter case ignored",
-     R"({"LEVEL":3,"PlayerName":"甲","backpackmanager":{"0":{"$type":"Potion, G","ITEMNUM":4}}})", nullptr,
+     Playable(R"({"LEVEL":3,"PlayerName":"甲","backpackmanager":{"0":{"$type":"Potion, G","ITEMNUM":4}}})"),
+     nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.level, 3);
          EXPECT_EQ(r.playerName, "甲");
@@ -312,7 +332,11 @@ const ReadCase kReadCases[] = {
      "playerDetail.BascStr: given twice in one object",
      {}},
     {"any member order, the tag first",
-     R"({"coins":7,"EquippedItems":{"0":{"$type":"Sword, G","OneHandMaxDamage":9,"attackSpeed":1.5,"itemName":"剑"}},"level":2})",
+     Playable(
+         R"({"coins":7,)" +
+             Slots({{0, R"({"$type":"Sword, G","OneHandMaxDamage":9,"attackSpeed":1.5,"itemName":"剑"})"}}) +
+             R"(,"level":2})",
+         false),
      nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.coins, 7);
@@ -322,54 +346,59 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(sword.attackSpeed, 1.5f);
          EXPECT_EQ(sword.itemName, "剑");
      }},
-    {"missing members keep their defaults", R"({"level":1})", nullptr,
+    {"missing members keep their defaults", Playable(R"({"level":1})"), nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.playerName, "");
-         EXPECT_TRUE(r.EquippedItems.Empty());
+         EXPECT_TRUE(r.backpackManager.Empty());
          EXPECT_EQ(r.playerOtherInfo.TrialTowerTimes, 0);
          EXPECT_FALSE(r.playerOtherInfo.GameVersion.has_value());
      }},
     {"unknown members are ignored",
-     R"({"shine":[1,{"a":2}],"level":2,"backpackManager":{"0":{"$type":"Ring, G","glow":true}}})", nullptr,
+     Playable(R"({"shine":[1,{"a":2}],"level":2,"backpackManager":{"0":{"$type":"Ring, G","glow":true}}})"),
+     nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.level, 2);
          EXPECT_EQ(r.backpackManager.At("0")->ClassName(), "Ring");
      }},
     {"null leaves the default",
-     R"({"level":1,"coins":null,"playerName":null,"playerDetail":null,"petDataList":null,"SkillList":null})",
+     Playable(
+         R"({"level":1,"coins":null,"playerName":null,"playerDetail":null,"petDataList":null,"SkillList":null})"),
      nullptr, [](const Record& r) { EXPECT_EQ(r.coins, 0); }},
-    {"null entries of maps", R"({"level":1,"backpackManager":{"0":null},"SkillList":{"1":null}})", nullptr,
+    {"null entries of maps", Playable(R"({"level":1,"backpackManager":{"0":null},"SkillList":{"1":null}})"),
+     nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.backpackManager.At("0"), nullptr);
          EXPECT_EQ(r.SkillList.At("1"), nullptr);
      }},
-    {"whole numbers written as floats", R"({"level":3.0,"coins":-2.0})", nullptr,
+    {"whole numbers written as floats", Playable(R"({"level":3.0,"coins":-2.0})"), nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.level, 3);
          EXPECT_EQ(r.coins, -2);
      }},
-    {"integers into floats", R"({"level":1,"strength":30,"life":-4})", nullptr,
+    {"integers into floats", Playable(R"({"level":1,"strength":30,"life":-4})"), nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.strength, 30.0f);
          EXPECT_EQ(r.life, -4.0f);
      }},
-    {"the ends of the 32-bit range", R"({"level":1,"coins":2147483647,"diamonds":-2147483648})", nullptr,
+    {"the ends of the 32-bit range", Playable(R"({"level":1,"coins":2147483647,"diamonds":-2147483648})"),
+     nullptr,
      [](const Record& r) {
          EXPECT_EQ(r.coins, 2147483647);
          EXPECT_EQ(r.diamonds, -2147483647 - 1);
      }},
     {"a tag with another module and spaces",
-     R"({"level":1,"Warehouses":{"0":{"$type":" Belt ,Other.Module","CheckeredBelt":4}}})", nullptr,
+     Playable(R"({"level":1,"Warehouses":{"0":{"$type":" Belt ,Other.Module","CheckeredBelt":4}}})"), nullptr,
      [](const Record& r) { EXPECT_EQ(dynamic_cast<const Belt&>(*r.Warehouses.At("0")).CheckeredBelt, 4); }},
     {"an untagged slot is plain equipment",
-     R"({"level":1,"EquippedItems":{"3":{"itemName":null,"itemLevel":0}}})", nullptr,
+     Playable(R"({"level":1,)" + Slots({{3, R"({"itemName":null,"itemLevel":0})"}}) + "}", false), nullptr,
      [](const Record& r) { EXPECT_EQ(r.EquippedItems.At("3")->ClassName(), "Equipment"); }},
     {"pictures are never read",
-     R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemIcon":{"w":1}}}})", nullptr,
+     Playable(R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemIcon":{"w":1}}}})"), nullptr,
      [](const Record& r) { EXPECT_EQ(r.backpackManager.At("0")->itemIcon, nullptr); }},
     {"an exclusion list of null, none or some",
-     R"({"level":1,"backpackManager":{"0":{"$type":"Ring, G","EquipmentAffixes":{"0":{"UnavailableEquipments":null},)"
-     R"("1":{"UnavailableEquipments":[]},"2":{"UnavailableEquipments":["Belt"]}}}}})",
+     Playable(
+         R"({"level":1,"backpackManager":{"0":{"$type":"Ring, G","EquipmentAffixes":{"0":{"UnavailableEquipments":null},)"
+         R"("1":{"UnavailableEquipments":[]},"2":{"UnavailableEquipments":["Belt"]}}}}})"),
      nullptr,
      [](const Record& r) {
          const auto& affixes =
@@ -379,8 +408,9 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(affixes.At("2").UnavailableEquipments, std::vector<std::string>{"Belt"});
      }},
     {"pets, dates and identifiers",
-     R"({"level":1,"petDataList":[{"ID":7,"name":"小狼"}],"playerOtherInfo":{"LastdateTime":"2026-01-15T00:00:00+08:00"},)"
-     R"("backpackManager":{"0":{"$type":"Potion, G","itemId":"0A000000-0000-0000-0000-00000000005A"}}})",
+     Playable(
+         R"({"level":1,"petDataList":[{"ID":7,"name":"小狼"}],"playerOtherInfo":{"LastdateTime":"2026-01-15T00:00:00+08:00"},)"
+         R"("backpackManager":{"0":{"$type":"Potion, G","itemId":"0A000000-0000-0000-0000-00000000005A"}}})"),
      nullptr,
      [](const Record& r) {
          ASSERT_EQ(r.petDataList.size(), 1u);
@@ -391,7 +421,8 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(r.backpackManager.At("0")->itemId, IdOf(10));
      }},
     {"a level row",
-     R"({"level":1,"SkillList":{"3":{"SkillId":3,"LevelEffects":{"10302":{"CharacterLevel":2,"DamageRatio":0.35}}}}})",
+     Playable(
+         R"({"level":1,"SkillList":{"3":{"SkillId":3,"LevelEffects":{"10302":{"CharacterLevel":2,"DamageRatio":0.35}}}}})"),
      nullptr,
      [](const Record& r) {
          const LevelEffect& row = r.SkillList.At("3")->LevelEffects.At("10302");
@@ -473,7 +504,7 @@ const ReadCase kReadCases[] = {
     {"level 0", R"({"level":0})", "level: 0 is not a level of the experience table (1 to 49)", {}},
     {"a negative level", R"({"level":-5})", "level: -5 is not a level of the experience table", {}},
     {"a level past the table", R"({"level":1000})", "level: 1000 is not a level of the experience table", {}},
-    {"the last level", R"({"level":49})", nullptr, [](const Record& r) { EXPECT_EQ(r.level, 49); }},
+    {"the last level", Playable(R"({"level":49})"), nullptr, [](const Record& r) { EXPECT_EQ(r.level, 49); }},
     {"a missing level is reported after what is there",
      R"({"coins":"many"})",
      "coins: must be a whole number, found \"many\"",
@@ -488,7 +519,7 @@ const ReadCase kReadCases[] = {
      "SkillList.3.LevelEffects.1.DamageRatio: out of range for a single-precision number",
      {},
      true},
-    {"the largest float", R"({"level":1,"life":3.4028234e38})", nullptr,
+    {"the largest float", Playable(R"({"level":1,"life":3.4028234e38})"), nullptr,
      [](const Record& r) { EXPECT_EQ(r.life, std::numeric_limits<float>::max()); }},
     {"a whole float beyond 32 bits",
      R"({"level":1,"coins":3e9})",
@@ -499,28 +530,35 @@ const ReadCase kReadCases[] = {
      "backpackManager.0.itemNum: -1 is not a stack count (0 to 2147483647)",
      {}},
     {"a warehouse stack above its cap",
-     R"({"level":1,"Warehouses":{"0":{"$type":"Potion, G","itemNum":101}}})",
+     Playable(R"({"level":1,"Warehouses":{"0":{"$type":"Potion, G","itemNum":101}}})"),
      "Warehouses.0.itemNum: 101 is more than a warehouse stack holds (100)",
      {}},
-    {"a full warehouse stack", R"({"level":1,"Warehouses":{"0":{"$type":"Potion, G","itemNum":100}}})",
-     nullptr, [](const Record& r) { EXPECT_EQ(r.Warehouses.At("0")->itemNum, 100); }},
+    {"a full warehouse stack",
+     Playable(R"({"level":1,"Warehouses":{"0":{"$type":"Potion, G","itemNum":100}}})"), nullptr,
+     [](const Record& r) { EXPECT_EQ(r.Warehouses.At("0")->itemNum, 100); }},
     {"one identifier on two pieces",
-     R"({"level":1,"EquippedItems":{"0":{"$type":"Sword, G","itemId":"0a000000-0000-0000-0000-00000000005a"}},)"
-     R"("backpackManager":{"0":{"$type":"Ring, G","itemId":"0a000000-0000-0000-0000-00000000005a"}}})",
+     Playable(
+         R"({"level":1,)" +
+             Slots({{0, R"({"$type":"Sword, G","itemId":"0a000000-0000-0000-0000-00000000005a"})"}}) +
+             R"(,"backpackManager":{"0":{"$type":"Ring, G","itemId":"0a000000-0000-0000-0000-00000000005a"}}})",
+         false),
      "backpackManager.0.itemId: the identifier is also held by EquippedItems.0",
      {}},
     {"one identifier twice in the backpack",
-     R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"},)"
-     R"("1":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"}}})",
+     Playable(
+         R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"},)"
+         R"("1":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"}}})"),
      "backpackManager.1.itemId: the identifier is also held by backpackManager.0",
      {}},
     {"a potion stack split between backpack and warehouse",
-     R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"}},)"
-     R"("Warehouses":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a","itemNum":3}}})",
+     Playable(
+         R"({"level":1,"backpackManager":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a"}},)"
+         R"("Warehouses":{"0":{"$type":"Potion, G","itemId":"0a000000-0000-0000-0000-00000000005a","itemNum":3}}})"),
      nullptr, [](const Record& r) { EXPECT_EQ(r.Warehouses.At("0")->itemNum, 3); }},
     {"empty slots share the empty identifier",
-     R"({"level":1,"EquippedItems":{"1":{"itemName":null},"2":{"itemName":null}}})", nullptr,
-     [](const Record& r) { EXPECT_EQ(r.EquippedItems.Size(), 2u); }},
+     Playable(R"({"level":1,)" + Slots({{1, R"({"itemName":null})"}, {2, R"({"itemName":null})"}}) + "}",
+              false),
+     nullptr, [](const Record& r) { EXPECT_EQ(r.EquippedItems.Size(), 9u); }},
     {"a tag twice",
      R"({"level":1,"backpackManager":{"0":{"$type":"Ring, G","$type":"Belt, G"}}})",
      "backpackManager.0.$type: given twice in one object",

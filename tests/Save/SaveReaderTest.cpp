@@ -140,13 +140,14 @@ TEST_F(SaveReaderTest, EveryReadGivesRecordsOfItsOwn) {
 // ---- what is read ---------------------------------------------------------------------------
 
 TEST_F(SaveReaderTest, TheTextReaderSkipsAByteOrderMarkAndRefusesWhatIsNotOneDocument) {
-    EXPECT_EQ(ReadSaveText("\xEF\xBB\xBF{\"level\":2}").level, 2);
-    EXPECT_EQ(ReadSaveText(" \n{\"level\":2}\t").level, 2);
+    const std::string whole = HeroText();
+    ASSERT_FALSE(Outcome(whole).starts_with("refused"));
+    EXPECT_EQ(Outcome("\xEF\xBB\xBF" + whole), Outcome(whole));
+    EXPECT_EQ(Outcome(" \n" + whole + "\t"), Outcome(whole));
     struct Case {
         const char* name;
         std::string text;
     };
-    const std::string whole = HeroText();
     const Case cases[] = {
         {"empty", ""},
         {"cut short", whole.substr(0, whole.size() / 3)},
