@@ -8,7 +8,9 @@
 #include <toml++/toml.h>
 
 #include "Engine/Errors.h"
+#include "Engine/SettingsStore.h"
 #include "Engine/World.h"
+#include "Platform/Aes.h"
 #include "Platform/Files.h"
 
 namespace engine {
@@ -26,9 +28,79 @@ bool IsHex32(const std::string& text) {
     return true;
 }
 
+// The sections the settings read and write; each is a table when it is there (Load refuses
+// anything else).
+constexpr const char* kSections[] = {"save", "game", "engine", "ui"};
+
 toml::table& Section(toml::table& table, const char* name) {
     if (!table.contains(name)) table.insert(name, toml::table{});
-    return *table[name].as_table();
+    toml::table* section = table[name].as_table();
+    if (!section) throw DataError(std::string("settings: [") + name + "] is not a section");
+    return *section;
+}
+
+const char* KindOf(const toml::node& node) {
+    switch (node.type()) {
+        case toml::node_type::table:
+            return "a section";
+        case toml::node_type::array:
+            return node.as_array()->is_array_of_tables() ? "a list of sections" : "a list";
+        case toml::node_type::string:
+            return "a text";
+        case toml::node_type::integer:
+            return "a whole number";
+        case toml::node_type::floating_point:
+            return "a number";
+        case toml::node_type::boolean:
+            return "true or false";
+        default:
+            return "a date or time";
+    }
+}
+
+// A key as a message shows it: in quotes, its control characters escaped, so that a key of tabs
+// or line breaks can be seen.
+std::string ShownKey(std::string_view key) {
+    std::string shown = "\"";
+    for (char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            shown += '\\';
+            shown += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char kDigits[] = "0123456789abcdef";
+            shown += "\\u00";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown + "\"";
+}
+
+// toml++ writes a key holding a tab, a line break or an apostrophe without the quotes it needs (a
+// table ["\t"] comes out as [<tab>]), so a file holding one would load once and never again after
+// the game rewrote it. Such a key is refused where it is read. Returns the first one, by its path.
+std::optional<std::string> KeyNotWrittenBack(const toml::node& node, const std::string& where) {
+    if (const toml::table* table = node.as_table()) {
+        for (const auto& [key, value] : *table) {
+            const std::string_view name = key.str();
+            const std::string path = (where.empty() ? std::string() : where + ".") + ShownKey(name);
+            if (name.find_first_of("\t\n'") != std::string_view::npos) return path;
+            if (auto inner = KeyNotWrittenBack(value, path)) return inner;
+        }
+    } else if (const toml::array* array = node.as_array()) {
+        for (const toml::node& element : *array)
+            if (auto inner = KeyNotWrittenBack(element, where)) return inner;
+    }
+    return std::nullopt;
+}
+
+std::string TextOf(const toml::table& table) {
+    std::ostringstream text;
+    text << table << "\n";
+    return text.str();
 }
 
 constexpr std::string_view kItemSorts[] = {"acquired", "grade", "level", "slot"};
@@ -69,11 +141,12 @@ Settings& Settings::operator=(const Settings& other) {
 Settings Settings::Load(const std::string& path) {
     Settings settings;
     settings.path_ = path;
-    if (!platform::FileExists(path)) return settings;
+    const std::string target = settingsstore::WriteTarget(path);
+    if (!platform::FileExists(target)) return settings;
     // Through the platform's read, so a settings file kept in memory reads like one on disk.
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = platform::ReadFileBytes(path);
+        bytes = platform::ReadFileBytes(target);
     } catch (const platform::FileError& e) {
         throw DataError(e.what());
     }
@@ -89,6 +162,14 @@ Settings Settings::Load(const std::string& path) {
     auto fail = [&](const std::string& key, const std::string& problem) {
         throw DataError(path + ": " + key + ": " + problem);
     };
+    for (const char* name : kSections) {
+        const auto node = t[name];
+        if (node && !node.is_table())
+            fail(std::string("[") + name + "]",
+                 std::string("must be a section of settings, not ") + KindOf(*node.node()));
+    }
+    if (const auto key = KeyNotWrittenBack(t, ""))
+        fail(*key, "a key holding a tab, a line break or an apostrophe cannot be written back; rename it");
     for (const char* key : {"key", "iv"}) {
         const auto node = t["save"][key];
         if (!node) continue;
@@ -115,8 +196,8 @@ Settings Settings::Load(const std::string& path) {
         fail("game.away_progress_hours", "must be a whole number of hours from 1 to 24");
     if (const auto node = t["engine"]["fixed_step"]; node) {
         const auto value = node.value<double>();
-        if (!value || !(*value > 0) || *value > 1)
-            fail("engine.fixed_step", "must be a number of seconds above 0 and at most 1");
+        if (!value || !(*value >= kShortestFixedStep) || *value > 1)
+            fail("engine.fixed_step", "must be a number of seconds from 0.001 to 1");
     }
     if (const auto node = t["ui"]["font"]; node && !node.is_string()) fail("ui.font", "must be a file name");
     if (const auto node = t["ui"]["item_sort"]; node && !(node.is_string() && IsItemSort(**node.as_string())))
@@ -124,13 +205,92 @@ Settings Settings::Load(const std::string& path) {
     return settings;
 }
 
+namespace {
+
+// The settings' table with the file's key and vector when the table lacks either and the file holds
+// both: the pair another game stored must stay (it encrypts that game's saves), and a key and a
+// vector of two different makers are no pair.
+bool TakeStoredKey(toml::table& table, const toml::table& stored) {
+    const bool lacking = !table["save"]["key"].is_string() || !table["save"]["iv"].is_string();
+    const auto key = stored["save"]["key"].value<std::string>();
+    const auto iv = stored["save"]["iv"].value<std::string>();
+    if (!lacking || !key || !iv) return false;
+    Section(table, "save").insert_or_assign("key", *key);
+    Section(table, "save").insert_or_assign("iv", *iv);
+    return true;
+}
+
+bool HoldsKeyAndIv(const toml::table& table) {
+    return table["save"]["key"].is_string() && table["save"]["iv"].is_string();
+}
+
+void MakeMissingKeyAndIv(toml::table& table) {
+    for (const char* member : {"key", "iv"})
+        if (!table["save"][member].is_string())
+            Section(table, "save").insert_or_assign(member, platform::ToHex(platform::SecureRandomBytes(16)));
+}
+
+// What is written must load again as it was: a file the next start refuses costs the player the
+// settings, and maybe the key.
+void CheckReadsBack(const std::string& path, const std::string& text, const toml::table& table) {
+    bool same = false;
+    try {
+        same = toml::parse(text, path) == table;
+    } catch (const toml::parse_error&) {
+    }
+    if (!same) throw DataError(path + ": the settings would not read back as they are; nothing was written");
+}
+
+// A creation lost to another game is followed by a write on what that game made; a file that keeps
+// vanishing meanwhile is given up on.
+constexpr int kWriteAttempts = 3;
+
+}  // namespace
+
+Settings::SaveKeySource Settings::WriteFile(const std::string& path, Impl& wanted,
+                                            const std::function<void()>* beforeMaking) {
+    const std::string target = settingsstore::WriteTarget(path);
+    const settingsstore::WriteLock lock(target);
+    // Every write of the file holds the lock, so a temp file seen now is a killed write's.
+    if (lock.Held()) settingsstore::SweepLeftTemps(target);
+    const toml::table asGiven = wanted.table;
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        wanted.table = asGiven;
+        const bool there = platform::FileExists(target);
+        SaveKeySource source = SaveKeySource::Held;
+        if (there && TakeStoredKey(wanted.table, Load(path).impl_->table))
+            source = SaveKeySource::StoredByAnother;
+        if (beforeMaking) {
+            if (HoldsKeyAndIv(wanted.table)) return source;
+            (*beforeMaking)();
+            MakeMissingKeyAndIv(wanted.table);
+            source = SaveKeySource::MadeHere;
+        }
+        const std::string text = TextOf(wanted.table);
+        CheckReadsBack(path, text, wanted.table);
+        if (!there) {
+            if (settingsstore::CreateIfAbsent(target, text)) return source;
+            continue;
+        }
+        settingsstore::Replace(target, text);
+        return source;
+    }
+    throw DataError(path + ": the settings file kept changing while it was written; nothing was written");
+}
+
 void Settings::Save() const {
     if (path_.empty()) throw DataError("settings: no file to save to");
-    std::ostringstream text;
-    text << impl_->table << "\n";
-    platform::WriteOptions options;
-    options.mode = 0600;
-    platform::WriteFileAtomically(path_, text.view(), options);
+    Impl wanted = *impl_;
+    WriteFile(path_, wanted, nullptr);
+}
+
+Settings::SaveKeySource Settings::EnsureSaveKey(const std::function<void()>& beforeMaking) {
+    if (HoldsKeyAndIv(impl_->table)) return SaveKeySource::Held;
+    if (path_.empty()) throw DataError("settings: no file to save to");
+    Impl wanted = *impl_;
+    const SaveKeySource source = WriteFile(path_, wanted, &beforeMaking);
+    *impl_ = std::move(wanted);
+    return source;
 }
 
 std::optional<std::string> Settings::SaveKeyHex() const {

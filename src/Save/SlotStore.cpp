@@ -319,12 +319,15 @@ SlotStore::Cipher SlotStore::CipherForWriting() {
 
 void SlotStore::MakeMissingKeys() {
     engine::Settings& settings = engine::Settings::Current();
-    const bool needKey = !settings.SaveKeyHex();
-    const bool needIv = !settings.SaveIvHex();
-    if (!needKey && !needIv) return;
+    if (settings.SaveKeyHex() && settings.SaveIvHex()) return;
     // A lost settings file must not turn into a new key at the next save: every save already in the
-    // folder would then stay unreadable for good.
-    if (const std::vector<std::string> saves = SaveFilesInDataFolder(); !saves.empty()) {
+    // folder would then stay unreadable for good. Asked only once the settings file is known to
+    // hold no key either: another game on the same file may just have stored the one to use.
+    const auto refuseWhileSavesNeedTheOldKey = [&settings] {
+        const std::vector<std::string> saves = SaveFilesInDataFolder();
+        if (saves.empty()) return;
+        const bool needKey = !settings.SaveKeyHex();
+        const bool needIv = !settings.SaveIvHex();
         const char* missing = needKey && needIv ? "its save key and vector ([save] key, iv)"
                               : needKey         ? "its save key ([save] key)"
                                                 : "its save vector ([save] iv)";
@@ -334,46 +337,66 @@ void SlotStore::MakeMissingKeys() {
                              ") need the one they were written with; nothing was saved. Put back the "
                              "settings file that holds it, or run `gloomhold save new-key` to move those "
                              "saves aside and start with a new key.");
-    }
+    };
     // The new values are stored before anything is encrypted with them: a save file whose key was
     // never written down could not be read again. A failed store leaves the settings in use as they
     // were, so the save that asked fails too.
-    engine::Settings updated = settings;
-    if (needKey) updated.SetSaveKeyHex(platform::ToHex(platform::SecureRandomBytes(16)));
-    if (needIv) updated.SetSaveIvHex(platform::ToHex(platform::SecureRandomBytes(16)));
-    updated.Save();
-    settings = std::move(updated);
-    engine::Log::Info("A new save key and vector were stored in " + settings.Path());
+    switch (settings.EnsureSaveKey(refuseWhileSavesNeedTheOldKey)) {
+        case engine::Settings::SaveKeySource::MadeHere:
+            engine::Log::Info("A new save key and vector were stored in " + settings.Path());
+            break;
+        case engine::Settings::SaveKeySource::StoredByAnother:
+            engine::Log::Info("The save key and vector another game stored in " + settings.Path() +
+                              " are used");
+            break;
+        case engine::Settings::SaveKeySource::Held:
+            break;
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> SlotStore::PutSavesAsideForANewKey() {
-    const engine::Settings& settings = engine::Settings::Current();
-    if (settings.SaveKeyHex() && settings.SaveIvHex()) {
-        throw engine::DataError(
-            SettingsName(settings) +
-            " still holds a save key and vector; new-key only replaces a lost one, and nothing was moved");
-    }
+    engine::Settings& settings = engine::Settings::Current();
+    const auto refuse = [&settings](const char* when) {
+        throw engine::DataError(SettingsName(settings) + " " + when +
+                                " a save key and vector; new-key only replaces a lost one, and nothing "
+                                "was moved");
+    };
+    if (settings.SaveKeyHex() && settings.SaveIvHex()) refuse("still holds");
     const std::string folder = engine::Folders::Data();
     std::vector<std::pair<std::string, std::string>> moved;
-    for (const std::string& name : SaveFilesInDataFolder()) {
-        const std::string from = folder + "/" + name;
-        for (int n = 1;; ++n) {
-            const std::string aside = name + ".lost-key" + (n == 1 ? std::string() : "-" + std::to_string(n));
-            const std::string to = folder + "/" + aside;
-            // Never over a file: a second lost key must not bury the first one's saves.
-            bool taken = true;
-            try {
-                taken = !platform::MoveUnlessTaken(from, to);
-            } catch (const platform::FileError& e) {
-                throw engine::DataError(e.what());
-            }
-            if (!taken) {
-                moved.emplace_back(name, aside);
-                break;
+    // The saves are moved under the settings' lock, once the file is known to hold no key: one
+    // another game stored meanwhile may be the very key they were written with.
+    const auto putSavesAside = [&] {
+        for (const std::string& name : SaveFilesInDataFolder()) {
+            const std::string from = folder + "/" + name;
+            for (int n = 1;; ++n) {
+                const std::string aside =
+                    name + ".lost-key" + (n == 1 ? std::string() : "-" + std::to_string(n));
+                const std::string to = folder + "/" + aside;
+                // Never over a file: a second lost key must not bury the first one's saves.
+                bool taken = true;
+                try {
+                    taken = !platform::MoveUnlessTaken(from, to);
+                } catch (const platform::FileError& e) {
+                    throw engine::DataError(e.what());
+                }
+                if (!taken) {
+                    moved.emplace_back(name, aside);
+                    break;
+                }
             }
         }
+    };
+    switch (settings.EnsureSaveKey(putSavesAside)) {
+        case engine::Settings::SaveKeySource::MadeHere:
+            engine::Log::Info("A new save key and vector were stored in " + settings.Path());
+            break;
+        case engine::Settings::SaveKeySource::StoredByAnother:
+            refuse("now holds");
+            break;
+        case engine::Settings::SaveKeySource::Held:
+            break;
     }
-    MakeMissingKeys();
     return moved;
 }
 
