@@ -30,6 +30,7 @@
 #include "Platform/Files.h"
 #include "Window/DrawnFrame.h"
 #include "Window/FontAtlas.h"
+#include "Window/FrameDriver.h"
 #include "Window/Renderer.h"
 #include "Window/RendererTextures.h"
 #include "Window/WindowConsole.h"
@@ -594,7 +595,10 @@ int RunWindow(engine::GameLoop& loop, const WindowOptions& options) {
         std::cerr << "gloomhold: " << e.what() << "\n";
         return 1;
     }
-    RenderHookScope hook(loop, [&] { host->Draw(loop); });
+    FrameDriver frames(loop);
+    RenderHookScope hook(loop, [&] {
+        if (frames.Drawing()) host->Draw(loop);
+    });
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto since = [frequency](Uint64 start) {
         return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
@@ -602,19 +606,24 @@ int RunWindow(engine::GameLoop& loop, const WindowOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     while (host->PollInput(loop)) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        loop.RunFrame(static_cast<double>(start - last) / frequency);
+        frames.Run(static_cast<double>(start - last) / frequency);
         last = start;
         // Frames are held to about 60 a second where the renderer has no vertical sync to pace them
         // (input included: a moving mouse sends far more events than that).
         if (const double spent = since(start); spent < kShortestFrame)
             SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000));
         // Then the window sleeps until input comes or the loop has something due (NextDueTime is on
-        // the frame clock, which stood at this frame's start). The frame that wakes keeps to the
-        // 1/60 s grid of a window that never sleeps, so that routines and steps come due on the
-        // frames they always did: a 0.04 s wait still resumes on the third frame.
+        // the frame clock, which stood at this frame's start, less the time the driver holds over
+        // for the next frame). The frame that wakes keeps to the 1/60 s grid of a window that never
+        // sleeps, so that routines and steps come due on the frames they always did: a 0.04 s wait
+        // still resumes on the third frame. A frame that comes late has the driver run the frames
+        // missed, undrawn, first (FrameDriver.h).
         const double dueIn = host->WantsFrameSoon() ? 0 : loop.NextDueTime() - loop.Clock().time;
-        host->WaitForInput(FramesUntil(dueIn) * kShortestFrame - since(start));
+        host->WaitForInput(FramesUntil(dueIn) * kShortestFrame - since(start) - frames.HeldOver());
     }
+    if (frames.UndrawnFrames() > 0)
+        engine::Log::Info(engine::Format("window: {0} frames run without drawing to keep the game's pace",
+                                         frames.UndrawnFrames()));
     return 0;
 }
 

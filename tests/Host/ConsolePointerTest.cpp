@@ -162,8 +162,13 @@ TEST_F(ConsolePointerTest, AButtonRemovedWhileHeldIsNotPressedOnRelease) {
     engine::PointerInput pointer([](const engine::ScrollView&) { return 0.f; },
                                  [](const engine::ScrollView& v) { return v.GetRect().h; });
     auto* items = fixture.loop->CurrentScene()->Root().FindAs<engine::Container>("Items");
-    pointer.Down(*fixture.loop, 250, 650);  // copy 2's Sell button
-    items->ClearCopies();                   // a frame in between rebuilds the list
+    pointer.Down(*fixture.loop, 250, 650);
+    pointer.Up(*fixture.loop, 250, 650);
+    ASSERT_EQ(pressed, std::vector<std::string>{"Row2/Sell"}) << "the point is on copy 2's Sell button";
+    pressed.clear();
+
+    pointer.Down(*fixture.loop, 250, 650);
+    items->ClearCopies();  // a frame in between empties the list
     pointer.Up(*fixture.loop, 250, 650);
     EXPECT_TRUE(pressed.empty());
 }

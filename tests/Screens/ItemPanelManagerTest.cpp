@@ -2,7 +2,6 @@
 // the filters, the description of the tapped entry, selling and equipping.
 #include <functional>
 
-#include "Game/ItemShow.h"
 #include "ItemWorld.h"
 #include "Screens/TabLook.h"
 
@@ -144,8 +143,11 @@ TEST_F(ItemScreenTest, TheDescriptionShowsWhileItsEntryIsSelectedAndATapOnTheBac
     engine::Label& description = Control<engine::Label>("BackpackDescription");
     PressEntry(0);
     Frames(2);
-    EXPECT_EQ(description.Text(), ItemShow::ShowItemDetail(IdOf(1)));
-    EXPECT_NE(description.Text().find("售价：23\n"), std::string::npos) << "a third of 70 in the backpack";
+    // A grade-1 level-5 sword with no requirements, no sockets and no affixes; a third of its price
+    // of 70 in the backpack, where it is sold.
+    EXPECT_EQ(description.Text(),
+              "<color=white>长剑</color=white>\n等级：5\n需求等级：0\n类型：剑\n耐久：24/24\n攻击速度：1.25\n"
+              "物理攻击：2 - 7\n凹槽数量：0\n售价：23\n");
 
     loop_->PressNothing();
     Frames(1);
@@ -153,7 +155,7 @@ TEST_F(ItemScreenTest, TheDescriptionShowsWhileItsEntryIsSelectedAndATapOnTheBac
 
     PressEntry(1);
     Frames(1);
-    EXPECT_EQ(description.Text(), ItemShow::ShowItemDetail(IdOf(2)));
+    EXPECT_EQ(description.Text(), "治疗药水\n等级：1\n回复生命：15") << "a potion has no colour and no price";
     PressButton("FilterAll");
     Frames(1);
     EXPECT_EQ(description.Text(), "") << "a press elsewhere ends the entry's selection too";

@@ -1,7 +1,8 @@
 // The NPC screen (scene 8), driven through its buttons: the panel of each character's function, the
 // shop (buying, a stock replaced under the open panel), the warehouse (tabs, transfers, a full
 // warehouse, moving everything shown) and the teleport.
-#include "Game/ItemShow.h"
+#include <algorithm>
+
 #include "Game/MapData.h"
 #include "ItemWorld.h"
 
@@ -27,9 +28,21 @@ protected:
             texts.push_back(Colored(std::string(ColorOf(*e.value)).c_str(), e.value->itemName.value_or("")));
         return texts;
     }
+    // A potion's entry is white; equipment's by its grade: 0 grey, 1 white, 2 blue, 3 orange, any
+    // other white.
     static std::string_view ColorOf(const Item& item) {
         const auto* equipment = dynamic_cast<const Equipment*>(&item);
-        return item.itemType == 0 || !equipment ? "white" : ItemShow::GradeColor(equipment->equipmentGrade);
+        if (item.itemType == 0 || !equipment) return "white";
+        switch (equipment->equipmentGrade) {
+            case 0:
+                return "grey";
+            case 2:
+                return "blue";
+            case 3:
+                return "orange";
+            default:
+                return "white";
+        }
     }
     // The stock entry at `position` costs `price`.
     static ItemPtr PriceStock(std::size_t position, int price) {
@@ -322,6 +335,80 @@ TEST_F(NpcScreenTest, MoveAllMovesTheListShownUntilTheFirstRefusalAndSavesOnce) 
                   c.fullLogs);
         EXPECT_EQ(saves_, saves + 1) << "one save for the whole move";
         EXPECT_EQ(Entries().size(), c.listed) << "the list is redrawn";
+    }
+}
+
+TEST_F(NpcScreenTest, ATransferWhoseDirectionDoesNotFitTheListShownMovesNothing) {
+    // The direction is the NPC screen's to set with the list, but the console can change it alone:
+    // an item added to one store without leaving the other would sit in both, and no save of a hero
+    // holding one item twice is written.
+    struct Case {
+        const char* name;
+        const char* tab;
+        const char* direction;
+    };
+    for (const Case& c : {Case{"the warehouse shown, told to store", "TabWarehouse", "-1"},
+                          Case{"the backpack shown, told to take out", "TabBackpack", "1"}}) {
+        SCOPED_TRACE(c.name);
+        PlayerData::BackpackManager().Clear();
+        PlayerData::Warehouses().Clear();
+        IntoBackpack({MakeSword(1, "背包的剑", 1)});
+        IntoWarehouse({MakePotion(2, "仓库的药水")});
+        Visit(1, 2);
+        PressButton(c.tab);
+        GlobalData::ChangeWarehouseDirection(c.direction);
+        PressEntry(0);
+        PressButton("TransferButton");
+        PressButton("TransferAllButton");
+        EXPECT_EQ(Names(PlayerData::BackpackManager()), std::vector<std::string>{"0:背包的剑"});
+        EXPECT_EQ(Names(PlayerData::Warehouses()), std::vector<std::string>{"0:仓库的药水"});
+        EXPECT_EQ(PlayerData::Warehouses().At("0")->itemNum, 1) << "not stored onto itself";
+
+        // The tab sets a fitting direction again, and the next transfer is made and saved.
+        PressButton(c.tab);
+        PressEntry(0);
+        PressButton("TransferButton");
+        Restart();
+        EXPECT_EQ(PlayerData::BackpackManager().Size() + PlayerData::Warehouses().Size(), 2u);
+        const auto& emptied =
+            std::string(c.tab) == "TabWarehouse" ? PlayerData::Warehouses() : PlayerData::BackpackManager();
+        EXPECT_TRUE(emptied.Empty()) << "the item moved out of the list shown, as saved";
+    }
+}
+
+TEST_F(NpcScreenTest, ASingleTransferIsSavedSoTheGameStartedAgainFindsTheItemMoved) {
+    struct Case {
+        const char* name;
+        const char* tab;
+        const char* tapped;
+        std::vector<std::string> backpack, warehouse;
+    };
+    const Case cases[] = {
+        {"stored", "TabBackpack", "长剑", {"0:留下的药水"}, {"0:存着的药水", "1:长剑"}},
+        {"taken out", "TabWarehouse", "存着的药水", {"0:长剑", "1:留下的药水", "2:存着的药水"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::BackpackManager().Clear();
+        PlayerData::Warehouses().Clear();
+        IntoBackpack({MakeSword(1, "长剑", 1), MakePotion(2, "留下的药水")});
+        IntoWarehouse({MakePotion(3, "存着的药水")});
+        PlayerData::SavePlayerData();
+        Visit(1, 2);
+        PressButton(c.tab);
+        const std::vector<std::string> shown = Entries();
+        const auto tapped = std::find_if(shown.begin(), shown.end(), [&](const std::string& entry) {
+            return entry.find(c.tapped) != std::string::npos;
+        });
+        ASSERT_NE(tapped, shown.end());
+        PressEntry(static_cast<std::size_t>(tapped - shown.begin()));
+        const int saves = saves_;
+        PressButton("TransferButton");
+        EXPECT_EQ(saves_, saves + 1) << "one save for the move";
+
+        Restart();
+        EXPECT_EQ(Names(PlayerData::BackpackManager()), c.backpack);
+        EXPECT_EQ(Names(PlayerData::Warehouses()), c.warehouse);
     }
 }
 
