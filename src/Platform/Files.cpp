@@ -223,9 +223,10 @@ void FillTempFile(FileLayer& files, Descriptor& file, const Payload& payload, mo
         // whatever the mount gives every file, and refusing to save would keep nothing safer.
         if (error != EPERM && error != EOPNOTSUPP && error != ENOTSUP && error != ENOSYS)
             ThrowFileError("set the mode of the temp file for", target, error);
-        WarnOnce("files.mode", fmt::format("cannot set the mode of files in {} ({}): they are written with "
-                                           "the mode the file system gives them",
-                                           ParentFolder(target), std::generic_category().message(error)));
+        WarnOnce("files.mode " + ParentFolder(target),
+                 fmt::format("cannot set the mode of files in {} ({}): they are written with "
+                             "the mode the file system gives them",
+                             ParentFolder(target), std::generic_category().message(error)));
     }
     if (const int error = WritePayload(files, file.Get(), payload)) ThrowFileError("write", target, error);
     if (files.Sync(file.Get()) != 0) ThrowFileError("sync the temp file of", target, errno);
