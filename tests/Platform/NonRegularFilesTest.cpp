@@ -89,7 +89,8 @@ TEST(NonRegularFilesTest, EachKindInEachPlaceIsRefusedAtOnceNamingPathAndKindAnd
 
             const testsupport::ChildOutcome outcome =
                 RunWatched([&] { return Refusal([&] { place.use(folder.Path(), path); }); });
-            EXPECT_TRUE(outcome.finished) << "ended by signal " << outcome.signal << " (SIGSEGV: it crashed, SIGALRM: it hung)";
+            EXPECT_TRUE(outcome.finished)
+                << "ended by signal " << outcome.signal << " (SIGSEGV: it crashed, SIGALRM: it hung)";
             EXPECT_THAT(outcome.text, AllOf(HasSubstr(path),
                                             HasSubstr(std::string(kind.described) + ", not a regular file")));
             EXPECT_EQ(LookAt(path), planted);

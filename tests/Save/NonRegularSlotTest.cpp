@@ -49,7 +49,8 @@ TEST_F(NonRegularSlotTest, PressingTheSlotEndsInOneClearRefusalAndLeavesItAsPlan
         const platform::testsupport::Planted planted = LookAt(slot);
 
         const auto outcome = RunWatched([&] { return DataErrorOf([&] { NewHero(1); }); });
-        EXPECT_TRUE(outcome.finished) << "ended by signal " << outcome.signal << " (SIGSEGV: it crashed, SIGALRM: it hung)";
+        EXPECT_TRUE(outcome.finished)
+            << "ended by signal " << outcome.signal << " (SIGSEGV: it crashed, SIGALRM: it hung)";
         EXPECT_THAT(outcome.text,
                     AllOf(HasSubstr(slot), HasSubstr(std::string(kind.described) + ", not a regular file")));
         EXPECT_EQ(LookAt(slot), planted);
