@@ -3,10 +3,12 @@
 #include <unistd.h>
 #include <charconv>
 #include <climits>
-#include <fstream>
+#include <cstdint>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 // The one unit that includes CLI11: its header alone takes longer to compile than most of our
@@ -17,6 +19,8 @@
 #include "Engine/Log.h"
 #include "Host/Console.h"
 #include "Host/GameHost.h"
+#include "Platform/Excerpt.h"
+#include "Platform/Files.h"
 #include "Sim/SimOptions.h"
 #include "Window/PlayWindow.h"
 
@@ -54,6 +58,38 @@ const CLI::Validator kSlotNumber(
     },
     "SLOT");
 
+// A seed is a whole number from 0 to 2^64-1, written in digits: CLI11 would take "-1", 2^64 or
+// "1e23" and make 18446744073709551615 of each, a seed nobody asked for.
+const CLI::Validator kSeedNumber(
+    [](std::string& text) {
+        std::uint64_t number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && error == std::errc() && end == text.data() + text.size()) return std::string();
+        return "must be a whole number from 0 to 18446744073709551615, not " + platform::QuotedExcerpt(text);
+    },
+    "SEED");
+
+// A script holds commands typed or generated for a test, nothing near this.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+// The longest line of a failure told on stderr: the failing script line comes with it, and a line
+// of megabytes pasted into a terminal helps nobody.
+constexpr std::size_t kMaxToldLine = 400;
+
+// Each line of `text` cut to a short excerpt.
+std::string WithShortLines(std::string_view text) {
+    std::string shortened;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        shortened += platform::Shortened(line, kMaxToldLine);
+        if (end == std::string_view::npos) break;
+        shortened += '\n';
+        text.remove_prefix(end + 1);
+    }
+    return shortened;
+}
+
 struct PlayOptions {
     bool headless = false;
     std::optional<std::string> script;
@@ -78,13 +114,23 @@ HostOptions MakeHostOptions(const CommonOptions& common, const PlayOptions& play
 
 // Runs a script file, "-" for standard input. Returns the exit code.
 int RunScriptFrom(Console& console, const std::string& script) {
-    if (script == "-") return RunScript(console, std::cin, "<stdin>", std::cout, std::cerr);
-    std::ifstream in(script);
-    if (!in) {
-        std::cerr << "gloomhold: cannot read the script " << script << "\n";
-        return 2;
+    // A failure is the script's last output, so it is gathered and told shortened when the script stops.
+    std::ostringstream failure;
+    int code = 0;
+    if (script == "-") {
+        code = RunScript(console, std::cin, "<stdin>", std::cout, failure);
+    } else {
+        std::istringstream in;
+        try {
+            in.str(platform::ReadFileText(script, kMaxScriptBytes));
+        } catch (const platform::FileError& e) {
+            std::cerr << "gloomhold: cannot read the script: " << e.what() << "\n";
+            return 2;
+        }
+        code = RunScript(console, in, script, std::cout, failure);
     }
-    return RunScript(console, in, script, std::cout, std::cerr);
+    std::cerr << WithShortLines(failure.view());
+    return code;
 }
 
 // The debug console on a terminal: failures are reported and the session goes on.
@@ -147,14 +193,16 @@ SimCommandLine AddSimCommand(CLI::App& cli, sim::SimOptions& options) {
         ->capture_default_str();
     sim.command->add_option("--threads", options.threads, "threads to play on (default: one per core)");
     sim.command->add_option("--seed", options.seed, "the simulation seed: each hero's seed is made from it")
+        ->check(kSeedNumber)
         ->capture_default_str();
     sim.command->add_option("--policy", options.policyFile,
                             "a TOML file of the bot's policy (default: built in)");
     sim.command->add_option("--out", options.out, "write the report as JSON to this file");
     sim.command->add_option("--chart", options.chart, "write an SVG chart of level and coins over the hours");
     sim.command->add_option("--shard", options.shard, "play only the K-th of M slices of the heroes (K/M)");
-    sim.command->add_option("--replay", options.replay,
-                            "play the one hero with this seed (from a breach report)");
+    sim.command
+        ->add_option("--replay", options.replay, "play the one hero with this seed (from a breach report)")
+        ->check(kSeedNumber);
     sim.command->add_option("--assets", options.assetsDir,
                             "the asset folder (default: next to the executable)");
     sim.command
@@ -188,7 +236,8 @@ int RunCli(int argc, char** argv) {
     playCommand->add_flag("--headless", play.headless,
                           "run without a window; commands come from --script or stdin");
     playCommand->add_option("--script", play.script, "a script of console commands, - for standard input");
-    playCommand->add_option("--seed", play.seed, "the world seed: the same seed plays the same game");
+    playCommand->add_option("--seed", play.seed, "the world seed: the same seed plays the same game")
+        ->check(kSeedNumber);
     playCommand->add_option("--fps", play.fps, "frames per second of virtual time (headless, screenshot)")
         ->capture_default_str();
     playCommand->add_option("--today", play.today, "the local date the game believes it is (YYYY-MM-DD)");

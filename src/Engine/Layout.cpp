@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "Engine/LayoutBuilder.h"
 #include "Engine/Texture.h"
+#include "Platform/Files.h"
 #include "Platform/Json.h"
 
 namespace engine {
@@ -486,14 +485,21 @@ namespace detail {
 namespace {
 // Far deeper than any screen needs; a file nested beyond it is broken or hostile.
 constexpr int kMaxLayoutDepth = 64;
+// A scene's layout is a few hundred kilobytes at most; a file far past that is no layout.
+constexpr std::size_t kMaxLayoutBytes = std::size_t{64} << 20;
 }  // namespace
 
 std::string ReadLayoutText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LayoutError(path + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    try {
+        return platform::ReadFileText(path, kMaxLayoutBytes);
+    } catch (const platform::FileError& e) {
+        // A missing or unreadable file says so as it always has; a FIFO, a device or a file far too
+        // large for a layout gets its reason.
+        const auto size = platform::FileSize(path);
+        if (platform::DescribeNonRegular(path).empty() && !(size && *size > kMaxLayoutBytes))
+            throw LayoutError(path + ": cannot be read");
+        throw LayoutError(e.what());
+    }
 }
 
 Json ParseLayoutText(const std::string& text, const std::string& path) {

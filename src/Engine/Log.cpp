@@ -13,6 +13,8 @@
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include "Engine/World.h"
+#include "Platform/Files.h"
+#include "Platform/Warnings.h"
 
 namespace engine {
 
@@ -146,6 +148,11 @@ void Log::Flush() {
 }
 
 void Log::OpenFile(const std::string& path) {
+    // The log library opens the file itself and would wait on a FIFO for ever, or write into a device.
+    platform::RefuseUnlessRegularOrAbsent(path, "open the log");
+    // What the platform notices on its own (a file system without locks or modes) goes to this log,
+    // the warnings from before it was open first.
+    platform::SetWarningSink([](std::string_view text) { Log::Warning(text); });
     // Some screens write a line every frame, so the file is capped: past the size it moves to
     // "<name>.1" (one older file kept) and starts again.
     auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kLogFileBytes, 1);

@@ -1,11 +1,8 @@
 #include "Engine/Texture.h"
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -13,6 +10,7 @@
 
 #include "Engine/Errors.h"
 #include "Engine/World.h"
+#include "Platform/Files.h"
 
 namespace engine {
 
@@ -76,9 +74,12 @@ void TextureRequest::Complete() {
 
 std::shared_ptr<const Texture> LoadTextureFile(const std::string& path) {
     CheckPictureFile(path, path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path + ": cannot open: " + std::strerror(errno));
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = platform::ReadFileBytes(path, static_cast<std::size_t>(kMaxPictureBytes));
+    } catch (const platform::FileError& e) {
+        throw DataError(path + ": " + e.what());
+    }
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);

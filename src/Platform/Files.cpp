@@ -17,6 +17,7 @@
 
 #include "Platform/FileLayer.h"
 #include "Platform/Services.h"
+#include "Platform/Warnings.h"
 
 namespace platform {
 
@@ -129,32 +130,79 @@ int WritePayload(FileLayer& files, int fd, const Payload& payload) {
     return files.WriteDeferred(fd, payload.deferred) == 0 ? 0 : errno;
 }
 
-// Everything from the start of a freshly opened file to its end; handles interrupted calls and
-// throws naming `path`.
-std::vector<std::uint8_t> ReadToEnd(FileLayer& files, const Descriptor& file, const std::string& path) {
-    // Read straight into the result, sized for the whole file and one byte more, so the read that
-    // finds the end needs no room of its own; a file that grows meanwhile still comes whole.
+std::string KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a link";
+    return "not a regular file";
+}
+
+// "is a FIFO", "is a link to /dev/null, a character device"; empty for a regular file (or a link to
+// one) and for a name with nothing behind it.
+std::string DescribeAt(FileLayer& files, const std::string& path) {
     struct stat info {};
-    std::size_t expected = 0;
-    if (files.StatusOf(file.Get(), info) == 0 && info.st_size > 0)
-        expected = static_cast<std::size_t>(info.st_size);
-    std::vector<std::uint8_t> bytes(std::max<std::size_t>(expected + 1, 4096));
+    if (files.Status(path, info) != 0 || S_ISREG(info.st_mode)) return {};
+    struct stat own {};
+    std::string target;
+    if (files.LinkStatus(path, own) == 0 && S_ISLNK(own.st_mode) && files.ReadLink(path, target) == 0)
+        return "is a link to " + target + ", " + KindOf(info.st_mode);
+    return "is " + KindOf(info.st_mode);
+}
+
+[[noreturn]] void ThrowNotRegular(std::string_view action, const std::string& path, const std::string& kind) {
+    throw FileError(fmt::format("cannot {} {}: {}, not a regular file", action, path, kind));
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string& path, std::size_t maxBytes) {
+    throw FileError(
+        fmt::format("cannot read {}: larger than the {} bytes a file of its kind may hold", path, maxBytes));
+}
+
+// Everything from the start of a freshly opened regular file to its end, at most `maxBytes`;
+// handles interrupted calls and throws naming `path`.
+std::vector<std::uint8_t> ReadToEnd(FileLayer& files, const Descriptor& file, const std::string& path,
+                                    std::size_t maxBytes = kDefaultReadLimit) {
+    // Checked on the open descriptor, so what is read is what was checked whatever the name leads to
+    // by now; a device or a FIFO slipped in after the look at the name never gets its first read.
+    struct stat info {};
+    if (files.StatusOf(file.Get(), info) != 0) ThrowFileError("read", path, errno);
+    if (!S_ISREG(info.st_mode)) ThrowNotRegular("read", path, "is " + KindOf(info.st_mode));
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (expected > maxBytes) ThrowTooLarge(path, maxBytes);
+    // Read straight into the result, sized for the whole file and one byte more, so the read that
+    // finds the end needs no room of its own; a file that grows meanwhile still comes whole, up to
+    // the bound (one byte past it tells that it went beyond).
+    std::vector<std::uint8_t> bytes(std::min(std::max<std::size_t>(expected + 1, 4096), maxBytes + 1));
     std::size_t have = 0;
     for (;;) {
-        if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (have == bytes.size()) {
+            if (have > maxBytes) ThrowTooLarge(path, maxBytes);
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
         const ssize_t got = files.Read(file.Get(), bytes.data() + have, bytes.size() - have);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) ThrowFileError("read", path, errno);
         if (got == 0) break;
         have += static_cast<std::size_t>(got);
     }
+    if (have > maxBytes) ThrowTooLarge(path, maxBytes);
     bytes.resize(have);
     return bytes;
 }
 
+// Opened without waiting: a FIFO that slipped in between the look at the name and the open would
+// otherwise block the open until a writer came. (A socket cannot be opened at all: ENXIO.)
 Descriptor OpenToRead(FileLayer& files, const std::string& path) {
-    Descriptor file(files.Open(path, O_RDONLY | O_CLOEXEC), files);
-    if (file.Get() < 0) ThrowFileError("read", path, errno);
+    if (std::string kind = DescribeAt(files, path); !kind.empty()) ThrowNotRegular("read", path, kind);
+    Descriptor file(files.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK), files);
+    if (file.Get() < 0) {
+        const int error = errno;
+        if (std::string kind = DescribeAt(files, path); !kind.empty()) ThrowNotRegular("read", path, kind);
+        ThrowFileError("read", path, error);
+    }
     return file;
 }
 
@@ -169,8 +217,17 @@ std::pair<std::string, Descriptor> CreateTempFile(FileLayer& files, const std::s
 // Writes, applies the mode, syncs and closes; throws naming `target`, the file the caller meant.
 void FillTempFile(FileLayer& files, Descriptor& file, const Payload& payload, mode_t mode,
                   const std::string& target) {
-    if (files.SetMode(file.Get(), mode) != 0)
-        ThrowFileError("set the mode of the temp file for", target, errno);
+    if (files.SetMode(file.Get(), mode) != 0) {
+        const int error = errno;
+        // FAT and some network file systems keep no modes and refuse to set one; there the mode is
+        // whatever the mount gives every file, and refusing to save would keep nothing safer.
+        if (error != EPERM && error != EOPNOTSUPP && error != ENOTSUP && error != ENOSYS)
+            ThrowFileError("set the mode of the temp file for", target, error);
+        WarnOnce("files.mode " + ParentFolder(target),
+                 fmt::format("cannot set the mode of files in {} ({}): they are written with "
+                             "the mode the file system gives them",
+                             ParentFolder(target), std::generic_category().message(error)));
+    }
     if (const int error = WritePayload(files, file.Get(), payload)) ThrowFileError("write", target, error);
     if (files.Sync(file.Get()) != 0) ThrowFileError("sync the temp file of", target, errno);
     if (const int error = file.Close()) ThrowFileError("close the temp file of", target, error);
@@ -239,9 +296,23 @@ void RemoveLeftTemps(FileLayer& files, const std::string& folder, const std::vec
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     FileLayer& files = FileLayer::Current();
-    return ReadToEnd(files, OpenToRead(files, path), path);
+    return ReadToEnd(files, OpenToRead(files, path), path, maxBytes);
+}
+
+std::string ReadFileText(const std::string& path, std::size_t maxBytes) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, maxBytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void RefuseUnlessRegularOrAbsent(const std::string& path, std::string_view action) {
+    if (std::string kind = DescribeAt(FileLayer::Current(), path); !kind.empty())
+        ThrowNotRegular(action, path, kind);
+}
+
+std::string DescribeNonRegular(const std::string& path) {
+    return DescribeAt(FileLayer::Current(), path);
 }
 
 bool FileExists(const std::string& path) {
@@ -369,6 +440,10 @@ void WriteReplacing(FileLayer& files, const std::string& path, const Payload& pa
 void WriteAtomically(const std::string& path, const Payload& payload, const WriteOptions& options) {
     FileLayer& files = FileLayer::Current();
     const WriteTarget target = ResolveLinks(files, path);
+    if (options.removeLeftTemps) {
+        if (std::string kind = DescribeAt(files, path); !kind.empty()) ThrowNotRegular("write", path, kind);
+        if (target.descriptor) ThrowNotRegular("write", path, "is a link to an open descriptor");
+    }
     if (target.descriptor) return WriteToStream(files, path, payload);
     struct stat existing {};
     if (files.Status(target.path, existing) == 0) {

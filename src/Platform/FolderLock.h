@@ -4,6 +4,11 @@
 // folder for as long as it runs. The system drops the lock when the process ends, however it ends,
 // so a crash never leaves a folder locked. The file holds the holder's process id, for the message
 // a second game shows. Tools that only read saves take no lock.
+//
+// Some file systems (some FUSE and network mounts) have no flock. There the folder is held by a
+// claim file made with O_EXCL, which names its maker's process id and start time; it is removed when
+// the lock ends, and one that a crash left behind is taken over once the process it names is gone
+// (a process id used again by another process does not count, its start time differs).
 #include <stdexcept>
 #include <string>
 
@@ -19,24 +24,33 @@ public:
 class FolderLock {
 public:
     static constexpr const char* kFileName = "gloomhold.lock";
+    // The claim file of a folder whose file system has no flock.
+    static constexpr const char* kClaimFileName = "gloomhold.lock.claim";
 
     // Takes the lock of `folder`, creating the folder when it is missing, through this thread's file
     // layer (a folder in memory is locked in memory). Throws
-    // FolderLockError naming the folder and the process that holds it, or the system's reason.
+    // FolderLockError naming the folder and the process that holds it, or the system's reason; also
+    // when something that is no regular file stands where the lock file or the claim belongs.
     explicit FolderLock(const std::string& folder);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
     const std::string& Path() const { return path_; }
-    // Empty while the lock is held; the system's reason when the folder's file system has no locks,
-    // where the game runs on without one.
+    // Always empty now that a file system without flock is held by the claim file (which the log
+    // hears of through platform::Warn); kept for the callers that still ask.
     const std::string& UnlockedReason() const { return unlockedReason_; }
+    // True while the folder is held by the claim file rather than by flock.
+    bool HeldByClaim() const { return !claimPath_.empty(); }
 
 private:
+    void TakeClaim(const std::string& folder, int flockError);
+
     std::string path_;
     FileLayer* files_;  // the layer the lock was taken through, which also lets it go
     int fd_ = -1;
+    std::string claimPath_;
+    std::string claimText_;  // what this process wrote into the claim
     std::string unlockedReason_;
 };
 

@@ -162,7 +162,8 @@ Policy PolicyFromToml(std::string_view text, const std::string& source) {
 Policy LoadPolicy(const std::string& path) {
     std::string text;
     try {
-        const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
+        // A policy is a page of TOML; the bound only keeps a wrong path (a huge file) out of memory.
+        const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path, std::size_t{16} << 20);
         text.assign(bytes.begin(), bytes.end());
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot read the policy " + path + ": " + e.what());

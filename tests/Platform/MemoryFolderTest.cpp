@@ -106,7 +106,7 @@ TEST_F(MemoryFolderTest, AFailureAtAnyStepLeavesTheSaveAndItsBackupAsTheyWere) {
     };
     const Case cases[] = {
         {"create", {Step::CreateTemp, ENOSPC}, "No space left"},
-        {"mode", {Step::SetMode, EPERM}, "not permitted"},
+        {"mode, device error", {Step::SetMode, EIO}, "Input/output error"},
         {"write", {Step::Write, EIO}, "Input/output error"},
         {"short write, then disk full", {Step::Write, ENOSPC, 1, 3}, "No space left"},
         {"sync of the temp file", {Step::SyncFile, EIO}, "Input/output error"},
