@@ -102,10 +102,6 @@ GameHost::GameHost(const HostOptions& options) : world_((RegisterEverything(), W
     }
     screens::ConfigInfo::ApplySavedSettings();
     if (options.logFile) engine::Log::OpenFile(engine::Folders::Data() + "/gloomhold.log");
-    if (!lock_->UnlockedReason().empty()) {
-        engine::Log::Warning("cannot lock " + lock_->Path() + " (" + lock_->UnlockedReason() +
-                             "): a second game on this data folder would not be noticed");
-    }
 
     engine::SceneCatalog& catalog = world_.Catalog();
     catalog.AddFolder(engine::Folders::Assets() + "/scenes");

@@ -37,9 +37,6 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     const std::string& Path() const { return path_; }
-    // Always empty now that a file system without flock is held by the claim file (which the log
-    // hears of through platform::Warn); kept for the callers that still ask.
-    const std::string& UnlockedReason() const { return unlockedReason_; }
     // True while the folder is held by the claim file rather than by flock.
     bool HeldByClaim() const { return !claimPath_.empty(); }
 
@@ -51,7 +48,6 @@ private:
     int fd_ = -1;
     std::string claimPath_;
     std::string claimText_;  // what this process wrote into the claim
-    std::string unlockedReason_;
 };
 
 }  // namespace platform

@@ -95,7 +95,6 @@ TEST_F(NoFlockTest, ASecondGameIsRefusedNamingTheHolderAndTheFolderIsFreeAfterwa
     {
         FolderLock first(folder_.Path());
         EXPECT_TRUE(first.HeldByClaim());
-        EXPECT_EQ(first.UnlockedReason(), "");
         EXPECT_THAT(Read(claim_), HasSubstr(std::to_string(::getpid()) + " "));
         EXPECT_THAT(MessageOfLock(folder_.Path()),
                     AllOf(HasSubstr(folder_.Path()), HasSubstr("in use by another game process"),
