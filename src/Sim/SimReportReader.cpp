@@ -133,6 +133,8 @@ private:
         int value = 0;
         const char* end = key.data() + key.size();
         const auto [stop, error] = std::from_chars(key.data(), end, value);
+        if (error == std::errc::result_out_of_range && stop == end)
+            Fail(at, "\"" + key + "\" is outside " + std::to_string(lo) + " … " + std::to_string(INT_MAX));
         if (error != std::errc() || stop != end || std::to_string(value) != key)
             Fail(at, "\"" + key + "\" is not a whole number written as a key");
         if (value < lo) Fail(at, "\"" + key + "\" is below " + std::to_string(lo));
