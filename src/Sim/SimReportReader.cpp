@@ -4,17 +4,19 @@
 // within its hours, counts that fit their fields, seeds as the whole numbers the writer writes.
 // Writing the report and merging shards stay in SimReport.cpp.
 //
-// Sections: messages · numbers · keys · hero records · the report
+// Sections: messages · numbers · keys · hero records · members written twice · the report
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Sim/SimReport.h"
 
@@ -237,6 +239,74 @@ private:
     const std::string& source_;
 };
 
+// ---- members written twice -----------------------------------------------------------------
+
+// The JSON type keeps one member of a name and drops the others without a word, so a table whose key
+// is written twice would lose runs. A pass of the parser's events over the text finds such a name
+// first, with the member it is in.
+class TwiceWrittenMembers : public nlohmann::json_sax<Json> {
+public:
+    std::optional<std::string> found;  // the path of the first member written twice
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        open_.push_back({true, {}, {}, 0});
+        return true;
+    }
+    bool key(string_t& name) override {
+        Level& object = open_.back();
+        object.key = name;
+        if (!object.names.insert(name).second) {
+            found = Path();
+            return false;
+        }
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override {
+        open_.push_back({false, {}, {}, 0});
+        return true;
+    }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    struct Level {
+        bool object;
+        std::set<std::string> names;
+        std::string key;     // in an object: the member being read
+        std::size_t at = 0;  // in a list: the place of the next value
+    };
+    bool Value() {
+        if (!open_.empty() && !open_.back().object) ++open_.back().at;
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return Value();
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Level& level : open_) {
+            if (level.object) {
+                path += (path.empty() ? "" : ".") + level.key;
+            } else {
+                path += "[" + std::to_string(level.at) + "]";
+            }
+        }
+        return path;
+    }
+    std::vector<Level> open_;
+};
+
 // ---- the report ----------------------------------------------------------------------------
 
 Report ReportReader::Read(const Json& j) const {
@@ -303,6 +373,10 @@ Report ReportFromText(std::string_view text, const std::string& source) {
     } catch (const platform::JsonTooDeep& e) {
         throw std::runtime_error(source + ": not a simulation report: " + e.what());
     }
+    // Only text that parsed (and so is not nested too deeply) comes this far.
+    TwiceWrittenMembers twice;
+    Json::sax_parse(text, &twice);
+    if (twice.found) throw std::runtime_error(source + ": " + *twice.found + ": written twice");
     return ReportFromJson(json, source);
 }
 

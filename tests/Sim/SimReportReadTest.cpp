@@ -191,6 +191,33 @@ TEST(SimReportRead, TheLargestValuesARunCanWriteAreTaken) {
     }
 }
 
+// The text with the `nth` (from 0) occurrence of `what` written as `with`.
+std::string Rewritten(std::string text, const std::string& what, const std::string& with, int nth = 0) {
+    std::size_t at = text.find(what);
+    for (int i = 0; i < nth; ++i)
+        at = text.find(what, at + 1);
+    return text.replace(at, what.size(), with);
+}
+
+TEST(SimReportRead, AMemberWrittenTwiceIsRefusedNotFolded) {
+    const std::string text = sim::ReportToJson(ShardOfSixHeroes()).dump();
+    struct Case {
+        const char* what;
+        const char* with;
+        int nth;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{R"("towerFloors":{"2":4,)", R"("towerFloors":{"2":4,"2":4,)", 0,
+               "shard2.json: towerFloors.2: written twice"},
+          Case{R"({"Sell":300,)", R"({"Sell":300,"Sell":300,)", 1,
+               "shard2.json: heroRecords[1].actions.Sell: written twice"},
+          Case{R"("seed":3,)", R"("seed":3,"seed":3,)", 0, "shard2.json: seed: written twice"}}) {
+        SCOPED_TRACE(c.with);
+        EXPECT_EQ(RefusalOf(Rewritten(text, c.what, c.with, c.nth)), c.says);
+    }
+}
+
 TEST(SimReportRead, TextThatIsNotAReportIsRefusedNamingTheFile) {
     for (const char* text : {"", "{\"format\": ", "[1, 2]", "{\"format\": \"gloomhold-sim 1\"}"}) {
         SCOPED_TRACE(text);
