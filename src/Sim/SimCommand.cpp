@@ -155,7 +155,7 @@ int Publish(const Report& report, const SimOptions& options) {
 
 Report Simulate(const SimOptions& options) {
     if (options.heroes < 1) throw std::runtime_error("--heroes must be at least 1");
-    if (!(options.hours > 0) || options.hours > 10000)
+    if (!(options.hours > 0) || options.hours > kMostHours)
         throw std::runtime_error("--hours must be above 0 and at most 10000");
     const Policy policy = options.policyFile ? LoadPolicy(*options.policyFile) : Policy{};
     const Shard shard = ParseShard(options.shard);

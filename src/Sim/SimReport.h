@@ -19,6 +19,8 @@ namespace sim {
 // The first member of every report; a reader takes no file without it.
 inline constexpr const char* kReportFormat = "gloomhold-sim 1";
 constexpr int kGradeColumns = 5;  // potions, then equipment grades 0 … 3
+// The most hours of game time a simulation plays each hero (`--hours`).
+inline constexpr double kMostHours = 10000;
 
 // The hero at the end of one game hour.
 struct HourSample {

@@ -26,8 +26,7 @@ using platform::Json;
 
 namespace {
 
-// What `gloomhold sim --hours` accepts.
-constexpr double kMostHours = 10000;
+// A hero plays 60 frames to the second of game time.
 constexpr std::uint64_t kFramesPerSecond = 60;
 constexpr std::uint64_t kFramesPerHour = 3600 * kFramesPerSecond;
 constexpr long long kMostCount = std::numeric_limits<long long>::max();
