@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "Platform/Json.h"
+#include "Sim/SimCommand.h"
+#include "Sim/SimHero.h"
 #include "Sim/SimPolicy.h"
 #include "Sim/SimReport.h"
 
@@ -75,6 +77,28 @@ std::string RefusalOf(const std::string& text) {
 TEST(SimReportRead, AReportOfARunReadsBackToTheSameReport) {
     const std::string text = sim::ReportToJson(ShardOfSixHeroes()).dump(1);
     EXPECT_EQ(sim::ReportToJson(sim::ReportFromText(text, "shard2.json")).dump(1), text);
+}
+
+// What a real run writes, with the bounds the reader holds it to: a breach on the hero's last frame
+// and a replay's only hero with the run's own seed.
+TEST(SimReportRead, ReportsOfARunWithABreachAndOfItsReplayReadBackUnchanged) {
+    sim::SimOptions options;
+    options.heroes = 2;
+    options.hours = 0.5;
+    options.threads = 2;
+    options.seed = 42;
+    options.quiet = true;
+    options.assetsDir = std::string(GLOOMHOLD_SOURCE_DIR) + "/assets";
+    options.plant = sim::HeroOptions::Plant::LostItem;
+    options.plantFromHour = 1;
+    const Report run = sim::Simulate(options);
+    ASSERT_TRUE(run.heroes.at(1).breach);
+    options.replay = run.heroes.at(1).seed;
+    const Report replay = sim::Simulate(options);
+    for (const Report* report : {&run, &replay}) {
+        const std::string text = sim::ReportToJson(*report).dump(1);
+        EXPECT_EQ(sim::ReportToJson(sim::ReportFromText(text, "run.json")).dump(1), text);
+    }
 }
 
 TEST(SimReportRead, ADamagedMemberIsRefusedNamingTheFileAndTheMember) {
