@@ -119,16 +119,10 @@ void WriteText(const std::string& path, const std::string& text) {
     platform::WriteFileAtomically(path, text);
 }
 
+// The one place `sim merge` reads a report's file.
 Report ReadReport(const std::string& path) {
     const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
-    Json json;
-    try {
-        json =
-            platform::ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const Json::exception& e) {
-        throw std::runtime_error(path + ": not JSON: " + e.what());
-    }
-    return ReportFromJson(json, path);
+    return ReportFromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
 }
 
 std::string ReplayCommand(const SimOptions& options, std::uint64_t seed) {
@@ -161,7 +155,7 @@ int Publish(const Report& report, const SimOptions& options) {
 
 Report Simulate(const SimOptions& options) {
     if (options.heroes < 1) throw std::runtime_error("--heroes must be at least 1");
-    if (!(options.hours > 0) || options.hours > 10000)
+    if (!(options.hours > 0) || options.hours > kMostHours)
         throw std::runtime_error("--hours must be above 0 and at most 10000");
     const Policy policy = options.policyFile ? LoadPolicy(*options.policyFile) : Policy{};
     const Shard shard = ParseShard(options.shard);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -18,8 +19,38 @@ using platform::Json;
 
 namespace {
 
-constexpr const char* kFormat = "gloomhold-sim 1";
 const char* const kGradeNames[kGradeColumns] = {"potion", "grade0", "grade1", "grade2", "grade3"};
+
+// Counts are never negative, and a sum of them that would pass the largest long long stays there: a
+// wrapped sum would read as a negative count.
+long long SaturatingSum(long long a, long long b) {
+    long long sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+}
+
+void AddOutcome(Outcome& to, const Outcome& more) {
+    to.won = SaturatingSum(to.won, more.won);
+    to.lost = SaturatingSum(to.lost, more.lost);
+}
+
+void AddTables(Report& to, const std::map<std::pair<int, int>, Outcome>& fightTable,
+               const std::map<int, long long>& floorTable) {
+    for (const auto& [key, outcome] : fightTable)
+        AddOutcome(to.fights[key], outcome);
+    for (const auto& [floors, runs] : floorTable)
+        to.towerFloors[floors] = SaturatingSum(to.towerFloors[floors], runs);
+}
+
+long long Fights(const Outcome& outcome) {
+    return SaturatingSum(outcome.won, outcome.lost);
+}
+
+// Whole percent of fights won, rounded down; exact however large the counts.
+long long WinPercent(const Outcome& outcome) {
+    const __int128 fights = static_cast<__int128>(outcome.won) + outcome.lost;
+    return fights ? static_cast<long long>(static_cast<__int128>(outcome.won) * 100 / fights) : 0;
+}
 
 }  // namespace
 
@@ -61,33 +92,11 @@ Json SampleToJson(const HourSample& s) {
                         s.coinsGained, std::move(grades)});
 }
 
-HourSample SampleFromJson(const Json& j) {
-    HourSample s;
-    s.level = j.at(0).get<int>();
-    s.coins = j.at(1).get<int>();
-    s.area = j.at(2).get<int>();
-    s.runsWon = j.at(3).get<int>();
-    s.runsLost = j.at(4).get<int>();
-    s.deaths = j.at(5).get<int>();
-    s.experience = j.at(6).get<long long>();
-    s.coinsGained = j.at(7).get<long long>();
-    for (std::size_t g = 0; g < s.itemsByGrade.size(); ++g)
-        s.itemsByGrade[g] = j.at(8).at(g).get<int>();
-    return s;
-}
-
 Json TimesToJson(const std::map<int, long long>& times) {
     Json j = Json::object();
     for (const auto& [key, second] : times)
         j[std::to_string(key)] = second;
     return j;
-}
-
-std::map<int, long long> TimesFromJson(const Json& j) {
-    std::map<int, long long> times;
-    for (const auto& [key, value] : j.items())
-        times[std::stoi(key)] = value.get<long long>();
-    return times;
 }
 
 Json HeroToJson(const HeroRecord& hero) {
@@ -111,24 +120,6 @@ Json HeroToJson(const HeroRecord& hero) {
         j["breach"] = nullptr;
     }
     return j;
-}
-
-HeroRecord HeroFromJson(const Json& j) {
-    HeroRecord hero;
-    hero.index = j.at("index").get<int>();
-    hero.seed = j.at("seed").get<std::uint64_t>();
-    hero.frames = j.at("frames").get<std::uint64_t>();
-    for (const Json& s : j.at("hours"))
-        hero.hours.push_back(SampleFromJson(s));
-    hero.levelReachedAt = TimesFromJson(j.at("levelReachedAt"));
-    hero.areaReachedAt = TimesFromJson(j.at("areaReachedAt"));
-    hero.actions = j.at("actions").get<std::map<std::string, long long>>();
-    if (const Json& b = j.at("breach"); !b.is_null()) {
-        hero.breach =
-            Breach{b.at("hour").get<int>(), b.at("frame").get<std::uint64_t>(),
-                   b.at("what").get<std::string>(), b.at("lastActions").get<std::vector<std::string>>()};
-    }
-    return hero;
 }
 
 // ---- summary -------------------------------------------------------------------------------
@@ -199,17 +190,16 @@ Json Summary(const Report& report) {
 
     Json winRate = Json::array();
     for (const auto& [levels, outcome] : report.fights) {
-        const long long fights = outcome.won + outcome.lost;
         winRate.push_back(Json{{"mapLevel", levels.first},
                                {"heroLevel", levels.second},
-                               {"fights", fights},
-                               {"winPercent", fights ? outcome.won * 100 / fights : 0}});
+                               {"fights", Fights(outcome)},
+                               {"winPercent", WinPercent(outcome)}});
     }
     j["winRate"] = std::move(winRate);
     std::map<std::string, long long> actions;
     for (const HeroRecord& hero : report.heroes)
         for (const auto& [name, count] : hero.actions)
-            actions[name] += count;
+            actions[name] = SaturatingSum(actions[name], count);
     j["actions"] = actions;
     Json breaches = Json::array();
     for (const HeroRecord& hero : report.heroes) {
@@ -227,12 +217,7 @@ Json Summary(const Report& report) {
 
 void Report::Add(HeroRecord hero, const std::map<std::pair<int, int>, Outcome>& fightTable,
                  const std::map<int, long long>& floorTable) {
-    for (const auto& [key, outcome] : fightTable) {
-        fights[key].won += outcome.won;
-        fights[key].lost += outcome.lost;
-    }
-    for (const auto& [floors, runs] : floorTable)
-        towerFloors[floors] += runs;
+    AddTables(*this, fightTable, floorTable);
     const auto at = std::lower_bound(heroes.begin(), heroes.end(), hero.index,
                                      [](const HeroRecord& h, int index) { return h.index < index; });
     heroes.insert(at, std::move(hero));
@@ -240,7 +225,7 @@ void Report::Add(HeroRecord hero, const std::map<std::pair<int, int>, Outcome>& 
 
 Json ReportToJson(const Report& report) {
     Json j = Json::object();
-    j["format"] = kFormat;
+    j["format"] = kReportFormat;
     j["heroes"] = report.heroesTotal;
     j["hours"] = report.hours;
     j["seed"] = report.seed;
@@ -259,61 +244,53 @@ Json ReportToJson(const Report& report) {
     return j;
 }
 
-Report ReportFromJson(const Json& j, const std::string& source) {
-    try {
-        if (!j.is_object() || j.value("format", std::string()) != kFormat)
-            throw std::runtime_error("not a simulation report (no \"format\": \"" + std::string(kFormat) +
-                                     "\")");
-        Report report;
-        report.heroesTotal = j.at("heroes").get<int>();
-        report.hours = j.at("hours").get<double>();
-        report.seed = j.at("seed").get<std::uint64_t>();
-        report.policy = j.at("policy");
-        for (const Json& f : j.at("fights"))
-            report.fights[{f.at(0).get<int>(), f.at(1).get<int>()}] = {f.at(2).get<long long>(),
-                                                                       f.at(3).get<long long>()};
-        report.towerFloors = TimesFromJson(j.at("towerFloors"));
-        for (const Json& h : j.at("heroRecords"))
-            report.heroes.push_back(HeroFromJson(h));
-        std::sort(report.heroes.begin(), report.heroes.end(),
-                  [](const HeroRecord& a, const HeroRecord& b) { return a.index < b.index; });
-        return report;
-    } catch (const Json::exception& e) {
-        throw std::runtime_error(source + ": " + e.what());
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(source + ": " + e.what());
-    }
+// ---- merge ---------------------------------------------------------------------------------
+
+namespace {
+
+// The report's name in a message: its file, or its place among those merged.
+std::string NameOf(const Report& report, std::size_t position) {
+    return report.source.empty() ? "report " + std::to_string(position + 1) : report.source;
 }
 
-// ---- merge ---------------------------------------------------------------------------------
+}  // namespace
 
 Report MergeReports(const std::vector<Report>& reports) {
     if (reports.empty()) throw std::runtime_error("nothing to merge");
+    const Report& first = reports.front();
     Report merged;
-    merged.heroesTotal = reports.front().heroesTotal;
-    merged.hours = reports.front().hours;
-    merged.seed = reports.front().seed;
-    merged.policy = reports.front().policy;
-    std::set<int> seen;
+    merged.heroesTotal = first.heroesTotal;
+    merged.hours = first.hours;
+    merged.seed = first.seed;
+    merged.policy = first.policy;
+    std::map<int, std::size_t> playedIn;  // hero index -> the report that holds it
     for (std::size_t r = 0; r < reports.size(); ++r) {
         const Report& report = reports[r];
-        if (report.heroesTotal != merged.heroesTotal || report.hours != merged.hours ||
-            report.seed != merged.seed || report.policy != merged.policy)
-            throw std::runtime_error("report " + std::to_string(r + 1) +
-                                     " comes from another simulation (heroes, hours, seed or policy differ)");
+        const std::string name = NameOf(report, r);
+        auto refuse = [&](const std::string& member, const std::string& given, const std::string& wanted) {
+            throw std::runtime_error(name + ": " + member + ": " + given + " but " + NameOf(first, 0) +
+                                     " has " + wanted + " (a report of another simulation)");
+        };
+        if (report.heroesTotal != merged.heroesTotal)
+            refuse("heroes", std::to_string(report.heroesTotal), std::to_string(merged.heroesTotal));
+        if (report.hours != merged.hours)
+            refuse("hours", Json(report.hours).dump(), Json(merged.hours).dump());
+        if (report.seed != merged.seed)
+            refuse("seed", std::to_string(report.seed), std::to_string(merged.seed));
+        if (report.policy != merged.policy)
+            refuse("policy", platform::JsonExcerpt(report.policy), platform::JsonExcerpt(merged.policy));
         for (const HeroRecord& hero : report.heroes) {
-            if (!seen.insert(hero.index).second)
-                throw std::runtime_error("hero " + std::to_string(hero.index) +
-                                         " is in more than one report");
-            merged.Add(hero, {}, {});
+            if (const auto [at, fresh] = playedIn.emplace(hero.index, r); !fresh)
+                throw std::runtime_error(
+                    name + ": hero " + std::to_string(hero.index) + " is also in " +
+                    (at->second == r ? "this report" : NameOf(reports[at->second], at->second)));
         }
-        for (const auto& [key, outcome] : report.fights) {
-            merged.fights[key].won += outcome.won;
-            merged.fights[key].lost += outcome.lost;
-        }
-        for (const auto& [floors, runs] : report.towerFloors)
-            merged.towerFloors[floors] += runs;
+        for (const HeroRecord& hero : report.heroes)
+            merged.heroes.push_back(hero);
+        AddTables(merged, report.fights, report.towerFloors);
     }
+    std::sort(merged.heroes.begin(), merged.heroes.end(),
+              [](const HeroRecord& a, const HeroRecord& b) { return a.index < b.index; });
     return merged;
 }
 
@@ -382,8 +359,7 @@ std::string SummaryTable(const Report& report) {
                 out << "    .";
                 continue;
             }
-            std::snprintf(line, sizeof line, " %4lld",
-                          cell->second.won * 100 / (cell->second.won + cell->second.lost));
+            std::snprintf(line, sizeof line, " %4lld", WinPercent(cell->second));
             out << line;
         }
     }

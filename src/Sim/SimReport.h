@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,11 @@
 
 namespace sim {
 
+// The first member of every report; a reader takes no file without it.
+inline constexpr const char* kReportFormat = "gloomhold-sim 1";
 constexpr int kGradeColumns = 5;  // potions, then equipment grades 0 … 3
+// The most hours of game time a simulation plays each hero (`--hours`).
+inline constexpr double kMostHours = 10000;
 
 // The hero at the end of one game hour.
 struct HourSample {
@@ -53,8 +58,10 @@ struct Outcome {
     long long lost = 0;
 };
 
-// Everything one run of the simulator found. `heroes` is sorted by index.
+// Everything one run of the simulator found. `heroes` is sorted by index. Counts and sums saturate
+// at the largest long long rather than wrap, however many shards add to them.
 struct Report {
+    std::string source;   // the file it was read from, for messages; empty for a run in memory
     int heroesTotal = 0;  // heroes of the whole simulation (all shards)
     double hours = 0;
     std::uint64_t seed = 0;
@@ -68,9 +75,13 @@ struct Report {
 };
 
 platform::Json ReportToJson(const Report& report);
-// Throws std::runtime_error naming `source` when the document is not a report.
+// A report as `sim merge` reads it, with the strictness of a save: every member must be one a run of
+// the report's own options could have written. Throws std::runtime_error naming `source`, the member
+// and the problem ("shard2.json: heroRecords[3].index: 99 is not a hero of this 6-hero run").
+Report ReportFromText(std::string_view text, const std::string& source);
 Report ReportFromJson(const platform::Json& json, const std::string& source);
-// Combines shard reports of one simulation. Throws when their options differ or heroes overlap.
+// Combines shard reports of one simulation. Throws naming the files when their options differ or
+// heroes overlap.
 Report MergeReports(const std::vector<Report>& reports);
 
 // The short table for the terminal.
