@@ -211,11 +211,19 @@ void PlayerData::LoadPlayerData(int saveIndex) {
     // Until this load succeeds the record holds no hero: a save after a failed load must not write
     // whatever was left in memory over the slot (and then over its backup).
     s.source = State::Hero::None;
-    // A file that cannot be read throws here, before any field is touched.
-    std::optional<PlayerSaveData::PlayerData> record = PlayerSaveData::LoadDataFromStorage();
-    if (record) {
+    // The file read is the one of the slot in play (GlobalData.SaveIndex), which the save-slot
+    // screen sets to the same number first.
+    const int slot = SlotStore::SlotInPlay();
+    // A slot that cannot be read throws here, before any field is touched.
+    PlayerSaveData::SlotRead read = PlayerSaveData::ReadSlot(slot);
+    if (read.record) {
+        if (read.fromBackup) {
+            PlayBackup(slot, std::move(read));
+            return;
+        }
         engine::Log::Info("存档读取成功！");
-        TakeHero(std::move(*record));
+        TakeHero(std::move(*read.record));
+        s.heroSlot = slot;
         return;
     }
 
@@ -254,6 +262,7 @@ void PlayerData::LoadPlayerData(int saveIndex) {
     GeneratePlayerId();
     s.hero.playerName = "玩家";
     s.source = State::Hero::Made;
+    s.heroSlot = slot;
     try {
         // On disk before going on, in any world: the hero is read back from the file at once, and a
         // slot that cannot be written is the load's failure (the save-slot screen says so).
@@ -265,6 +274,31 @@ void PlayerData::LoadPlayerData(int saveIndex) {
     }
     // Read back from the file, so the hero in play is exactly what the slot holds.
     LoadPlayerData(saveIndex);
+}
+
+void PlayerData::PlayBackup(int slot, PlayerSaveData::SlotRead read) {
+    State& s = S();
+    const std::string file = PlayerSaveData::SlotFile(slot);
+    if (read.mainProblem.empty()) {
+        engine::Log::Warning(engine::Format("{0} is missing; its backup {1} is played", file, read.file));
+    } else {
+        // Kept for whoever can still read it (another key, a repair), but out of the slot's way: the
+        // save below must not make it the backup.
+        const std::string aside = SlotStore::PutUnreadableAside(file);
+        engine::Log::Warning(engine::Format("{0}; it is kept as {1}, and its backup {2} is played",
+                                            read.mainProblem, aside, read.file));
+    }
+    engine::Log::Info("存档读取成功！");
+    TakeHero(std::move(*read.record));
+    s.heroSlot = slot;
+    try {
+        // The hero as the backup holds it, its time away included, becomes the slot's file; the
+        // backup stays as it is until the next save.
+        PlayerSaveData::SaveDataToStorage(s.hero, SlotStore::WriteWhen::BeforeReturning);
+    } catch (...) {
+        s.source = State::Hero::None;
+        throw;
+    }
 }
 
 void PlayerData::TakeHero(PlayerSaveData::PlayerData record) {
@@ -290,6 +324,16 @@ void PlayerData::SavePlayerData() {
             "slot {0}: no hero was loaded or made, so there is nothing to save; the slot is left as it "
             "was",
             GlobalData::SaveIndex()));
+    }
+    // Checked first, so a slot that can name no file says so before anything else.
+    SlotStore::CheckSlot(GlobalData::SaveIndex());
+    if (GlobalData::SaveIndex() != s.heroSlot) {
+        throw engine::DataError(engine::Format(
+            "the hero in play is slot {0}'s ({1}); saving it to slot {2} ({3}) would write over that "
+            "slot's hero, so nothing was saved. Set GlobalData.SaveIndex back to {0} to save, or load "
+            "slot {2} to play its hero",
+            s.heroSlot, PlayerSaveData::SlotFile(s.heroSlot), GlobalData::SaveIndex(),
+            PlayerSaveData::SlotFile(GlobalData::SaveIndex())));
     }
     MarkExploring(s.hero);
     PlayerSaveData::SaveDataToStorage(s.hero);

@@ -64,12 +64,18 @@ public:
     static GlobalClass::PlayerOtherInfo& PlayerOtherInfo();
 
     // ---- the hero ----------------------------------------------------------------------------
+    // Reads the hero of the slot GlobalData.SaveIndex names, or makes a new one there when the slot
+    // has neither its file nor a backup. A slot whose file is missing or cannot be read but whose
+    // backup loads plays the backup: the unreadable file is kept aside under a new name, and the
+    // hero is saved as the slot's file before this returns.
     static void LoadPlayerData(int saveIndex);
     // The hero of a record read elsewhere, taken as a load takes the slot's (the time away played
-    // in a world of its own brings one back). Nothing is saved.
+    // in a world of its own brings one back). Nothing is saved, and the hero stays the one of the
+    // slot it was loaded from.
     static void TakeHero(PlayerSaveData::PlayerData record);
     // Throws DataError naming the slot, and writes nothing, while the record holds no hero (before
-    // the first load, or after a load that failed).
+    // the first load, or after a load that failed), and naming both slots while GlobalData.SaveIndex
+    // names another slot than the one the hero was loaded from or made in.
     static void SavePlayerData();
     // The hero exactly as a save writes it (tools and benchmarks read it; only operations change it).
     static const PlayerSaveData::PlayerData& SaveRecord();
@@ -107,6 +113,7 @@ public:
     static void RegisterConsole();
 
 private:
+    static void PlayBackup(int slot, PlayerSaveData::SlotRead read);
     static void LevelUp();
     static void GeneratePlayerId();
     static void InitializeLevelUpExpRequirements();

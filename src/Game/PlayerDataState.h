@@ -16,6 +16,9 @@ struct PlayerData::State {
 
     int SaveIndex = 0;
     Hero source = Hero::None;
+    // The slot whose file the hero was read from or first written to: a save goes there or nowhere,
+    // whatever slot GlobalData.SaveIndex names by then.
+    int heroSlot = 0;
     // Every saved field, in the save file's own record: a load takes it over whole and a save writes
     // it as it stands, so the hero's members are listed once (SaveForm.h).
     PlayerSaveData::PlayerData hero;

@@ -53,9 +53,80 @@ std::optional<PlayerSaveData::PlayerData> PlayerSaveData::LoadDataFromStorage() 
 }
 
 std::string PlayerSaveData::GetSaveTime(int saveIndex) {
-    const std::string path = GetSavePath(saveIndex);
-    if (!SlotStore::HasFile(path)) return "1900-01-01 00:00:00";
-    return platform::LastWriteTime(path).ToDisplayText();
+    return LookAtSlot(saveIndex).saveTime;
+}
+
+namespace {
+
+// The reader's range faults say "<value> is not <what the member takes> (<bounds>)": a number just
+// before " is not". Other faults that say "is not" name no number there ("…: not a save document").
+bool NamesAValueOutOfRange(std::string_view message) {
+    constexpr std::string_view kIsNot = " is not ";
+    for (std::size_t at = message.find(kIsNot); at != std::string_view::npos;
+         at = message.find(kIsNot, at + 1)) {
+        if (at > 0 && message[at - 1] >= '0' && message[at - 1] <= '9') return true;
+    }
+    return false;
+}
+
+UnreadableSave::Cause CauseOf(const engine::DataError& e) {
+    using Cause = UnreadableSave::Cause;
+    if (dynamic_cast<const SaveKeyMissing*>(&e)) return Cause::KeyMissing;
+    const std::string_view message = e.what();
+    if (message.find("not a regular file") != std::string_view::npos) return Cause::NotAFile;
+    if (NamesAValueOutOfRange(message)) return Cause::ValueOutOfRange;
+    return Cause::DamagedOrAnotherKey;
+}
+
+}  // namespace
+
+std::optional<PlayerSaveData::PlayerData> PlayerSaveData::TakeFile(const std::string& path,
+                                                                   std::optional<UnreadableSave>& problem) {
+    if (SlotStore::HasOtherThanAFile(path)) {
+        problem.emplace(path + ": not a regular file; nothing is read from it or written over it", path,
+                        UnreadableSave::Cause::NotAFile);
+        return std::nullopt;
+    }
+    try {
+        const std::shared_ptr<const PaddedText> text = SlotStore::ReadIfThere(path);
+        if (!text) return std::nullopt;
+        return ReadDecrypted(*text, path);
+    } catch (const engine::DataError& e) {
+        problem.emplace(e.what(), path, CauseOf(e));
+        return std::nullopt;
+    }
+}
+
+PlayerSaveData::SlotRead PlayerSaveData::ReadSlot(int saveIndex) {
+    const std::string file = GetSavePath(saveIndex);
+    std::optional<UnreadableSave> fileProblem;
+    if (std::optional<PlayerData> record = TakeFile(file, fileProblem))
+        return SlotRead{std::move(record), file, false, {}};
+    const std::string backup = file + ".bak";
+    std::optional<UnreadableSave> backupProblem;
+    if (std::optional<PlayerData> record = TakeFile(backup, backupProblem))
+        return SlotRead{std::move(record), backup, true, fileProblem ? fileProblem->what() : std::string()};
+    // The slot's own file is the one the player knows of; its backup is only told of alone.
+    if (fileProblem) throw *fileProblem;
+    if (backupProblem) throw *backupProblem;
+    return SlotRead{};
+}
+
+PlayerSaveData::SlotLook PlayerSaveData::LookAtSlot(int saveIndex) {
+    SlotLook look;
+    std::string shown;
+    try {
+        SlotRead read = ReadSlot(saveIndex);
+        if (read.record) shown = read.file;
+        look.playsBackup = read.fromBackup;
+        look.mainMissing = read.fromBackup && read.mainProblem.empty();
+    } catch (const UnreadableSave& e) {
+        // Pressing it says why; until then it shows when the file was written.
+        shown = e.File();
+    }
+    look.saveTime =
+        shown.empty() ? std::string("1900-01-01 00:00:00") : platform::LastWriteTime(shown).ToDisplayText();
+    return look;
 }
 
 PlayerSaveData::PlayerData PlayerSaveData::ReadDecrypted(const PaddedText& text, const std::string& source) {

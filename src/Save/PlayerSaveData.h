@@ -24,6 +24,26 @@
 
 namespace GlobalClass {
 
+// A slot's save that a load cannot take, with the file that failed (the slot's file, or its backup
+// when the backup alone was there) and why, in the few kinds a player can act on.
+class UnreadableSave : public engine::DataError {
+public:
+    enum class Cause {
+        DamagedOrAnotherKey,  // cannot be decrypted, or is no save document
+        KeyMissing,           // the settings hold no key to decrypt it with
+        ValueOutOfRange,      // a save document with a value the game does not take
+        NotAFile,             // a folder, a device or a pipe has the file's name
+    };
+    UnreadableSave(const std::string& message, std::string file, Cause cause)
+        : engine::DataError(message), file_(std::move(file)), cause_(cause) {}
+    const std::string& File() const { return file_; }
+    Cause Why() const { return cause_; }
+
+private:
+    std::string file_;
+    Cause cause_;
+};
+
 class PlayerSaveData {
 public:
     // The highest level: one less than the experience table's length.
@@ -126,8 +146,30 @@ public:
     // Nothing when the slot has no file. Throws DataError naming the file and the reason when it
     // cannot be read, decrypted or parsed; the file is never written by a load.
     static std::optional<PlayerData> LoadDataFromStorage();
-    // The file's last-write time as local "yyyy-MM-dd HH:mm:ss", or "1900-01-01 00:00:00" without one.
+    // The last-write time, as local "yyyy-MM-dd HH:mm:ss", of the file a load of the slot plays
+    // (ReadSlot), or "1900-01-01 00:00:00" when the slot has neither file.
     static std::string GetSaveTime(int saveIndex);
+
+    // What a load of a slot takes: the slot's file, or its backup ("<file>.bak") when the file is
+    // missing or cannot be read and the backup loads, so a backup is never left for a new hero to
+    // overwrite. Nothing when the slot has neither. Throws UnreadableSave, reading nothing else,
+    // when neither file can be taken: for the slot's file when it is there, else for the backup.
+    // Nothing is written or moved; playing a backup is PlayerData's (LoadPlayerData).
+    struct SlotRead {
+        std::optional<PlayerData> record;
+        std::string file;  // where the record was read
+        bool fromBackup = false;
+        // Why the slot's own file was passed over for the backup (its log line); empty when missing.
+        std::string mainProblem;
+    };
+    static SlotRead ReadSlot(int saveIndex);
+    // What the save-slot screen shows for a slot, as ReadSlot would find it.
+    struct SlotLook {
+        std::string saveTime;
+        bool playsBackup = false;
+        bool mainMissing = false;  // with playsBackup: the slot's file is gone, not unreadable
+    };
+    static SlotLook LookAtSlot(int saveIndex);
 
     // ---- save tools (the `gloomhold save` command and tests) ---------------------------------
 
@@ -152,6 +194,10 @@ private:
     static std::string GetSavePath(int saveIndex) { return SlotStore::SlotFile(saveIndex); }
     // A file's decrypted text as a record; `source` names the file.
     static PlayerData ReadDecrypted(const PaddedText& text, const std::string& source);
+    // The record of one of a slot's files; nothing when it is missing, or with `problem` set when it
+    // cannot be taken.
+    static std::optional<PlayerData> TakeFile(const std::string& path,
+                                              std::optional<UnreadableSave>& problem);
 };
 
 }  // namespace GlobalClass

@@ -1,9 +1,13 @@
 #include "Save/SlotStore.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -85,13 +89,81 @@ private:
     Bytes* last_;
 };
 
-// The durable write of a slot file, its failure told as the store tells one.
+// Where the old content of a slot file waits, when it cannot be given a second name, until the new
+// content is in place (DurableWrite says why).
+std::string StagedBackupOf(const std::string& path) {
+    return path + ".bak-next";
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+    try {
+        return platform::ReadFileBytes(a) == platform::ReadFileBytes(b);
+    } catch (const platform::FileError&) {
+        return false;
+    }
+}
+
+// A staged backup found before a write was left by a game killed inside one. Beside a slot file it
+// duplicates (the kill came before the replace) it is only a copy; else it holds the save before the
+// slot's file, and is what the backup was about to become.
+void SettleLeftStaging(platform::FileLayer& files, const std::string& path, const std::string& staging) {
+    if (!platform::FileExists(staging)) return;
+    if (SameBytes(path, staging)) {
+        files.Remove(staging);
+    } else {
+        files.Rename(staging, path + ".bak");
+    }
+}
+
+// Whether the slot's file can be given a second name, as the durable write gives it to keep the old
+// content as the backup; the try leaves nothing behind.
+bool CanBeLinked(platform::FileLayer& files, const std::string& path, const std::string& probe) {
+    if (files.Link(path, probe) != 0) return false;
+    files.Remove(probe);
+    return true;
+}
+
+// After a failed write of a staged slot: the backup was never touched, and the old content staged
+// for it goes back where it came from. Either the slot's file still holds it (the staged copy then
+// goes), or the failed write left its new content in place (the staged content is put back over it,
+// so a failed save changes nothing). True when it was put back.
+bool UndoStaging(platform::FileLayer& files, const std::string& path, const std::string& staging) {
+    if (!platform::FileExists(staging)) return false;
+    if (SameBytes(path, staging)) {
+        files.Remove(staging);
+        return false;
+    }
+    return files.Rename(staging, path) == 0;
+}
+
+// The durable write of a slot file, its failure told as the store tells one. Whatever step fails,
+// the backup is as it was. The durable write keeps the old content by giving the file a second name,
+// renamed over the backup once the new content is in place; where no second name can be made (an
+// immutable file, a file system without hard links) it copies the file over the backup first, and
+// the replace may still fail after. So a slot whose file cannot be linked has the copy made to a
+// staging name of the store's, which becomes the backup only once the new content is in place.
 template <class Bytes>
-void DurableWrite(const std::string& path, Bytes&& bytes, const platform::WriteOptions& options) {
+void DurableWrite(const std::string& path, Bytes&& bytes, platform::WriteOptions options) {
+    platform::FileLayer& files = platform::FileLayer::Current();
+    const std::string backup = path + ".bak";
+    const std::string staging = StagedBackupOf(path);
+    SettleLeftStaging(files, path, staging);
+    const bool staged = platform::FileExists(path) && !CanBeLinked(files, path, staging);
+    options.backupPath = staged ? staging : backup;
     try {
         platform::WriteFileAtomically(path, std::forward<Bytes>(bytes), options);
     } catch (const platform::FileError& e) {
-        throw engine::DataError(e.what());
+        const bool putBack = staged && UndoStaging(files, path, staging);
+        throw engine::DataError(std::string(e.what()) +
+                                (putBack ? "; the previous save is back in place" : ""));
+    }
+    if (!staged) return;
+    if (files.Rename(staging, backup) != 0) {
+        const int error = errno;
+        const bool putBack = files.Rename(staging, path) == 0;
+        throw engine::DataError(engine::Format("cannot rename the old content over {0}: {1}{2}", backup,
+                                               std::generic_category().message(error),
+                                               putBack ? " (the previous content is back in place)" : ""));
     }
 }
 
@@ -201,8 +273,8 @@ void SlotStore::Write(const std::string& path, std::string&& text, WriteWhen whe
     // Taken (and made, when missing) now: the key must be stored before a file needs it.
     const Cipher cipher = CipherForWriting();
     State& s = S();
+    // The backup, "<path>.bak", is DurableWrite's.
     platform::WriteOptions options;
-    options.backupPath = path + ".bak";
     options.mode = 0600;
     // One game process writes a data folder (the folder lock), so a temp file of this slot is a
     // crash's leftover.
@@ -251,6 +323,25 @@ bool SlotStore::HasFile(const std::string& path) {
     return platform::FileExists(path);
 }
 
+bool SlotStore::HasOtherThanAFile(const std::string& path) {
+    WaitForWritesOf(path);
+    struct stat info {};
+    return platform::FileLayer::Current().Status(path, info) == 0 && !S_ISREG(info.st_mode);
+}
+
+std::string SlotStore::PutUnreadableAside(const std::string& path) {
+    WaitForWritesOf(path);
+    for (int n = 1;; ++n) {
+        const std::string aside = path + ".unreadable" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        try {
+            // Never over a file: a slot damaged twice keeps both.
+            if (platform::MoveUnlessTaken(path, aside)) return aside;
+        } catch (const platform::FileError& e) {
+            throw engine::DataError(e.what());
+        }
+    }
+}
+
 std::shared_ptr<const PaddedText> SlotStore::ReadIfThere(const std::string& path) {
     if (!HasFile(path)) return nullptr;
     return Read(path);
@@ -283,7 +374,7 @@ std::shared_ptr<const PaddedText> SlotStore::Decrypt(std::span<const std::uint8_
     try {
         cipher = CipherInSettings();
     } catch (const engine::DataError& e) {
-        throw engine::DataError(source + ": cannot decrypt: " + e.what());
+        throw SaveKeyMissing(source + ": cannot decrypt: " + e.what());
     }
     // Decrypted straight into the buffer the reader parses: the text is as large as the file, and a
     // copy of it costs a good part of a parse.

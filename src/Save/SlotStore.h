@@ -100,9 +100,18 @@ public:
 
     // Whether the file is there, once every save made of it is written.
     static bool HasFile(const std::string& path);
+    // Whether something other than a regular file (a folder, a device, a pipe) has the file's name:
+    // nothing a save can be read from, nor replaced by a save.
+    static bool HasOtherThanAFile(const std::string& path);
+    // Moves a slot file that cannot be read out of the slot's way, to "<name>.unreadable" (a number
+    // added when that name is taken; nothing is overwritten or deleted), so that the slot can be
+    // written again while the file stays for whoever can read it. Returns the new name. Throws
+    // DataError naming both, moving nothing, when the move fails.
+    static std::string PutUnreadableAside(const std::string& path);
 
     // The decrypted text of the file, or nullptr when there is no file. Throws DataError naming the
-    // file and the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)").
+    // file and the reason ("…: cannot decrypt: bad padding (wrong key or damaged file)"), and
+    // SaveKeyMissing when the settings hold no key or vector to decrypt it with.
     static std::shared_ptr<const PaddedText> ReadIfThere(const std::string& path);
     // The same for a file that must be there.
     static std::shared_ptr<const PaddedText> Read(const std::string& path);

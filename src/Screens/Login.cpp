@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <string_view>
 
 #include "Engine/BehaviourRegistry.h"
 #include "Engine/Controls.h"
@@ -30,17 +32,70 @@ void Login::Start() {
     secncechange = SceneChange();
     StartRoutine(SkillManager::ShowUsableIcon());
     StartRoutine(GlobalData::ShowUnUsableSkillIcon());
-    for (std::size_t i = 0; i < SaveTime.size(); ++i)
-        SaveTime[i]->SetText(PlayerData::GetSaveTime(static_cast<int>(i) + 1));
+    for (std::size_t i = 0; i < SaveTime.size(); ++i) {
+        const GlobalClass::PlayerSaveData::SlotLook look =
+            GlobalClass::PlayerSaveData::LookAtSlot(static_cast<int>(i) + 1);
+        SaveTime[i]->SetText(look.saveTime);
+        if (i >= SlotNote.size() || !SlotNote[i]) continue;
+        if (look.playsBackup) {
+            SlotNote[i]->SetText(look.mainMissing ? "存档文件丢失，将载入备份"
+                                                  : "存档文件无法读取，将载入备份");
+            SlotNote[i]->Show();
+        } else {
+            SlotNote[i]->Hide();
+        }
+    }
     if (LoginError) LoginError->Hide();
 }
+
+namespace {
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The screen's line for a slot whose save cannot be read: the kind of problem in a few words, and
+// the file.
+std::string UnreadableLine(int slot, const GlobalClass::UnreadableSave& e) {
+    using Cause = GlobalClass::UnreadableSave::Cause;
+    const std::string file = FileName(e.File());
+    switch (e.Why()) {
+        case Cause::KeyMissing:
+            return engine::Format("存档 {0} 无法读取：设置文件缺少存档密钥，{1} 需要它（详见日志）。", slot,
+                                  file);
+        case Cause::ValueOutOfRange:
+            return engine::Format("存档 {0} 无法读取：{1} 中有数值超出范围（详见日志），文件未被改动。", slot,
+                                  file);
+        case Cause::NotAFile:
+            return engine::Format("存档 {0} 无法读取：{1} 不是普通文件，未被改动。", slot, file);
+        case Cause::DamagedOrAnotherKey:
+            break;
+    }
+    return engine::Format("存档 {0} 无法读取（文件损坏或密钥不符）：{1}，文件未被改动。", slot, file);
+}
+
+// The line for a slot that could not be written: a new hero's, or the backup played as the slot's file.
+std::string UnwritableLine(int slot, const engine::DataError& e, bool fromBackup) {
+    if (std::string_view(e.what()).find("not a regular file") != std::string_view::npos)
+        return engine::Format("存档 {0} 无法读取：{1} 不是普通文件，未被改动。", slot,
+                              FileName(GlobalClass::PlayerSaveData::SlotFile(slot)));
+    if (dynamic_cast<const GlobalClass::SaveKeyMissing*>(&e))
+        return engine::Format("存档 {0} 无法创建：设置文件缺少存档密钥，已有的存档需要它（详见日志）。",
+                              slot);
+    if (fromBackup) return engine::Format("存档 {0} 无法从备份恢复：数据文件夹无法写入。", slot);
+    return engine::Format("存档 {0} 无法创建：数据文件夹无法写入。", slot);
+}
+
+}  // namespace
 
 void Login::User_Login(int saveindex) {
     // The panel over the slots takes the player's presses; a console's press waits as well.
     if (away_) return;
     GlobalData::SaveIndex() = saveindex;
-    // A slot without a file gets a new hero, which is saved at once: then the failure is a write.
-    const bool existed = GlobalClass::SlotStore::HasFile(GlobalClass::PlayerSaveData::SlotFile(saveindex));
+    // A slot without a file gets a new hero, and a slot that plays its backup saves it as its file:
+    // then the failure is a write.
+    const bool fromBackup = GlobalClass::PlayerSaveData::LookAtSlot(saveindex).playsBackup;
     try {
         PlayerData::LoadPlayerData(saveindex);
     } catch (const engine::DataError& e) {
@@ -48,13 +103,9 @@ void Login::User_Login(int saveindex) {
         // it. The full reason (file, entry) goes to the log; the screen gets one line a player can act on.
         engine::Log::Error(e.what());
         if (LoginError) {
-            const bool keyMissing = dynamic_cast<const GlobalClass::SaveKeyMissing*>(&e) != nullptr;
-            LoginError->SetText(
-                existed      ? engine::Format("存档 {0} 无法读取（文件损坏或密钥不符），文件未被改动。", saveindex)
-                : keyMissing ? engine::Format(
-                                   "存档 {0} 无法创建：设置文件缺少存档密钥，已有的存档需要它（详见日志）。",
-                                   saveindex)
-                             : engine::Format("存档 {0} 无法创建：数据文件夹无法写入。", saveindex));
+            const auto* unreadable = dynamic_cast<const GlobalClass::UnreadableSave*>(&e);
+            LoginError->SetText(unreadable ? UnreadableLine(saveindex, *unreadable)
+                                           : UnwritableLine(saveindex, e, fromBackup));
             LoginError->Show();
         }
         return;
@@ -161,6 +212,7 @@ void Login::Register() {
         .Add<Login>("Login")
         .Field("SaveTime", &Login::SaveTime)
         .Field("LoginError", &Login::LoginError, /*required=*/false)
+        .Field("SlotNote", &Login::SlotNote, /*required=*/false)
         .Field("awayPanel", &Login::awayPanel, /*required=*/false)
         .Field("awayText", &Login::awayText, /*required=*/false)
         .Field("awayBar", &Login::awayBar, /*required=*/false)

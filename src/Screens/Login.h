@@ -23,7 +23,10 @@ public:
     SceneChange secncechange;
     // One label per slot, in slot order: label 0 shows slot 1.
     std::vector<engine::Label*> SaveTime;
-    // Says in one line why a slot could not be opened; hidden until then (may be absent).
+    // One short line per slot, shown when the slot's own file is missing or unreadable and its
+    // backup will be played (may be absent).
+    std::vector<engine::Label*> SlotNote;
+    // Says in one line why a slot could not be opened, and which file; hidden until then (may be absent).
     engine::Label* LoginError = nullptr;
     // Shown over the slots while a hero's time away is played (Game/AwayProgress.h); may be absent,
     // and then the time away is not played.
@@ -41,7 +44,8 @@ public:
     void Update() override;
 
     // The slot buttons, with their slot number (1 for the first). A save file that cannot be read
-    // keeps the player here, names the problem on the screen and leaves the file as it was. A hero
+    // plays the slot's backup when that loads; else it keeps the player here, names the problem and
+    // the file on the screen and leaves the file as it was. A hero
     // saved while it kept exploring first plays the time the player was away, then the main screen
     // opens with what it brought.
     void User_Login(int saveindex);

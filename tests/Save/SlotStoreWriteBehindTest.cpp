@@ -45,11 +45,19 @@ protected:
         NewHero(1);
     }
 
-    // The hero, with `coins` coins, saved into `slot`.
+    // A hero with `coins` coins saved into `slot`, as the world writes saves. The hero in play is
+    // only saved to its own slot; another slot gets a copy of it through the save file's operation,
+    // which writes the same way.
     void SaveWithCoins(int slot, int coins) {
         GlobalData::SaveIndex() = slot;
-        PlayerData::GainCoins(coins - PlayerData::Coins());
-        PlayerData::SavePlayerData();
+        if (slot == PlayerData::SaveIndex()) {
+            PlayerData::GainCoins(coins - PlayerData::Coins());
+            PlayerData::SavePlayerData();
+            return;
+        }
+        PlayerSaveData::PlayerData copy = PlayerData::SaveRecord();
+        copy.coins = coins;
+        PlayerSaveData::SaveDataToStorage(copy);
     }
     static int CoinsIn(const std::string& path) { return PlayerSaveData::ReadSaveFile(path).coins; }
     // The files the finished writes replaced, save files only (not the backups' renames).

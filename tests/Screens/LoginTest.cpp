@@ -1,11 +1,16 @@
 // The save-slot screen as a player meets it: what each slot label says, what choosing a slot makes
 // of the hero, and a save file that cannot be read, which keeps the player on the screen.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
 #include "Engine/Folders.h"
 #include "FightWorld.h"
 #include "Platform/Files.h"
+#include "Platform/ZoneScope.h"
 #include "Save/DataEncryption.h"
 #include "Save/PlayerSaveData.h"
 #include "Screens/Login.h"
@@ -43,6 +48,34 @@ protected:
         Frames(2);
     }
     static std::string SlotFile(int slot) { return PlayerSaveData::SlotFile(slot); }
+    // The file's last-write time becomes kWrittenAt (in the zone of the test).
+    static void SetWriteTime(const std::string& path) {
+        const ::timespec times[2] = {{kWrittenAtUtc, 0}, {kWrittenAtUtc, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    }
+    static void Put(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Slot 1 holding only a backup, of a hero with 77 coins written at kWrittenAt.
+    std::vector<std::uint8_t> OnlyABackup() {
+        GlobalData::SaveIndex() = 1;
+        PlayerData::LoadPlayerData(1);
+        PlayerData::GainCoins(77);
+        PlayerData::SavePlayerData();
+        PlayerData::SavePlayerData();
+        std::filesystem::remove(SlotFile(1));
+        SetWriteTime(SlotFile(1) + ".bak");
+        return platform::ReadFileBytes(SlotFile(1) + ".bak");
+    }
+    std::string Note(int slot) {
+        const auto& note = Control<engine::Label>("SlotNote" + std::to_string(slot - 1));
+        return note.IsShown() ? note.Text() : std::string();
+    }
+
+    static constexpr std::time_t kWrittenAtUtc = 1'700'000'000;
+    static constexpr const char* kWrittenAt = "2023-11-14 22:13:20";
+    platform::testsupport::ZoneScope zone_{platform::testsupport::kUtc};
 };
 
 TEST_F(LoginTest, EmptySlotsReadTheOldDateAndAChosenSlotShowsItsWriteTimeNextTime) {
@@ -56,11 +89,10 @@ TEST_F(LoginTest, EmptySlotsReadTheOldDateAndAChosenSlotShowsItsWriteTimeNextTim
     EXPECT_EQ(GlobalData::SaveIndex(), 2);
 
     // The game started again: the second label shows when that file was written.
+    SetWriteTime(SlotFile(2));
     Relaunch();
     Open();
-    const std::string written = platform::LastWriteTime(SlotFile(2)).ToDisplayText();
-    EXPECT_NE(written, kNoSave);
-    EXPECT_EQ(SlotTexts(), (std::vector<std::string>{kNoSave, written, kNoSave}));
+    EXPECT_EQ(SlotTexts(), (std::vector<std::string>{kNoSave, kWrittenAt, kNoSave}));
 }
 
 TEST_F(LoginTest, ChoosingASlotEndsOnTheMainScreenWithTheDerivedAttributesComputed) {
@@ -127,6 +159,7 @@ TEST_F(LoginTest, ASaveThatCannotBeReadKeepsTheScreenSaysWhyAndIsLeftAsItWas) {
         const engine::Label& why = Control<engine::Label>("LoginError");
         EXPECT_TRUE(why.IsShown());
         EXPECT_NE(why.Text().find("存档 1 无法读取"), std::string::npos) << why.Text();
+        EXPECT_NE(why.Text().find("playerdata_1.sav"), std::string::npos) << why.Text();
         EXPECT_EQ(platform::ReadFileBytes(SlotFile(1)), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(SlotFile(1)), writtenAt);
         EXPECT_FALSE(std::filesystem::exists(SlotFile(1) + ".bak"));
@@ -163,6 +196,80 @@ TEST_F(LoginTest, ANewSlotBesideSavesOfALostKeyIsNotCreated) {
     EXPECT_TRUE(log_->Contains("gloomhold save new-key"));
     EXPECT_FALSE(platform::FileExists(SlotFile(2)));
     EXPECT_EQ(platform::ReadFileBytes(SlotFile(1)), slot1);
+}
+
+// The slot's own file is gone or unreadable and its backup holds a hero: the slot shows the
+// backup's time and says the backup will be played; pressing it plays that hero, and the slot's
+// file is made from it, the unreadable one kept aside and the backup left as it was.
+TEST_F(LoginTest, ASlotWithAGoodBackupShowsItAndPlaysIt) {
+    struct Case {
+        const char* name;
+        bool damaged;
+        const char* note;
+    };
+    for (const Case& c : {Case{"missing", false, "存档文件丢失，将载入备份"},
+                          Case{"damaged", true, "存档文件无法读取，将载入备份"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_.Path() + "/data");
+        std::filesystem::create_directories(folder_.Path() + "/data");
+        const std::vector<std::uint8_t> backup = OnlyABackup();
+        const std::vector<std::uint8_t> damaged(48, 0x42);
+        if (c.damaged) Put(SlotFile(1), damaged);
+        Relaunch();
+        Open();
+        EXPECT_EQ(SlotTexts(), (std::vector<std::string>{kWrittenAt, kNoSave, kNoSave}));
+        EXPECT_EQ(Note(1), c.note);
+        EXPECT_EQ(Note(2), "");
+        Choose(1);
+        EXPECT_EQ(Scene(), 1);
+        EXPECT_EQ(PlayerData::Coins(), 77);
+        EXPECT_EQ(PlayerSaveData::ReadSaveFile(SlotFile(1)).coins, 77);
+        EXPECT_EQ(platform::ReadFileBytes(SlotFile(1) + ".bak"), backup);
+        if (c.damaged) {
+            EXPECT_EQ(platform::ReadFileBytes(SlotFile(1) + ".unreadable"), damaged);
+        }
+        // Next time the slot is a slot like any other.
+        Relaunch();
+        Open();
+        EXPECT_EQ(Note(1), "");
+    }
+}
+
+// The red line names the kind of problem and the file.
+TEST_F(LoginTest, TheLineForASaveThatCannotBeReadNamesTheCauseAndTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"damaged", [] { Put(SlotFile(1), std::vector<std::uint8_t>(48, 9)); },
+         "存档 1 无法读取（文件损坏或密钥不符）：playerdata_1.sav，文件未被改动。"},
+        {"a damaged backup alone", [] { Put(SlotFile(1) + ".bak", std::vector<std::uint8_t>(48, 9)); },
+         "存档 1 无法读取（文件损坏或密钥不符）：playerdata_1.sav.bak，文件未被改动。"},
+        {"a level of 50", [] { PlayerSaveData::WriteSaveFile(SlotFile(1), R"({"level": 50})"); },
+         "存档 1 无法读取：playerdata_1.sav 中有数值超出范围（详见日志），文件未被改动。"},
+        {"a folder", [] { std::filesystem::create_directories(SlotFile(1)); },
+         "存档 1 无法读取：playerdata_1.sav 不是普通文件，未被改动。"},
+        {"the settings lost their key",
+         [this] {
+             Put(SlotFile(1), std::vector<std::uint8_t>(48, 9));
+             engine::Settings::Install(engine::Settings::Load(folder_ / "lost.toml"));
+         },
+         "存档 1 无法读取：设置文件缺少存档密钥，playerdata_1.sav 需要它（详见日志）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        std::filesystem::remove_all(folder_.Path() + "/data");
+        std::filesystem::create_directories(folder_.Path() + "/data");
+        c.make();
+        Open();
+        Choose(1);
+        EXPECT_EQ(Scene(), 0);
+        EXPECT_EQ(Control<engine::Label>("LoginError").Text(), c.line);
+        EXPECT_TRUE(Control<engine::Label>("LoginError").IsShown());
+    }
 }
 
 }  // namespace
