@@ -83,8 +83,12 @@ UnreadableSave::Cause CauseOf(const engine::DataError& e) {
 std::optional<PlayerSaveData::PlayerData> PlayerSaveData::TakeFile(const std::string& path,
                                                                    std::optional<UnreadableSave>& problem) {
     if (SlotStore::HasOtherThanAFile(path)) {
-        problem.emplace(path + ": not a regular file; nothing is read from it or written over it", path,
-                        UnreadableSave::Cause::NotAFile);
+        // Said as the platform's reader says it, so the log reads the same whichever refused first.
+        std::string what = platform::DescribeNonRegular(path);
+        if (what.empty()) what = "is something else";
+        problem.emplace(
+            path + ": " + what + ", not a regular file; nothing is read from it or written over it", path,
+            UnreadableSave::Cause::NotAFile);
         return std::nullopt;
     }
     try {

@@ -113,7 +113,8 @@ TEST_F(SlotBackupTest, EveryFailedStepLeavesTheBackupAsItWas) {
     const Case cases[] = {
         {"create the temp file", {Step::CreateTemp, EACCES}},
         {"create the copy's temp file", {Step::CreateTemp, ENOSPC, 2}},
-        {"set the mode", {Step::SetMode, EPERM}},
+        // EPERM from chmod is a file system without modes, where a save goes on (the platform warns).
+        {"set the mode", {Step::SetMode, EIO}},
         {"write: disk full", {Step::Write, ENOSPC}},
         {"write the copy: disk full", {Step::Write, ENOSPC, 2}},
         {"short write", {Step::Write, ENOSPC, 1, 100}},
