@@ -341,7 +341,7 @@ std::string SummaryTable(const Report& report) {
     std::set<int> heroLevels;
     std::map<int, std::map<int, Outcome>> byMap;
     for (const auto& [levels, outcome] : report.fights) {
-        if (outcome.won + outcome.lost < 20) continue;
+        if (Fights(outcome) < 20) continue;
         heroLevels.insert(levels.second);
         byMap[levels.first][levels.second] = outcome;
     }
