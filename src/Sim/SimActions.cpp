@@ -30,7 +30,7 @@ std::vector<std::string> ActionTrail::Lines() const {
 
 std::string SimActions::Run(const std::string& line) {
     trail_.Add(frameCount_, line);
-    host::Console console(loop_, 60);
+    host::Console console(*loop_, 60);
     return console.Execute(line);
 }
 
@@ -51,7 +51,6 @@ void SimActions::ChooseArea(int area) {
     ++counts_["ChooseArea"];
     Press("@Nav4");
     Press("@AreaButton" + std::to_string(area - 1));
-    Back();
 }
 
 void SimActions::ChooseMap(int mapIndex) {
@@ -79,7 +78,7 @@ void SimActions::OpenItems() {
 }
 
 void SimActions::PressEntry(const platform::Guid& item) {
-    engine::Scene* scene = loop_.CurrentScene();
+    engine::Scene* scene = loop_->CurrentScene();
     auto* panel =
         scene ? dynamic_cast<screens::ItemPanelManager*>(scene->FindBehaviour("ItemPanelManager")) : nullptr;
     if (!panel) throw host::ConsoleFailure("no item panel is shown");
@@ -143,6 +142,11 @@ void SimActions::StoreInWarehouse(const platform::Guid& item) {
 void SimActions::OpenCharacterSheet() {
     Press("@Nav4");
     Press("@Tab2");
+}
+
+void SimActions::ResetAttributes() {
+    ++counts_["ResetAttributes"];
+    Press("@ResetButton");
 }
 
 void SimActions::SpendAttribute(Attribute attribute) {

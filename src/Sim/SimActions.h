@@ -42,16 +42,18 @@ enum class Attribute { Strength, Dexterity, Vitality, Energy };
 
 class SimActions {
 public:
-    // `frame` runs one frame of the hero's game.
-    SimActions(engine::GameLoop& loop, const std::uint64_t& frameCount, ActionTrail& trail,
-               std::function<void()> frame)
-        : loop_(loop), frameCount_(frameCount), trail_(trail), frame_(std::move(frame)) {}
+    // `frame` runs one frame of the hero's game. The actions act in no game until one is started.
+    SimActions(const std::uint64_t& frameCount, ActionTrail& trail, std::function<void()> frame)
+        : frameCount_(frameCount), trail_(trail), frame_(std::move(frame)) {}
+
+    // The game the actions act in from now on: a player's day of play starts the game anew.
+    void Attach(engine::GameLoop& loop) { loop_ = &loop; }
 
     // The save-slot screen: a slot (a new hero is made, saved and read back), on to the main screen.
     void ChooseSlot(int slot);
     // The settings screen's standing automatic-fight choice.
     void SetAutoFight(bool on);
-    // The character screen's area buttons.
+    // The character screen's area buttons, which take the hero to the area's main screen.
     void ChooseArea(int area);
     // The main screen: a map of the current area by position (a monster map lists its groups), a
     // group or character by position, and the action button.
@@ -68,8 +70,9 @@ public:
     void OpenCharacter(int npcIndex);
     void Buy(const platform::Guid& item);
     void StoreInWarehouse(const platform::Guid& item);
-    // The character screen's attribute buttons.
+    // The character screen's attribute buttons, and its reset, which hands back every point earned.
     void OpenCharacterSheet();
+    void ResetAttributes();
     void SpendAttribute(Attribute attribute);
     // The skill screen: a skill by its position, raised or made usable.
     void OpenSkills();
@@ -98,7 +101,7 @@ private:
     // A frame for a screen just opened to make its set-up.
     void Settle() { frame_(); }
 
-    engine::GameLoop& loop_;
+    engine::GameLoop* loop_ = nullptr;
     const std::uint64_t& frameCount_;
     ActionTrail& trail_;
     std::function<void()> frame_;

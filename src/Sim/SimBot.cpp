@@ -29,6 +29,7 @@ constexpr int kTowerLevel = 10;
 constexpr std::size_t kUsableSlots = 4;
 constexpr std::size_t kWarehouseEntries = 60;
 constexpr int kLastArea = 6;
+constexpr int kMainSceneNumber = 1;
 
 // The slot an item goes to, as the item screen equips it; nothing for what the bot does not wear
 // (a plain Armor has no slot of its own).
@@ -113,16 +114,25 @@ int HeroPlay::CharacterOfType(int npcType) const {
 void HeroPlay::MoveArea() {
     const int open = std::min(PlayerData::AllowArea(), kLastArea);
     if (options_.policy.moveToNewArea && open > PlayerData::CurrentArea()) {
-        actions_.ChooseArea(open);
+        GoToArea(open);
         retreat_ = 0;
         lossesInRow_ = 0;
     }
 }
 
+void HeroPlay::GoToArea(int area) {
+    actions_.ChooseArea(area);
+    // The area button takes the hero to the main screen; the bot goes on from there.
+    if (engine::Scenes::Current() != kMainSceneNumber || PlayerData::CurrentArea() != area)
+        throw BotErrorFound{"the button of area " + std::to_string(area) + " left the hero in area " +
+                            std::to_string(PlayerData::CurrentArea()) + " on scene " +
+                            std::to_string(engine::Scenes::Current())};
+}
+
 void HeroPlay::SpendPoints() {
     const Policy& policy = options_.policy;
     // Attributes in proportion to their weights: the next point goes to the attribute furthest
-    // behind its share.
+    // behind its share of the points spent since the reset.
     auto nextAttribute = [&]() {
         int best = -1;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -135,13 +145,24 @@ void HeroPlay::SpendPoints() {
         }
         return best;
     };
-    if (PlayerData::RemainingAttributePoints() > 0 && nextAttribute() >= 0) {
+    // A level-up brings no attribute points: the reset hands back every point the levels so far have
+    // earned. So after each level-up the bot resets and spends them all again by the weights, and
+    // the hero's attributes are always the policy's shares of all its points.
+    const bool claim = PlayerData::Level() > claimedAtLevel_;
+    if (nextAttribute() >= 0 && (claim || PlayerData::RemainingAttributePoints() > 0)) {
         actions_.OpenCharacterSheet();
+        if (claim) {
+            actions_.ResetAttributes();
+            claimedAtLevel_ = PlayerData::Level();
+            pointsSpent_ = {};
+        }
         while (PlayerData::RemainingAttributePoints() > 0) {
             const int best = nextAttribute();
             const int before = PlayerData::RemainingAttributePoints();
             actions_.SpendAttribute(static_cast<Attribute>(best));
-            if (PlayerData::RemainingAttributePoints() >= before) break;
+            if (PlayerData::RemainingAttributePoints() >= before)
+                throw BotErrorFound{"a press of an attribute's button spent no point (" +
+                                    std::to_string(before) + " left)"};
             ++pointsSpent_[static_cast<std::size_t>(best)];
         }
         actions_.Back();
@@ -196,12 +217,15 @@ void HeroPlay::SpendPoints() {
         if (position < 0) break;
         const int before = PlayerData::RemainingSkillPoints();
         actions_.RaiseSkill(position);
-        if (PlayerData::RemainingSkillPoints() >= before) break;
+        if (PlayerData::RemainingSkillPoints() >= before)
+            throw BotErrorFound{"raising skill " + std::to_string(position) + " spent no skill point (" +
+                                std::to_string(before) + " left)"};
     }
     for (int position = nextUsable(); position >= 0; position = nextUsable()) {
         const std::size_t before = PlayerData::UsableSkills().Size();
         actions_.MakeSkillUsable(position);
-        if (PlayerData::UsableSkills().Size() <= before) break;
+        if (PlayerData::UsableSkills().Size() <= before)
+            throw BotErrorFound{"skill " + std::to_string(position) + " did not become usable"};
     }
     actions_.Back();
 }
@@ -303,7 +327,7 @@ bool HeroPlay::StartSomething() {
     if (policy.enterTower && PlayerData::Level() >= kTowerLevel &&
         PlayerData::PlayerOtherInfo().TrialTowerTimes > 0) {
         // The tower's entrance stands in area 1.
-        if (PlayerData::CurrentArea() != 1) actions_.ChooseArea(1);
+        if (PlayerData::CurrentArea() != 1) GoToArea(1);
         const int tower = CharacterOfType(4);
         if (tower >= 0) {
             actions_.EnterTower(tower);
@@ -342,7 +366,7 @@ int HeroPlay::ChooseGroupIndex() const {
     const Policy& policy = options_.policy;
     const auto& groups = MonsterData::CurrentMonsterList();
     // Only the groups the main screen has buttons for can be chosen.
-    const engine::Scene* scene = loop_.CurrentScene();
+    const engine::Scene* scene = loop_->CurrentScene();
     const auto* main =
         scene ? dynamic_cast<const screens::MainScene*>(scene->FindBehaviour("MainScene")) : nullptr;
     const std::size_t shown = std::min(groups.size(), main ? main->monsterButtons.size() : 0);

@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -18,7 +20,9 @@
 #include "Game/MonsterData.h"
 #include "Game/PlayerData.h"
 #include "Host/GameHost.h"
+#include "Platform/Clock.h"
 #include "Platform/Files.h"
+#include "Platform/MemoryFolder.h"
 #include "Save/SavePrint.h"
 #include "Save/SaveText.h"
 #include "Screens/FightReadiness.h"
@@ -31,15 +35,17 @@ using GlobalClass::PlayerData;
 
 namespace {
 
-// A hero lives in a data folder of its own. By default its world holds it in memory: the hundreds of
-// synced saves per game hour then cost no system calls and no kernel locks shared between threads.
-// With a folder on disk to make it in (--temp), it is a fresh folder there, for a developer to look
-// at. Either is gone, with everything in it, when the hero is done.
+// A hero lives in a data folder of its own. By default it is held in memory: the hundreds of synced
+// saves per game hour then cost no system calls and no kernel locks shared between threads. The
+// folder, not a game's world, holds it, so it outlives each day's game as a folder on disk does. With
+// a folder on disk to make it in (--temp), it is a fresh folder there, for a developer to look at.
+// Either is gone, with everything in it, when the hero is done.
 class HeroFolder {
 public:
     HeroFolder(const std::string& base, int index) : inMemory_(base.empty()) {
         if (inMemory_) {
             path_ = MemoryRoot(index);
+            memory_ = std::make_unique<platform::MemoryFolder>(path_);
             return;
         }
         std::string pattern = (fs::path(base) / "gloomhold-sim-XXXXXX").string();
@@ -55,7 +61,8 @@ public:
     HeroFolder(const HeroFolder&) = delete;
     HeroFolder& operator=(const HeroFolder&) = delete;
     const std::string& Path() const { return path_; }
-    bool InMemory() const { return inMemory_; }
+    // The file layer a game on the folder reads and writes through; nullptr for the disk's own.
+    platform::FileLayer* Files() const { return memory_.get(); }
 
 private:
     // Below /dev/null, where no file system can hold anything: a file call that went past the memory
@@ -64,7 +71,21 @@ private:
 
     bool inMemory_;
     std::string path_;
+    std::unique_ptr<platform::MemoryFolder> memory_;
 };
+
+// The moment day `day` (from 0) of play starts: the policy's time of day on the world's calendar.
+platform::DateTime DayStart(int day, int startMinutes) {
+    // Noon of the day, then its midnight: where the clocks change, a day is not always 24 hours.
+    const platform::DateTime first = platform::Clock::FromLocal(2026, 1, 1);
+    return first.AddSeconds(day * 86400.0 + 43200.0).Date().AddMinutes(startMinutes);
+}
+
+// Each start of the game is a world of its own, with random streams of its own: the first one's
+// from the hero's seed, as a hero played without a break has it.
+std::uint64_t DaySeed(std::uint64_t seed, int day) {
+    return seed + static_cast<std::uint64_t>(day) * 0x9E3779B97F4A7C15ull;
+}
 
 constexpr int kMainScene = 1;
 constexpr int kBetweenScene = 2;
@@ -76,49 +97,101 @@ constexpr std::uint64_t kStuckFrames = 30 * 60 * 60;
 
 namespace detail {
 
-HeroPlay::HeroPlay(const HeroOptions& options, engine::GameLoop& loop)
-    : options_(options), loop_(loop), actions_(loop, frame_, trail_, [this] { RunOneFrame(); }) {
+HeroPlay::HeroPlay(const HeroOptions& options)
+    : options_(options), actions_(frame_, trail_, [this] { RunOneFrame(); }) {
     totalFrames_ = static_cast<std::uint64_t>(options.hours * 3600 * kFps + 0.5);
     result_.record.index = options.index;
     result_.record.seed = options.seed;
 }
 
 HeroResult HeroPlay::Play() {
-    errorsAtStart_ = engine::CallbackErrorCount();
+    HeroFolder folder(options_.tempBase, options_.index);
+    host::HostOptions world;
+    world.dataDir = folder.Path();
+    world.configFile = folder.Path() + "/settings.toml";
+    world.assetsDir = options_.assetsDir;
+    world.virtualClock = true;
+    world.logFile = false;
+    world.cacheLayouts = true;
+    world.files = folder.Files();
+    const Policy& policy = options_.policy;
+    const auto here = [this] { return static_cast<int>(frame_ / kFramesPerHour) + 1; };
     try {
-        lastScene_ = engine::Scenes::Current();
-        actions_.ChooseSlot(1);
-        heroLoaded_ = true;
+        int day = 0;
+        for (;;) {
+            const platform::DateTime start = DayStart(day, policy.dayStartMinutes);
+            world.seed = DaySeed(options_.seed, day);
+            world.clockStart = start;
+            double played = 0;
+            {
+                host::GameHost game(world);
+                loop_ = &game.Loop();
+                actions_.Attach(game.Loop());
+                PlayDay(day);
+                played = game.Loop().Clock().time;
+                lastPlayed_ = PlayerData::SaveRecord();
+                loop_ = nullptr;
+            }
+            // The game is closed until the next day's start that comes after the player quit.
+            const platform::DateTime quit = start.AddSeconds(played);
+            do {
+                ++day;
+            } while (DayStart(day, policy.dayStartMinutes) <= quit);
+        }
+    } catch (const TimeUp&) {
+    } catch (const BreachFound& breach) {
+        result_.record.breach = Breach{here(), frame_, breach.what, trail_.Lines()};
+    } catch (const BotErrorFound& error) {
+        result_.record.botError = Breach{here(), frame_, error.what, trail_.Lines()};
+    } catch (const host::ConsoleFailure& failure) {
+        // The console refused a line the bot ran: a control the screen does not have or show.
+        result_.record.botError =
+            Breach{here(), frame_, std::string("a press failed: ") + failure.what(), trail_.Lines()};
+    }
+    loop_ = nullptr;
+    result_.record.frames = frame_;
+    result_.record.actions = actions_.Counts();
+    return std::move(result_);
+}
+
+void HeroPlay::PlayDay(int day) {
+    errorsAtStart_ = engine::CallbackErrorCount();
+    lastScene_ = engine::Scenes::Current();
+    sceneSince_ = frame_;
+    heroLoaded_ = false;
+    actions_.ChooseSlot(1);
+    heroLoaded_ = true;
+    if (day == 0) {
+        // The standing choice is kept in the settings file, for the days after too.
         actions_.SetAutoFight(options_.policy.autoFight);
         for (const platform::Guid& id : HeldIds()) {
             expected_.insert(id);
             ++itemsIn_;
         }
-        lastCoins_ = PlayerData::Coins();
-        NoteProgress();
         CheckItems("at the start");
-        for (;;) {
-            if (engine::Scenes::Current() == kMainScene && !runOpen_) {
-                if (!BotTurn()) {
-                    // Nothing to start: the player looks at the screen for a second.
-                    for (int i = 0; i < static_cast<int>(kFps); ++i)
-                        RunOneFrame();
-                    continue;
-                }
-            }
-            RunOneFrame();
-        }
-    } catch (const TimeUp&) {
-    } catch (const BreachFound& breach) {
-        result_.record.breach =
-            Breach{static_cast<int>(frame_ / kFramesPerHour) + 1, frame_, breach.what, trail_.Lines()};
-    } catch (const host::ConsoleFailure& failure) {
-        result_.record.breach = Breach{static_cast<int>(frame_ / kFramesPerHour) + 1, frame_,
-                                       std::string("an action failed: ") + failure.what(), trail_.Lines()};
+    } else {
+        CheckLoadedAs(std::move(*lastPlayed_), " when the game is started again", true);
+        lastPlayed_.reset();
+        CheckItems("when the game is started again");
     }
-    result_.record.frames = frame_;
-    result_.record.actions = actions_.Counts();
-    return std::move(result_);
+    lastCoins_ = PlayerData::Coins();
+    NoteProgress();
+    const double hoursPerDay = options_.policy.hoursPerDay;
+    dayEnd_ = hoursPerDay > 0 ? frame_ + static_cast<std::uint64_t>(hoursPerDay * 3600 * kFps + 0.5)
+                              : std::numeric_limits<std::uint64_t>::max();
+    for (;;) {
+        if (engine::Scenes::Current() == kMainScene && !runOpen_) {
+            // The player quits between runs, on the main screen, as the screens have saved the hero.
+            if (frame_ >= dayEnd_) return;
+            if (!BotTurn()) {
+                // Nothing to start: the player looks at the screen for a second.
+                for (int i = 0; i < static_cast<int>(kFps); ++i)
+                    RunOneFrame();
+                continue;
+            }
+        }
+        RunOneFrame();
+    }
 }
 
 void HeroPlay::RunOneFrame() {
@@ -127,7 +200,7 @@ void HeroPlay::RunOneFrame() {
     // Against the scene of the last frame: an action's switch (the action button's) is applied at
     // once, between frames, and is seen here with the frame after it.
     const int before = lastScene_;
-    loop_.RunFrame(1.0 / kFps);
+    loop_->RunFrame(1.0 / kFps);
     ++frame_;
     const int after = engine::Scenes::Current();
     if (before != after) {
@@ -139,7 +212,7 @@ void HeroPlay::RunOneFrame() {
     }
     CheckErrors();
     if (heroLoaded_) CheckCounters();
-    if (options_.watch && !options_.watch(loop_)) throw TimeUp{};
+    if (options_.watch && !options_.watch(*loop_)) throw TimeUp{};
     if (frame_ % kFramesPerHour == 0) TakeSample();
 }
 
@@ -156,7 +229,7 @@ void HeroPlay::Observe(int before, int after) {
         lastResult_.clear();
         // The screen has made its set-up in this frame, the run length with it; the encounter does
         // not change while the run lasts.
-        engine::Scene* scene = loop_.CurrentScene();
+        engine::Scene* scene = loop_->CurrentScene();
         const auto* readiness =
             scene ? dynamic_cast<const screens::FightReadiness*>(scene->FindBehaviour("FightReadiness"))
                   : nullptr;
@@ -247,14 +320,21 @@ void HeroPlay::PlantFault() {
             PlayerData::BackpackManager().Remove(std::string(PlayerData::BackpackManager().begin()->key));
             break;
         case HeroOptions::Plant::OlderSave: {
-            // The save before, once there is one that differs (a save may repeat the one before).
+            // The slot's file of an earlier run's end, once it differs from this one's (the backup
+            // is often the same save made twice).
             const std::string save = engine::Folders::Data() + "/playerdata_1.sav";
-            if (!platform::FileExists(save + ".bak")) return;
-            const std::vector<std::uint8_t> older = platform::ReadFileBytes(save + ".bak");
-            if (older == platform::ReadFileBytes(save)) return;
-            platform::WriteFileAtomically(save, older);
+            std::vector<std::uint8_t> now = platform::ReadFileBytes(save);
+            if (olderSave_.empty() || olderSave_ == now) {
+                olderSave_ = std::move(now);
+                return;
+            }
+            platform::WriteFileAtomically(save, olderSave_);
             break;
         }
+        case HeroOptions::Plant::MissingControl:
+            planted_ = true;
+            actions_.Run("press @NoSuchControl");
+            break;
     }
     planted_ = true;
 }
@@ -366,59 +446,63 @@ static std::string HeroText(const GlobalClass::PlayerSaveData::PlayerData& hero)
                                       GlobalClass::SaveTextReuse::Fresh);
 }
 
-// The slot is read back as the save-slot screen reads it, and the hero must come back as it was:
-// the same save-file form, field for field. The load is called as the console's `call` calls it,
-// without a console and its parsing for each check.
+// The slot is read back as the save-slot screen reads it, and the hero must come back as it was,
+// as that load takes it on today's date (a new date gives the tower its tries again): the same
+// save-file form, field for field. The load is called as the console's `call` calls it, without a
+// console and its parsing for each check.
+void HeroPlay::CheckSaveReloads() {
+    // The records themselves stay alive in the copy while the load replaces the hero in play.
+    GlobalClass::PlayerSaveData::PlayerData before = PlayerData::SaveRecord();
+    const std::uint64_t errorsBefore = engine::CallbackErrorCount();
+    try {
+        PlayerData::LoadPlayerData(1);
+        loop_->ApplyPendingScene();
+    } catch (const std::exception& e) {
+        throw BreachFound{std::string("the slot does not load: ") + e.what()};
+    }
+    if (engine::CallbackErrorCount() != errorsBefore)
+        throw BreachFound{"the slot does not load: " + engine::LastCallbackError()};
+    CheckLoadedAs(std::move(before), "", false);
+}
+
+// The loaded hero is set aside while `expected` is taken as the game takes a loaded hero (its rules
+// for a new date) and, after a start of the game, as the save-slot screen enters the game with it;
+// then the loaded hero is put back, so the hero in play is the one the slot gave.
 //
 // The two heroes are compared by their save prints, which hold every value their save texts are
 // written from, exactly: equal prints, equal texts, and the other way round. Neither side goes
 // through the text the writer keeps for the saves, so a kept text gone stale in the file reads back
 // as a hero unlike the one in play. A hero the writer would refuse is written to say why, as before.
 // The texts are only written for the message of a hero that does not come back.
-void HeroPlay::CheckSaveReloads() {
-    // The records themselves stay alive in the copy while the load replaces the hero in play.
-    const GlobalClass::PlayerSaveData::PlayerData before = PlayerData::SaveRecord();
-    const std::optional<GlobalClass::SavePrint> print = GlobalClass::SavePrint::Of(before);
-    const std::string beforeText = print ? std::string() : HeroText(before);
-    const std::uint64_t errorsBefore = engine::CallbackErrorCount();
-    try {
-        PlayerData::LoadPlayerData(1);
-        loop_.ApplyPendingScene();
-    } catch (const std::exception& e) {
-        throw host::ConsoleFailure(std::string("error: ") + e.what());
-    }
-    if (engine::CallbackErrorCount() != errorsBefore)
-        throw host::ConsoleFailure("error: " + engine::LastCallbackError());
-    if (print ? print->Matches(PlayerData::SaveRecord()) : beforeText == HeroText(PlayerData::SaveRecord()))
+void HeroPlay::CheckLoadedAs(GlobalClass::PlayerSaveData::PlayerData expected, const char* when,
+                             bool enteredGame) {
+    GlobalClass::PlayerSaveData::PlayerData loaded = PlayerData::SaveRecord();
+    PlayerData::TakeHero(std::move(expected));
+    // The save-slot screen works the derived attributes out afresh as it enters the game: a passive
+    // skill learned since the last time they were takes effect then.
+    if (enteredGame) PlayerData::CalculateAdvancedAttributes();
+    const GlobalClass::PlayerSaveData::PlayerData& wanted = PlayerData::SaveRecord();
+    const std::optional<GlobalClass::SavePrint> print = GlobalClass::SavePrint::Of(wanted);
+    const bool same = print ? print->Matches(loaded) : HeroText(wanted) == HeroText(loaded);
+    if (same) {
+        PlayerData::TakeHero(std::move(loaded));
         return;
-    const std::string was = print ? HeroText(before) : beforeText;
-    const std::string after = HeroText(PlayerData::SaveRecord());
+    }
+    const std::string was = HeroText(wanted);
+    const std::string after = HeroText(loaded);
     std::size_t at = 0;
     while (at < was.size() && at < after.size() && was[at] == after[at])
         ++at;
     const std::size_t from = at > 80 ? at - 80 : 0;
-    throw BreachFound{"the save does not reload to an equal hero: at byte " + std::to_string(at) +
-                      ", was \"" + was.substr(from, 160) + "\", reads back \"" + after.substr(from, 160) +
-                      "\""};
+    throw BreachFound{"the save does not reload to an equal hero" + std::string(when) + ": at byte " +
+                      std::to_string(at) + ", was \"" + was.substr(from, 160) + "\", reads back \"" +
+                      after.substr(from, 160) + "\""};
 }
 
 }  // namespace detail
 
 HeroResult PlayHero(const HeroOptions& options) {
-    HeroFolder folder(options.tempBase, options.index);
-    host::HostOptions world;
-    world.dataDir = folder.Path();
-    world.configFile = folder.Path() + "/settings.toml";
-    world.assetsDir = options.assetsDir;
-    world.seed = options.seed;
-    world.today = "2026-01-01";
-    world.virtualClock = true;
-    world.logFile = false;
-    world.cacheLayouts = true;
-    world.dataInMemory = folder.InMemory();
-    host::GameHost game(world);
-    detail::HeroPlay play(options, game.Loop());
-    return play.Play();
+    return detail::HeroPlay(options).Play();
 }
 
 }  // namespace sim

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Clock.h"
 #include "Platform/Guid.h"
+#include "Save/PlayerSaveData.h"
 #include "Sim/SimActions.h"
 #include "Sim/SimHero.h"
 
@@ -36,13 +38,24 @@ struct BreachFound {
     std::string what;
 };
 
+// The bot could not do what it set out to do (a press the screen refused, a press that did not do
+// what it does for a player): it stops the hero as a breach does, but it is the bot's fault.
+struct BotErrorFound {
+    std::string what;
+};
+
 class HeroPlay {
 public:
-    HeroPlay(const HeroOptions& options, engine::GameLoop& loop);
+    explicit HeroPlay(const HeroOptions& options);
+    // Every day of play, each in a game started anew on the hero's data folder.
     HeroResult Play();
 
 private:
     // ---- play loop and observation (SimHero.cpp) ---------------------------------------------
+    // One day of play (`day` from 0) in the game just started: the slot, then the bot until the
+    // day's hours are played. Returns when the player quits; throws TimeUp when the hero's hours are
+    // all played.
+    void PlayDay(int day);
     void RunOneFrame();
     void Observe(int before, int after);
     void OnRunEnd();
@@ -54,6 +67,10 @@ private:
     void CheckCounters();
     void CheckItems(const char* when);
     void CheckSaveReloads();
+    // The hero in play must be `expected` as a load of the slot on today's date takes it (and, with
+    // `enteredGame`, as the save-slot screen enters the game with it); `when` follows "the save does
+    // not reload to an equal hero" in the breach.
+    void CheckLoadedAs(GlobalClass::PlayerSaveData::PlayerData expected, const char* when, bool enteredGame);
     // The fault a test asked for, once, when it is due.
     void PlantFault();
     void CheckErrors();
@@ -62,6 +79,8 @@ private:
     // One turn on the main screen; true when a run was started.
     bool BotTurn();
     void MoveArea();
+    // The character screen's button of the area; the hero must be there, on the main screen, after.
+    void GoToArea(int area);
     void SpendPoints();
     void ManageItems();
     void Shop();
@@ -75,9 +94,12 @@ private:
     int ChooseGroupIndex() const;
 
     const HeroOptions& options_;
-    engine::GameLoop& loop_;
+    engine::GameLoop* loop_ = nullptr;  // the game of the day being played
     std::uint64_t frame_ = 0;
     std::uint64_t totalFrames_ = 0;
+    std::uint64_t dayEnd_ = 0;  // the frame from which the player quits, once on the main screen
+    // The hero when the player last quit, as the next day's load must give it back.
+    std::optional<GlobalClass::PlayerSaveData::PlayerData> lastPlayed_;
     ActionTrail trail_;
     SimActions actions_;
     HeroResult result_;
@@ -89,7 +111,8 @@ private:
     long long itemsIn_ = 0;
     long long itemsSold_ = 0;
     bool planted_ = false;
-    bool heroLoaded_ = false;  // the save-slot screen comes first
+    std::vector<std::uint8_t> olderSave_;  // the slot's file as an earlier run left it (Plant::OlderSave)
+    bool heroLoaded_ = false;              // the save-slot screen comes first
     int lastCoins_ = 0;
 
     // The run being played.
@@ -113,7 +136,8 @@ private:
     int retreat_ = 0;
     int hold_ = 0;
     int lastMapIndex_ = -1;
-    std::array<int, 4> pointsSpent_{};
+    std::array<int, 4> pointsSpent_{};  // since the last reset
+    int claimedAtLevel_ = 1;            // the level of the last reset; a new hero has no points
 };
 
 }  // namespace sim::detail

@@ -18,8 +18,9 @@ class GameLoop;
 namespace sim {
 
 // A fault for tests of the checks, planted behind the game's back (HeroOptions): an item leaves the
-// backpack, or the slot's file goes back to the save before the run's.
-enum class Plant { LostItem, OlderSave };
+// backpack, or the slot's file goes back to the save before the run's; or one of the bot's own, a
+// press of a control no screen has.
+enum class Plant { LostItem, OlderSave, MissingControl };
 
 struct SimOptions {
     int heroes = 8;

@@ -1,5 +1,6 @@
 #include "Sim/SimPolicy.h"
 
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -71,6 +72,27 @@ Key AttributeKey(const char* name, std::size_t index) {
             [=](const Policy& p) { return Json(p.attributeWeights[index]); }};
 }
 
+// "HH:MM", a time of day.
+Key StartKey() {
+    return {
+        "session", "start",
+        [](const toml::node& node, Policy& p) {
+            const auto value = node.value_exact<std::string>();
+            int hour = -1, minute = -1;
+            char extra = 0;
+            if (!value || value->size() != 5 || (*value)[2] != ':' ||
+                std::sscanf(value->c_str(), "%2d:%2d%c", &hour, &minute, &extra) != 2 || hour < 0 ||
+                hour > 23 || minute < 0 || minute > 59)
+                throw std::invalid_argument("must be a time of day \"HH:MM\", from \"00:00\" to \"23:59\"");
+            p.dayStartMinutes = hour * 60 + minute;
+        },
+        [](const Policy& p) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%02d:%02d", p.dayStartMinutes / 60, p.dayStartMinutes % 60);
+            return Json(std::string(text));
+        }};
+}
+
 const std::vector<Key>& Keys() {
     static const std::vector<Key> keys = [] {
         std::vector<Key> k;
@@ -104,6 +126,16 @@ const std::vector<Key>& Keys() {
         k.push_back(BoolKey("area", "move_to_new", &Policy::moveToNewArea));
         k.push_back(BoolKey("shop", "buy", &Policy::buy));
         k.push_back(IntKey("shop", "coins_above", &Policy::buyCoinsAbove, 0, 2000000000));
+        // A day of play and the night after it fit in a day, so the next day starts on time.
+        k.push_back({"session", "hours_per_day",
+                     [](const toml::node& node, Policy& p) {
+                         const auto value = node.value<double>();
+                         if (!value || !(*value >= 0 && *value <= 20))
+                             throw std::invalid_argument("must be a number of hours from 0 (no break) to 20");
+                         p.hoursPerDay = *value;
+                     },
+                     [](const Policy& p) { return Json(p.hoursPerDay); }});
+        k.push_back(StartKey());
         return k;
     }();
     return keys;

@@ -1,7 +1,7 @@
 #pragma once
 // How the simulator's bot plays: which map and group it fights, what it equips, sells, stores and
-// buys, how it spends its points. Read from a small TOML file over a built-in default; a key the
-// policy does not know fails with its name, so a typo never silently plays the default.
+// buys, how it spends its points, how many hours a day it plays. Read from a small TOML file over a built-in
+// default; a key the policy does not know fails with its name, so a typo never silently plays the default.
 #include <array>
 #include <string>
 
@@ -27,7 +27,9 @@ struct Policy {
     int backpackAbove = 20;  // sell when the backpack holds more entries than this
     // [warehouse]
     int storeGradeAtLeast = 3;  // store unequipped equipment of at least this grade instead of selling it
-    // [points]: attribute points go round the four attributes in proportion to these weights
+    // [points]: the character screen's reset hands back every attribute point the hero's levels have
+    // earned; after each level-up the bot presses it and spends them all again, in proportion to
+    // these weights
     std::array<int, 4> attributeWeights{3, 1, 2, 0};  // strength, dexterity, vitality, energy
     bool raiseSkills = true;
     bool makeSkillsUsable = true;
@@ -38,6 +40,11 @@ struct Policy {
     // [shop]
     bool buy = true;
     int buyCoinsAbove = 500;  // look at the stock only with more coins than this
+    // [session]: days of play. After this many hours the player closes the game (once the hero is
+    // back on the main screen) and starts it again the next day at the start time; 0 plays on
+    // without a break.
+    double hoursPerDay = 0;
+    int dayStartMinutes = 0;  // the local time of day each day's play starts, in minutes after midnight
 
     platform::Json ToJson() const;
 };

@@ -111,14 +111,13 @@ Json HeroToJson(const HeroRecord& hero) {
     j["levelReachedAt"] = TimesToJson(hero.levelReachedAt);
     j["areaReachedAt"] = TimesToJson(hero.areaReachedAt);
     j["actions"] = hero.actions;
-    if (hero.breach) {
-        j["breach"] = Json{{"hour", hero.breach->hour},
-                           {"frame", hero.breach->frame},
-                           {"what", hero.breach->what},
-                           {"lastActions", hero.breach->lastActions}};
-    } else {
-        j["breach"] = nullptr;
-    }
+    const auto stop = [](const std::optional<Breach>& b) {
+        if (!b) return Json(nullptr);
+        return Json{
+            {"hour", b->hour}, {"frame", b->frame}, {"what", b->what}, {"lastActions", b->lastActions}};
+    };
+    j["breach"] = stop(hero.breach);
+    j["botError"] = stop(hero.botError);
     return j;
 }
 
@@ -370,6 +369,10 @@ std::string SummaryTable(const Report& report) {
     for (const Json& b : summary.at("breaches"))
         out << "  hero " << b.at("index").get<int>() << " seed " << b.at("seed").get<std::uint64_t>()
             << " hour " << b.at("hour").get<int>() << ": " << b.at("what").get<std::string>() << "\n";
+    out << "bot errors: "
+        << std::count_if(report.heroes.begin(), report.heroes.end(),
+                         [](const HeroRecord& h) { return h.botError.has_value(); })
+        << "\n";
     return out.str();
 }
 

@@ -51,6 +51,9 @@ struct HeroRecord {
     std::map<int, long long> areaReachedAt;    // area -> second of game time
     std::map<std::string, long long> actions;  // action name -> times taken
     std::optional<Breach> breach;
+    // The bot's own failure (a press the screen refused): it stops the hero too, told the breach's
+    // way, but it is no fault of the game's. A hero has at most one of the two.
+    std::optional<Breach> botError;
 };
 
 struct Outcome {

@@ -210,29 +210,36 @@ private:
         hero.areaReachedAt = ReachedAt(Member(v, at, "areaReachedAt"), at + ".areaReachedAt", lastSecond);
         for (const auto& [name, count] : Object(Member(v, at, "actions"), at + ".actions").items())
             hero.actions[name] = Count(count, at + ".actions." + name);
-        if (const Json& b = Member(v, at, "breach"); !b.is_null()) {
-            const std::string here = at + ".breach";
-            Object(b, here);
-            Breach breach;
-            // A breach stops the hero on the frame it is found, in the hour that frame is in.
-            const auto last = static_cast<long long>(hero.frames);
-            if (Whole(Member(b, here, "frame"), here + ".frame", 0, mostFrames) != last)
-                Fail(here + ".frame", platform::JsonExcerpt(b["frame"]) + " is not the hero's last frame, " +
-                                          std::to_string(last));
-            breach.frame = hero.frames;
-            const int hour = static_cast<int>(breach.frame / kFramesPerHour) + 1;
-            if (WholeInt(Member(b, here, "hour"), here + ".hour", 1) != hour)
-                Fail(here + ".hour", platform::JsonExcerpt(b["hour"]) + " is not the hour of frame " +
-                                         std::to_string(last) + ", " + std::to_string(hour));
-            breach.hour = hour;
-            breach.what = Text(Member(b, here, "what"), here + ".what");
-            const Json& lines = Array(Member(b, here, "lastActions"), here + ".lastActions");
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                breach.lastActions.push_back(
-                    Text(lines[i], here + ".lastActions[" + std::to_string(i) + "]"));
-            hero.breach = std::move(breach);
-        }
+        hero.breach = Stop(Member(v, at, "breach"), at + ".breach", hero.frames, mostFrames);
+        hero.botError = Stop(Member(v, at, "botError"), at + ".botError", hero.frames, mostFrames);
+        // The first of them stops the hero: there is no second.
+        if (hero.breach && hero.botError)
+            Fail(at + ".botError", "a hero stopped by a breach has no bot error as well");
         return hero;
+    }
+
+    // A breach or a bot error: either stops the hero on the frame it is found, in the hour that frame
+    // is in. Nothing (null) for a hero it did not stop.
+    std::optional<Breach> Stop(const Json& b, const std::string& here, std::uint64_t frames,
+                               long long mostFrames) const {
+        if (b.is_null()) return std::nullopt;
+        Object(b, here);
+        Breach stop;
+        const auto last = static_cast<long long>(frames);
+        if (Whole(Member(b, here, "frame"), here + ".frame", 0, mostFrames) != last)
+            Fail(here + ".frame", platform::JsonExcerpt(b["frame"]) + " is not the hero's last frame, " +
+                                      std::to_string(last));
+        stop.frame = frames;
+        const int hour = static_cast<int>(stop.frame / kFramesPerHour) + 1;
+        if (WholeInt(Member(b, here, "hour"), here + ".hour", 1) != hour)
+            Fail(here + ".hour", platform::JsonExcerpt(b["hour"]) + " is not the hour of frame " +
+                                     std::to_string(last) + ", " + std::to_string(hour));
+        stop.hour = hour;
+        stop.what = Text(Member(b, here, "what"), here + ".what");
+        const Json& lines = Array(Member(b, here, "lastActions"), here + ".lastActions");
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            stop.lastActions.push_back(Text(lines[i], here + ".lastActions[" + std::to_string(i) + "]"));
+        return stop;
     }
 
     const std::string& source_;

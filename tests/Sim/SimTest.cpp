@@ -119,7 +119,7 @@ TEST(Sim, APlantedFaultIsCaughtAndReplaysFromItsSeed) {
         options.plantFromHour = 1;
         const Report report = Simulate(options);
         const auto& hero = report.heroes.at(1);
-        ASSERT_TRUE(hero.breach);
+        ASSERT_TRUE(hero.breach) << (hero.botError ? hero.botError->what : "no bot error either");
         EXPECT_NE(hero.breach->what.find(c.says), std::string::npos) << hero.breach->what;
         EXPECT_EQ(hero.breach->hour, 1);
         EXPECT_FALSE(hero.breach->lastActions.empty());
