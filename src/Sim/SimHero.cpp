@@ -95,6 +95,7 @@ HeroResult HeroPlay::Play() {
             ++itemsIn_;
         }
         lastCoins_ = PlayerData::Coins();
+        TallyStart(result_.record.tally);
         NoteProgress();
         CheckItems("at the start");
         for (;;) {
@@ -161,6 +162,7 @@ void HeroPlay::Observe(int before, int after) {
             scene ? dynamic_cast<const screens::FightReadiness*>(scene->FindBehaviour("FightReadiness"))
                   : nullptr;
         runLength_ = readiness ? readiness->length : 0;
+        TallyRunStart(result_.record.tally, runTower_);
         if (!GlobalData::CurrentAutoSwitch()) actions_.ToggleAutoFight();
         return;
     }
@@ -181,6 +183,7 @@ void HeroPlay::Observe(int before, int after) {
         } else {
             ++outcome.lost;
             ++now_.deaths;
+            TallyDeath(result_.record.tally);
         }
         runLoot_.clear();
         for (const ItemPtr& item : GlobalData::Current())
@@ -229,6 +232,7 @@ void HeroPlay::OnRunEnd() {
         lossesInRow_ = 0;
         hold_ = options_.policy.holdAfterRetreat;
     }
+    TallyRunEnd(result_.record.tally, paid, runFloors_, lastCoins_);
     SyncCoins();
     if (runTower_) ++result_.towerFloors[runFloors_];
     PlantFault();
@@ -279,6 +283,7 @@ void HeroPlay::TakeSample() {
         if (e.value) countItem(*e.value);
     for (const auto& e : PlayerData::Warehouses())
         if (e.value) countItem(*e.value);
+    TallyHour(result_.record.tally, s);
     result_.record.hours.push_back(s);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Json.h"
+#include "Sim/SimTally.h"
 
 namespace sim {
 
@@ -51,6 +52,7 @@ struct HeroRecord {
     std::map<int, long long> areaReachedAt;    // area -> second of game time
     std::map<std::string, long long> actions;  // action name -> times taken
     std::optional<Breach> breach;
+    HeroTally tally;  // strength, points, coins by source and sink, bosses, deaths by area
 };
 
 struct Outcome {
@@ -84,6 +86,10 @@ Report ReportFromJson(const platform::Json& json, const std::string& source);
 // heroes overlap.
 Report MergeReports(const std::vector<Report>& reports);
 
+// The summary every output shows, computed from the raw records: per game hour the percentiles of
+// the samples (and how many heroes each row stands on), the times to each level and area over all
+// heroes, bosses, deaths and tower floors by area and day, rates per hour, win rates, breaches.
+platform::Json ReportSummary(const Report& report);
 // The short table for the terminal.
 std::string SummaryTable(const Report& report);
 // The hero seed of each index: a mix of the simulation seed and the index.
