@@ -187,7 +187,7 @@ std::string PanelSvg(const Report& report, ChartMeasure measure, double width, d
     std::snprintf(buf, sizeof buf,
                   "<text x='%.1f' y='%.1f' font-size='10' text-anchor='end' fill='#777'>heroes</text>\n"
                   "<text x='%.1f' y='%.1f' font-size='12' text-anchor='middle'>game hours</text>\n",
-                  x0 - 6, y0 + h + 29, x0 + w / 2, y0 + h + 48);
+                  x0 - 14, y0 + h + 29, x0 + w / 2, y0 + h + 48);
     svg << buf;
 
     const auto high = Trace(band.high, look.steps);
@@ -208,6 +208,12 @@ std::string PanelSvg(const Report& report, ChartMeasure measure, double width, d
         svg << buf;
     }
     svg << "'/>\n";
+    // A dot on each sample: with steps, the last hour's value would otherwise show only as a riser.
+    for (std::size_t hour = 0; hour < n; ++hour) {
+        std::snprintf(buf, sizeof buf, "<circle cx='%.1f' cy='%.1f' r='3' fill='%s'/>\n",
+                      X(static_cast<double>(hour)), Y(band.mid[hour]), look.colour);
+        svg << buf;
+    }
     std::snprintf(buf, sizeof buf,
                   "<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' fill='none' stroke='#444'/>\n", x0, y0,
                   w, h);

@@ -51,11 +51,11 @@ std::string Number(const Json& v) {
     return v.is_null() ? "not reached" : WholeNumber(v.get<long long>());
 }
 
-// p10 / p50 / p90, each followed by the unit.
-std::string Spread(const Json& s, const char* unit = "") {
+// p10 / p50 / p90; the unit is in the column's head.
+std::string Spread(const Json& s) {
     std::string out;
     for (std::size_t i = 0; i < 3; ++i)
-        out += (i ? " / " : "") + Number(s.at(i)) + (s.at(i).is_null() ? "" : unit);
+        out += (i ? " / " : "") + Number(s.at(i));
     return out;
 }
 
@@ -103,34 +103,35 @@ void HourTables(std::ostringstream& out, const Json& summary) {
     out << "<h2>Per game hour</h2>\n<p class='note'>Each cell: 10th / 50th / 90th percentile of the heroes "
            "still playing at the end of that hour.</p>\n";
     {
-        Table t(out, {"hour", "heroes", "level", "coins held", "area", "runs won", "runs lost", "deaths",
-                      "blue items held"});
+        Table t(out, {"hour", "heroes", "level", "coins held (coins)", "area", "runs won (runs)",
+                      "runs lost (runs)", "deaths (fights lost)", "blue items held (items)"});
         for (const Json& row : summary.at("perHour"))
             t.Row(
                 {WholeNumber(row.at("hour").get<long long>()), Heroes(row), Spread(row.at("level")),
-                 Spread(row.at("coins"), " coins"), Spread(row.at("area")), Spread(row.at("runsWon")),
+                 Spread(row.at("coins")), Spread(row.at("area")), Spread(row.at("runsWon")),
                  Spread(row.at("runsLost")), Spread(row.at("deaths")), Spread(row.at("items").at("grade2"))},
                 row.at("stopped").get<long long>() > 0);
     }
     out << "<h3>The hero's strength and unspent points</h3>\n";
     {
-        Table t(out, {"hour", "heroes", "life", "attack (main hand, highest)", "armour",
-                      "attribute points unspent", "skill points unspent"});
+        Table t(out, {"hour", "heroes", "life (points)", "attack (main hand's highest damage)",
+                      "armour (armour class)", "attribute points unspent (points)",
+                      "skill points unspent (points)"});
         for (const Json& row : summary.at("perHour"))
-            t.Row({WholeNumber(row.at("hour").get<long long>()), Heroes(row), Spread(row.at("life"), " life"),
-                   Spread(row.at("attack")), Spread(row.at("armour")),
-                   Spread(row.at("attributePoints"), " pts"), Spread(row.at("skillPoints"), " pts")},
+            t.Row({WholeNumber(row.at("hour").get<long long>()), Heroes(row), Spread(row.at("life")),
+                   Spread(row.at("attack")), Spread(row.at("armour")), Spread(row.at("attributePoints")),
+                   Spread(row.at("skillPoints"))},
                   row.at("stopped").get<long long>() > 0);
     }
     out << "<h3>Coins by source and sink, since the start</h3>\n";
     {
-        Table t(out, {"hour", "heroes", "from runs (loot)", "from sales", "spent (purchases)",
-                      "tower floors cleared", "boss and special runs won"});
+        Table t(out,
+                {"hour", "heroes", "coins from runs (loot)", "coins from sales", "coins spent (purchases)",
+                 "tower floors cleared (floors)", "boss and special runs won (runs)"});
         for (const Json& row : summary.at("perHour"))
-            t.Row({WholeNumber(row.at("hour").get<long long>()), Heroes(row),
-                   Spread(row.at("lootCoins"), " coins"), Spread(row.at("saleCoins"), " coins"),
-                   Spread(row.at("spentCoins"), " coins"), Spread(row.at("towerFloors"), " floors"),
-                   Spread(row.at("strongWon"), " runs")},
+            t.Row({WholeNumber(row.at("hour").get<long long>()), Heroes(row), Spread(row.at("lootCoins")),
+                   Spread(row.at("saleCoins")), Spread(row.at("spentCoins")), Spread(row.at("towerFloors")),
+                   Spread(row.at("strongWon"))},
                   row.at("stopped").get<long long>() > 0);
     }
 }
@@ -176,16 +177,16 @@ void AreaTables(std::ostringstream& out, const Report& report, const Json& summa
             t.Row({WholeNumber(floors), WholeNumber(runs)});
     }
     {
-        Table t(out, {"game day", "heroes", "floors cleared that day"});
+        Table t(out, {"game day", "heroes", "floors cleared that day (floors)"});
         for (const Json& day : summary.at("towerFloorsPerDay"))
             t.Row({WholeNumber(day.at("day").get<long long>()),
-                   WholeNumber(day.at("heroes").get<long long>()), Spread(day.at("floors"), " floors")});
+                   WholeNumber(day.at("heroes").get<long long>()), Spread(day.at("floors"))});
     }
     out << "<h2>Rates per hour of play</h2>\n";
     {
         Table t(out, {"measure", "10th / 50th / 90th percentile"});
-        t.Row({"coins gained per hour", Spread(summary.at("coinsPerHour"), " coins")});
-        t.Row({"experience gained per hour", Spread(summary.at("experiencePerHour"), " exp")});
+        t.Row({"coins gained per hour (coins)", Spread(summary.at("coinsPerHour"))});
+        t.Row({"experience gained per hour (experience)", Spread(summary.at("experiencePerHour"))});
     }
 }
 
@@ -217,7 +218,8 @@ std::string ReportHtml(const Report& report) {
         << WholeNumber(report.heroesTotal) << " heroes, " << hours << " hours</title>\n<style>\n"
         << "body{font-family:sans-serif;margin:24px;color:#222;max-width:1100px}\n"
            "table{border-collapse:collapse;margin:8px 0 20px}\n"
-           "th,td{border:1px solid #ccc;padding:3px 8px;text-align:right;font-size:13px}\n"
+           "th,td{border:1px solid #ccc;padding:3px "
+           "8px;text-align:right;font-size:13px}\ntd{white-space:nowrap}\n"
            "th{background:#f0f0f0}\ntr.fewer td{background:#fff3f0}\n.note{color:#555;font-size:13px}\n"
            ".warn{border:2px solid #b00000;background:#fff3f0;padding:8px 12px;margin:12px 0}\n"
            "svg{display:block;margin:8px 0}\npre{background:#f7f7f7;padding:8px;font-size:12px}\n</style>\n"
