@@ -178,7 +178,12 @@ Comparison CompareReports(const Report& a, const Report& b) {
     };
     if (a.heroesTotal != b.heroesTotal)
         refuse("heroes", std::to_string(a.heroesTotal), std::to_string(b.heroesTotal));
-    if (a.hours != b.hours) refuse("hours", Json(a.hours).dump(), Json(b.hours).dump());
+    auto hoursText = [](double hours) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", hours);
+        return std::string(text);
+    };
+    if (a.hours != b.hours) refuse("hours", hoursText(a.hours), hoursText(b.hours));
     if (a.seed != b.seed) refuse("seed", std::to_string(a.seed), std::to_string(b.seed));
     Comparison c;
     c.fileA = nameA;
