@@ -195,8 +195,8 @@ Comparison CompareReports(const Report& a, const Report& b) {
                                             [](const HeroRecord& h, int index) { return h.index < index; });
         if (heroB == b.heroes.end() || heroB->index != heroA.index) continue;
         pairs.emplace_back(&heroA, &*heroB);
-        if (heroA.breach) ++c.stoppedA;
-        if (heroB->breach) ++c.stoppedB;
+        if (StoppedEarly(heroA, a.hours)) ++c.stoppedA;
+        if (StoppedEarly(*heroB, b.hours)) ++c.stoppedB;
         hours = std::max({hours, heroA.hours.size(), heroB->hours.size()});
     }
     if (pairs.empty()) throw std::runtime_error(nameA + " and " + nameB + " have no hero in common");

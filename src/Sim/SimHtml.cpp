@@ -210,7 +210,7 @@ std::string ReportHtml(const Report& report) {
     const Json summary = ReportSummary(report);
     std::size_t stopped = 0;
     for (const HeroRecord& hero : report.heroes)
-        if (hero.breach) ++stopped;
+        if (StoppedEarly(hero, report.hours)) ++stopped;
     std::ostringstream out;
     char hours[32];
     std::snprintf(hours, sizeof hours, "%g", report.hours);

@@ -68,6 +68,11 @@ std::uint64_t HeroSeed(std::uint64_t seed, int index) {
     return z ^ (z >> 31);
 }
 
+bool StoppedEarly(const HeroRecord& hero, double hours) {
+    // The frames a hero plays, rounded as its play rounds them.
+    return hero.frames < static_cast<std::uint64_t>(hours * 3600 * 60 + 0.5);
+}
+
 // ---- percentiles ---------------------------------------------------------------------------
 
 long long Percentile(const std::vector<long long>& sorted, int p) {
@@ -146,7 +151,8 @@ Json HeroToJson(const HeroRecord& hero) {
 // Times to a level or area over every hero of the report: a hero that did not get there (in its
 // hours, or before a breach stopped it) ranks after every hero that did, so a percentile that falls
 // on such a hero is null ("not reached by then"), never a time of the heroes that got there only.
-Json ReachedSummary(const std::vector<HeroRecord>& heroes, std::map<int, long long> HeroRecord::*member) {
+Json ReachedSummary(const std::vector<HeroRecord>& heroes, std::map<int, long long> HeroRecord::*member,
+                    double hours) {
     std::map<int, std::vector<long long>> byKey;
     for (const HeroRecord& hero : heroes)
         for (const auto& [key, second] : hero.*member)
@@ -157,7 +163,7 @@ Json ReachedSummary(const std::vector<HeroRecord>& heroes, std::map<int, long lo
         std::sort(seconds.begin(), seconds.end());
         long long stoppedShort = 0;
         for (const HeroRecord& hero : heroes)
-            if (hero.breach && !(hero.*member).count(key)) ++stoppedShort;
+            if (StoppedEarly(hero, hours) && !(hero.*member).count(key)) ++stoppedShort;
         Json spread = Json::array();
         for (int p : {10, 50, 90}) {
             const std::size_t rank =
@@ -271,8 +277,8 @@ Json ReportSummary(const Report& report) {
         perHour.push_back(std::move(row));
     }
     j["perHour"] = std::move(perHour);
-    j["timeToLevel"] = ReachedSummary(report.heroes, &HeroRecord::levelReachedAt);
-    j["timeToArea"] = ReachedSummary(report.heroes, &HeroRecord::areaReachedAt);
+    j["timeToLevel"] = ReachedSummary(report.heroes, &HeroRecord::levelReachedAt, report.hours);
+    j["timeToArea"] = ReachedSummary(report.heroes, &HeroRecord::areaReachedAt, report.hours);
     j["strongRuns"] = StrongRunsSummary(report.heroes);
     j["deathsByArea"] = DeathsByAreaSummary(report.heroes);
     j["towerFloorsPerDay"] = TowerFloorsPerDay(report.heroes);
@@ -404,7 +410,7 @@ std::string SummaryTable(const Report& report) {
     };
     std::size_t stopped = 0;
     for (const HeroRecord& hero : report.heroes)
-        if (hero.breach) ++stopped;
+        if (StoppedEarly(hero, report.hours)) ++stopped;
     std::snprintf(line, sizeof line, "%zu of %d heroes, %g hours each, seed %llu  (columns: p10/p50/p90)\n",
                   report.heroes.size(), report.heroesTotal, report.hours,
                   static_cast<unsigned long long>(report.seed));

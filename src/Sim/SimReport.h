@@ -90,6 +90,9 @@ Report MergeReports(const std::vector<Report>& reports);
 // the samples (and how many heroes each row stands on), the times to each level and area over all
 // heroes, bosses, deaths and tower floors by area and day, rates per hour, win rates, breaches.
 platform::Json ReportSummary(const Report& report);
+// Whether the hero stopped before its hours were played (a breach, the bot's own error, a watcher
+// that ended it): it played fewer frames than a run of `hours` gives each hero.
+bool StoppedEarly(const HeroRecord& hero, double hours);
 // The short table for the terminal.
 std::string SummaryTable(const Report& report);
 // The hero seed of each index: a mix of the simulation seed and the index.

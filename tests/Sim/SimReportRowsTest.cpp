@@ -19,7 +19,7 @@ using sim::HeroRecord;
 using sim::Report;
 
 // Ten heroes of a 2-hour run; the first `reached` of them reach level 5 at 100, 200, … seconds, and
-// the first `stopped` of the others were stopped by a breach in hour 1.
+// the first `stopped` of the others were stopped in hour 1.
 Report LevelFiveBy(int reached, int stopped) {
     Report report;
     report.heroesTotal = 10;
@@ -31,6 +31,7 @@ Report LevelFiveBy(int reached, int stopped) {
         if (i < reached) hero.levelReachedAt[5] = 100LL * (i + 1);
         const bool stops = i >= reached && i < reached + stopped;
         hero.hours.resize(stops ? 0 : 2);
+        hero.frames = stops ? 10 : 2 * 3600 * 60;
         for (sim::HourSample& s : hero.hours)
             s.level = 1;
         if (stops) hero.breach = sim::Breach{1, 10, "planted", {}};
