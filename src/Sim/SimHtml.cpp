@@ -177,9 +177,10 @@ void AreaTables(std::ostringstream& out, const Report& report, const Json& summa
             t.Row({WholeNumber(floors), WholeNumber(runs)});
     }
     {
-        Table t(out, {"game day", "heroes", "floors cleared that day (floors)"});
+        Table t(out, {"day of play", "hours played", "heroes", "floors cleared that day (floors)"});
         for (const Json& day : summary.at("towerFloorsPerDay"))
             t.Row({WholeNumber(day.at("day").get<long long>()),
+                   WholeNumber(day.at("hoursPlayed").get<long long>()),
                    WholeNumber(day.at("heroes").get<long long>()), Spread(day.at("floors"))});
     }
     out << "<h2>Rates per hour of play</h2>\n";

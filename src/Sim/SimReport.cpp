@@ -206,20 +206,34 @@ Json DeathsByAreaSummary(const std::vector<HeroRecord>& heroes) {
     return TimesToJson(byArea);
 }
 
-// Tower floors cleared in each whole game day (24 hours) of play, over the heroes that played it.
-Json TowerFloorsPerDay(const std::vector<HeroRecord>& heroes) {
+// The hours a hero plays in one day: a policy's [session] hours_per_day where it closes the game
+// each day after whole hours, else a day of 24 hours played without a break.
+std::size_t HoursPerPlayDay(const Json& policy) {
+    const auto session = policy.find("session");
+    if (session == policy.end() || !session->is_object()) return 24;
+    const auto hours = session->find("hours_per_day");
+    if (hours == session->end() || !hours->is_number()) return 24;
+    const double h = hours->get<double>();
+    return h >= 1 && h <= 24 && std::trunc(h) == h ? static_cast<std::size_t>(h) : 24;
+}
+
+// Tower floors cleared in each day of play, over the heroes that played that whole day.
+Json TowerFloorsPerDay(const std::vector<HeroRecord>& heroes, std::size_t hoursPerDay) {
     Json days = Json::array();
     for (std::size_t day = 1;; ++day) {
         std::vector<long long> floors;
         for (const HeroRecord& hero : heroes) {
             const std::vector<TallySample>& hours = hero.tally.hours;
-            if (hours.size() < day * 24) continue;
-            const long long before = day == 1 ? 0 : hours[(day - 1) * 24 - 1].towerFloors;
-            floors.push_back(hours[day * 24 - 1].towerFloors - before);
+            if (hours.size() < day * hoursPerDay) continue;
+            const long long before = day == 1 ? 0 : hours[(day - 1) * hoursPerDay - 1].towerFloors;
+            floors.push_back(hours[day * hoursPerDay - 1].towerFloors - before);
         }
         if (floors.empty()) break;
         const std::size_t played = floors.size();
-        days.push_back(Json{{"day", day}, {"heroes", played}, {"floors", Spread(std::move(floors))}});
+        days.push_back(Json{{"day", day},
+                            {"hoursPlayed", hoursPerDay},
+                            {"heroes", played},
+                            {"floors", Spread(std::move(floors))}});
     }
     return days;
 }
@@ -281,7 +295,7 @@ Json ReportSummary(const Report& report) {
     j["timeToArea"] = ReachedSummary(report.heroes, &HeroRecord::areaReachedAt, report.hours);
     j["strongRuns"] = StrongRunsSummary(report.heroes);
     j["deathsByArea"] = DeathsByAreaSummary(report.heroes);
-    j["towerFloorsPerDay"] = TowerFloorsPerDay(report.heroes);
+    j["towerFloorsPerDay"] = TowerFloorsPerDay(report.heroes, HoursPerPlayDay(report.policy));
 
     // Per hour of play: what each hero gained over the hours it played, scaled to one hour.
     std::vector<long long> coinsPerHour, experiencePerHour;
@@ -472,11 +486,11 @@ std::string SummaryTable(const Report& report) {
     if (summary.at("deathsByArea").empty()) out << " none";
     for (const auto& [area, deaths] : summary.at("deathsByArea").items())
         out << "  A" << area << " " << deaths.get<long long>();
-    out << "\ntower floors per game day (p10/p50/p90, heroes):";
+    out << "\ntower floors per day of play (p10/p50/p90, heroes):";
     if (summary.at("towerFloorsPerDay").empty()) out << " no whole day played";
     for (const Json& day : summary.at("towerFloorsPerDay"))
-        out << "  day " << day.at("day").get<int>() << " " << spread(day.at("floors")) << " ("
-            << day.at("heroes").get<int>() << ")";
+        out << "  day " << day.at("day").get<int>() << " (" << day.at("hoursPlayed").get<int>() << " h) "
+            << spread(day.at("floors")) << " (" << day.at("heroes").get<int>() << ")";
     out << "\ncoins per hour " << spread(summary.at("coinsPerHour")) << ", experience per hour "
         << spread(summary.at("experiencePerHour")) << "\ntower floors cleared (floors: runs):";
     if (report.towerFloors.empty()) out << " none";

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Json.h"
 #include "Sim/SimCommand.h"
@@ -89,12 +90,32 @@ TEST(SimReportRows, TowerFloorsGoIntoWholeDaysOfTheHeroesThatPlayedThem) {
         }
         report.heroes.push_back(hero);
     }
-    const Json days = sim::ReportSummary(report).at("towerFloorsPerDay");
-    ASSERT_EQ(days.size(), 2u);
-    EXPECT_EQ(days[0].at("heroes"), 2);
-    EXPECT_EQ(days[0].at("floors"), Json::array({24, 24, 48}));
-    EXPECT_EQ(days[1].at("heroes"), 1);
-    EXPECT_EQ(days[1].at("floors"), Json::array({24, 24, 24}));
+    struct Case {
+        const char* name;
+        Json policy;
+        std::vector<Json> days;  // heroes, then the floors' p10 / p50 / p90
+    };
+    const Case cases[] = {
+        {"days of 24 hours played",
+         Json::object(),
+         {Json::array({2, Json::array({24, 24, 48})}), Json::array({1, Json::array({24, 24, 24})})}},
+        {"the game closed after 20 hours a day",
+         Json{{"session", {{"hours_per_day", 20}}}},
+         {Json::array({2, Json::array({20, 20, 40})}), Json::array({1, Json::array({20, 20, 20})})}},
+        {"hours a day that are no whole hours",
+         Json{{"session", {{"hours_per_day", 1.5}}}},
+         {Json::array({2, Json::array({24, 24, 48})}), Json::array({1, Json::array({24, 24, 24})})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report.policy = c.policy;
+        const Json days = sim::ReportSummary(report).at("towerFloorsPerDay");
+        ASSERT_EQ(days.size(), c.days.size());
+        for (std::size_t d = 0; d < days.size(); ++d) {
+            EXPECT_EQ(days[d].at("heroes"), c.days[d][0]);
+            EXPECT_EQ(days[d].at("floors"), c.days[d][1]);
+        }
+    }
 }
 
 TEST(SimReportRows, TheTallyOfARealRunBalances) {
