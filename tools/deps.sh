@@ -13,6 +13,7 @@ packages=(
     xvfb xdotool imagemagick python3
     clang libclang-rt-14-dev llvm
     librsvg2-bin  # rsvg-convert: the simulator's SVG chart as a PNG
+    chromium      # headless: the test that opens the simulator's HTML report and screenshots it
 )
 
 missing=()

@@ -21,7 +21,7 @@
 #include "Host/GameHost.h"
 #include "Platform/Excerpt.h"
 #include "Platform/Files.h"
-#include "Sim/SimOptions.h"
+#include "Sim/SimCommand.h"
 #include "Window/PlayWindow.h"
 
 namespace app {
@@ -179,9 +179,11 @@ int Play(const CommonOptions& common, const PlayOptions& play) {
 struct SimCommandLine {
     CLI::App* command = nullptr;
     CLI::App* merge = nullptr;
+    CLI::App* compare = nullptr;
 };
 
-SimCommandLine AddSimCommand(CLI::App& cli, sim::SimOptions& options) {
+SimCommandLine AddSimCommand(CLI::App& cli, sim::SimOptions& options, sim::SimPages& pages,
+                             sim::CompareOptions& compare) {
     SimCommandLine sim;
     sim.command = cli.add_subcommand(
         "sim", "the balance simulator: a bot plays many heroes headless, every step checked");
@@ -198,7 +200,9 @@ SimCommandLine AddSimCommand(CLI::App& cli, sim::SimOptions& options) {
     sim.command->add_option("--policy", options.policyFile,
                             "a TOML file of the bot's policy (default: built in)");
     sim.command->add_option("--out", options.out, "write the report as JSON to this file");
-    sim.command->add_option("--chart", options.chart, "write an SVG chart of level and coins over the hours");
+    sim.command->add_option("--chart", options.chart,
+                            "write an SVG chart of level, coins, area and boss wins over the hours");
+    sim.command->add_option("--html", pages.html, "write the report as one self-contained HTML page");
     sim.command->add_option("--shard", options.shard, "play only the K-th of M slices of the heroes (K/M)");
     sim.command
         ->add_option("--replay", options.replay, "play the one hero with this seed (from a breach report)")
@@ -218,6 +222,13 @@ SimCommandLine AddSimCommand(CLI::App& cli, sim::SimOptions& options) {
     sim.merge->add_option("reports", options.mergeFiles, "the shards' JSON reports")->required();
     sim.merge->add_option("--out", options.out, "write the merged report as JSON to this file");
     sim.merge->add_option("--chart", options.chart, "write an SVG chart of the merged report");
+    sim.merge->add_option("--html", pages.html, "write the merged report as one self-contained HTML page");
+    sim.compare = sim.command->add_subcommand(
+        "compare", "two policies on the same heroes: medians, differences and bootstrap intervals");
+    sim.compare->add_option("a", compare.a, "the report of policy A (JSON)")->required();
+    sim.compare->add_option("b", compare.b, "the report of policy B, same seed, heroes and hours")
+        ->required();
+    sim.compare->add_option("--out", compare.out, "write the comparison as JSON to this file");
     return sim;
 }
 
@@ -283,7 +294,9 @@ int RunCli(int argc, char** argv) {
         ->check(CLI::IsMember({"potions", "equipment", "affixes", "skills", "maps", "monsters", "npcs"}));
 
     sim::SimOptions simOptions;
-    const SimCommandLine simCommand = AddSimCommand(cli, simOptions);
+    sim::SimPages simPages;
+    sim::CompareOptions compareOptions;
+    const SimCommandLine simCommand = AddSimCommand(cli, simOptions, simPages, compareOptions);
 
     try {
         cli.parse(argc, argv);
@@ -293,8 +306,9 @@ int RunCli(int argc, char** argv) {
 
     try {
         if (simCommand.command->parsed()) {
+            if (simCommand.compare->parsed()) return sim::RunSimCompare(compareOptions);
             simOptions.merge = simCommand.merge->parsed();
-            return sim::RunSimCommand(std::move(simOptions));
+            return sim::RunSimCommand(std::move(simOptions), simPages);
         }
         if (dataCommand->parsed()) {
             const auto world = host::MakeToolWorld(dataCommon);

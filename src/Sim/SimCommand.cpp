@@ -15,7 +15,9 @@
 
 #include "Engine/Settings.h"
 #include "Platform/Files.h"
+#include "Sim/SimCompare.h"
 #include "Sim/SimHero.h"
+#include "Sim/SimHtml.h"
 #include "Sim/SimPolicy.h"
 #include "Window/Window.h"
 
@@ -133,9 +135,10 @@ std::string ReplayCommand(const SimOptions& options, std::uint64_t seed) {
 }
 
 // The report's outputs: the JSON file, the chart, the table and each breach with its last actions.
-int Publish(const Report& report, const SimOptions& options) {
+int Publish(const Report& report, const SimOptions& options, const SimPages& pages) {
     if (options.out) WriteText(*options.out, ReportToJson(report).dump(1) + "\n");
     if (options.chart) WriteText(*options.chart, ChartSvg(report));
+    if (pages.html) WriteText(*pages.html, ReportHtml(report));
     std::cout << SummaryTable(report);
     bool breached = false;
     for (const HeroRecord& hero : report.heroes) {
@@ -224,7 +227,7 @@ Report Simulate(const SimOptions& options) {
 
 namespace {
 
-int ReplayInWindow(SimOptions options) {
+int ReplayInWindow(SimOptions options, const SimPages& pages) {
     window::WindowOptions look;
     look.fontFile = engine::Settings::Current().UiFont();
     window::WindowHost shown(look);
@@ -238,30 +241,41 @@ int ReplayInWindow(SimOptions options) {
         std::this_thread::sleep_until(last);
         return true;
     };
-    return Publish(Simulate(options), options);
+    return Publish(Simulate(options), options, pages);
 }
 
-int RunParsed(const SimOptions& options) {
+int RunParsed(const SimOptions& options, const SimPages& pages) {
     if (options.merge) {
         std::vector<Report> reports;
         for (const std::string& file : options.mergeFiles)
             reports.push_back(ReadReport(file));
-        return Publish(MergeReports(reports), options);
+        return Publish(MergeReports(reports), options, pages);
     }
     if (options.window) {
         if (!options.replay) throw std::runtime_error("--window shows a --replay");
-        return ReplayInWindow(options);
+        return ReplayInWindow(options, pages);
     }
-    return Publish(Simulate(options), options);
+    return Publish(Simulate(options), options, pages);
 }
 
 }  // namespace
 
 int RunSimCommand(SimOptions options) {
+    return RunSimCommand(std::move(options), SimPages{});
+}
+
+int RunSimCompare(const CompareOptions& options) {
+    const Comparison comparison = CompareReports(ReadReport(options.a), ReadReport(options.b));
+    if (options.out) WriteText(*options.out, ComparisonToJson(comparison).dump(1) + "\n");
+    std::cout << ComparisonTable(comparison);
+    return 0;
+}
+
+int RunSimCommand(SimOptions options, const SimPages& pages) {
     StopOnSignals signals;
     options.stop = &gStop;
     try {
-        return RunParsed(options);
+        return RunParsed(options, pages);
     } catch (const SimInterrupted&) {
         std::cerr << "gloomhold: sim interrupted; the heroes' data folders are removed\n";
         return 130;

@@ -168,6 +168,7 @@ void HeroPlay::PlayDay(int day) {
             expected_.insert(id);
             ++itemsIn_;
         }
+        TallyStart(result_.record.tally);
         CheckItems("at the start");
     } else {
         CheckLoadedAs(std::move(*lastPlayed_), " when the game is started again", true);
@@ -234,6 +235,7 @@ void HeroPlay::Observe(int before, int after) {
             scene ? dynamic_cast<const screens::FightReadiness*>(scene->FindBehaviour("FightReadiness"))
                   : nullptr;
         runLength_ = readiness ? readiness->length : 0;
+        TallyRunStart(result_.record.tally, runTower_);
         if (!GlobalData::CurrentAutoSwitch()) actions_.ToggleAutoFight();
         return;
     }
@@ -254,6 +256,7 @@ void HeroPlay::Observe(int before, int after) {
         } else {
             ++outcome.lost;
             ++now_.deaths;
+            TallyDeath(result_.record.tally);
         }
         runLoot_.clear();
         for (const ItemPtr& item : GlobalData::Current())
@@ -302,6 +305,7 @@ void HeroPlay::OnRunEnd() {
         lossesInRow_ = 0;
         hold_ = options_.policy.holdAfterRetreat;
     }
+    TallyRunEnd(result_.record.tally, paid, runFloors_, lastCoins_);
     SyncCoins();
     if (runTower_) ++result_.towerFloors[runFloors_];
     PlantFault();
@@ -359,6 +363,7 @@ void HeroPlay::TakeSample() {
         if (e.value) countItem(*e.value);
     for (const auto& e : PlayerData::Warehouses())
         if (e.value) countItem(*e.value);
+    TallyHour(result_.record.tally, s);
     result_.record.hours.push_back(s);
 }
 

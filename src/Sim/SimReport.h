@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Json.h"
+#include "Sim/SimTally.h"
 
 namespace sim {
 
@@ -54,6 +55,7 @@ struct HeroRecord {
     // The bot's own failure (a press the screen refused): it stops the hero too, told the breach's
     // way, but it is no fault of the game's. A hero has at most one of the two.
     std::optional<Breach> botError;
+    HeroTally tally;  // strength, points, coins by source and sink, bosses, deaths by area
 };
 
 struct Outcome {
@@ -87,6 +89,13 @@ Report ReportFromJson(const platform::Json& json, const std::string& source);
 // heroes overlap.
 Report MergeReports(const std::vector<Report>& reports);
 
+// The summary every output shows, computed from the raw records: per game hour the percentiles of
+// the samples (and how many heroes each row stands on), the times to each level and area over all
+// heroes, bosses, deaths and tower floors by area and day, rates per hour, win rates, breaches.
+platform::Json ReportSummary(const Report& report);
+// Whether the hero stopped before its hours were played (a breach, the bot's own error, a watcher
+// that ended it): it played fewer frames than a run of `hours` gives each hero.
+bool StoppedEarly(const HeroRecord& hero, double hours);
 // The short table for the terminal.
 std::string SummaryTable(const Report& report);
 // The hero seed of each index: a mix of the simulation seed and the index.

@@ -215,6 +215,7 @@ private:
         // The first of them stops the hero: there is no second.
         if (hero.breach && hero.botError)
             Fail(at + ".botError", "a hero stopped by a breach has no bot error as well");
+        hero.tally = Tally(Member(v, at, "tally"), at + ".tally", hero);
         return hero;
     }
 
@@ -240,6 +241,51 @@ private:
         for (std::size_t i = 0; i < lines.size(); ++i)
             stop.lastActions.push_back(Text(lines[i], here + ".lastActions[" + std::to_string(i) + "]"));
         return stop;
+    }
+
+    // ---- the tally of a hero's play ----
+
+    // One sample beside each hourly sample, or none for a record made without a tally (a tool's);
+    // runs won never more than runs tried.
+    HeroTally Tally(const Json& v, const std::string& at, const HeroRecord& hero) const {
+        Object(v, at);
+        HeroTally tally;
+        const Json& hours = Array(Member(v, at, "hours"), at + ".hours");
+        if (!hours.empty() && hours.size() != hero.hours.size())
+            Fail(at + ".hours", std::to_string(hours.size()) + " samples beside " +
+                                    std::to_string(hero.hours.size()) + " hourly samples");
+        for (std::size_t h = 0; h < hours.size(); ++h) {
+            const std::string here = at + ".hours[" + std::to_string(h) + "]";
+            const Json& t = ArrayOf(hours[h], here, 10);
+            TallySample s;
+            s.attributePoints = WholeInt(t[0], here + "[0] (attribute points)", 0);
+            s.skillPoints = WholeInt(t[1], here + "[1] (skill points)", 0);
+            s.life = WholeInt(t[2], here + "[2] (life)", 0);
+            s.attack = WholeInt(t[3], here + "[3] (attack)", 0);
+            s.armour = WholeInt(t[4], here + "[4] (armour)", INT_MIN);
+            s.lootCoins = Count(t[5], here + "[5] (coins from runs)");
+            s.saleCoins = Count(t[6], here + "[6] (coins from sales)");
+            s.spentCoins = Whole(t[7], here + "[7] (coins spent)", LLONG_MIN, LLONG_MAX);
+            s.towerFloors = Count(t[8], here + "[8] (tower floors)");
+            s.strongWon = Count(t[9], here + "[9] (boss and special runs won)");
+            tally.hours.push_back(s);
+        }
+        for (const auto& [key, runs] : Object(Member(v, at, "strongByArea"), at + ".strongByArea").items()) {
+            const std::string here = at + ".strongByArea." + key;
+            const Json& r = ArrayOf(runs, here, 4);
+            StrongRuns s{Count(r[0], here + "[0] (bosses tried)"), Count(r[1], here + "[1] (bosses won)"),
+                         Count(r[2], here + "[2] (specials tried)"),
+                         Count(r[3], here + "[3] (specials won)")};
+            if (s.bossWon > s.bossTried || s.specialWon > s.specialTried)
+                Fail(here, "more runs won than tried");
+            tally.strongByArea[NumberKey(key, here, 1)] = s;
+        }
+        for (const auto& [key, deaths] :
+             Object(Member(v, at, "deathsByArea"), at + ".deathsByArea").items()) {
+            const std::string here = at + ".deathsByArea." + key;
+            tally.deathsByArea[NumberKey(key, here, 1)] = Count(deaths, here);
+        }
+        return tally;
     }
 
     const std::string& source_;
