@@ -134,24 +134,27 @@ std::string ReplayCommand(const SimOptions& options, std::uint64_t seed) {
     return out.str();
 }
 
-// The report's outputs: the JSON file, the chart, the table and each breach with its last actions.
+// The report's outputs: the JSON file, the chart, the table and each breach or bot error with its
+// last actions.
 int Publish(const Report& report, const SimOptions& options, const SimPages& pages) {
     if (options.out) WriteText(*options.out, ReportToJson(report).dump(1) + "\n");
     if (options.chart) WriteText(*options.chart, ChartSvg(report));
     if (pages.html) WriteText(*pages.html, ReportHtml(report));
     std::cout << SummaryTable(report);
-    bool breached = false;
+    bool stopped = false;
     for (const HeroRecord& hero : report.heroes) {
-        if (!hero.breach) continue;
-        breached = true;
-        std::cout << "\nhero " << hero.index << " (seed " << hero.seed << ") stopped in hour "
-                  << hero.breach->hour << ", frame " << hero.breach->frame << ": " << hero.breach->what
-                  << "\n  last actions:\n";
-        for (const std::string& line : hero.breach->lastActions)
+        // A bot error is told apart from the game's breaches, with the same lines to replay it.
+        const Breach* stop = hero.breach ? &*hero.breach : hero.botError ? &*hero.botError : nullptr;
+        if (!stop) continue;
+        stopped = true;
+        std::cout << "\nhero " << hero.index << " (seed " << hero.seed << ") stopped by "
+                  << (hero.breach ? "a breach" : "a bot error") << " in hour " << stop->hour << ", frame "
+                  << stop->frame << ": " << stop->what << "\n  last actions:\n";
+        for (const std::string& line : stop->lastActions)
             std::cout << "    " << line << "\n";
         std::cout << "  replay: " << ReplayCommand(options, hero.seed) << "\n";
     }
-    return breached ? 1 : 0;
+    return stopped ? 1 : 0;
 }
 
 }  // namespace

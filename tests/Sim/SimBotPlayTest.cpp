@@ -141,6 +141,22 @@ TEST(SimBotPlay, SessionKeysAreCheckedByName) {
     }
 }
 
+// The command tells a bot error as it tells a breach, apart by name, with the line that replays it,
+// and exits 1 for it.
+TEST(SimBotPlay, TheCommandPrintsABotErrorWithItsReplayLineAndExitsOne) {
+    SimOptions options = Simulation(2, 0.5);
+    options.plant = sim::Plant::MissingControl;
+    options.plantFromHour = 1;
+    testing::internal::CaptureStdout();
+    const int code = sim::RunSimCommand(options, sim::SimPages{});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find(") stopped by a bot error in hour 1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("stopped by a breach"), std::string::npos) << out;
+    EXPECT_NE(out.find("] press @NoSuchControl\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  replay: gloomhold sim --replay "), std::string::npos) << out;
+}
+
 // A press of a control no screen has: the bot's error, not the game's, with the trail that led to
 // it, and the same again when replayed from its seed.
 TEST(SimBotPlay, APlantedBotErrorIsReportedAsOneWithItsReplay) {
