@@ -38,9 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.find('<') == std::string_view::npos &&
         (text.empty() ? !runs.empty() : runs.size() != 1 || runs[0].text != text))
         Fault("a text without tags did not come out whole", text);
-    std::string joinedOver;
-    for (const engine::TextRun& run : over)
-        joinedOver += run.text;
-    if (joinedOver != joined) Fault("another base colour changes the text", text);
+    // The bases are colours no tag names, so runs merge alike over either.
+    if (over.size() != runs.size()) Fault("another base colour splits the text otherwise", text);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (over[i].text != runs[i].text) Fault("another base colour changes the text", text);
+        const bool base = runs[i].color == kBase;
+        if (base != (over[i].color == kOtherBase) || (!base && over[i].color != runs[i].color))
+            Fault("the base colour reaches inside a tag", text);
+    }
     return 0;
 }
