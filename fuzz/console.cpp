@@ -3,7 +3,8 @@
 // may not crash, and an error the engine caught in the game's own code (a press, a frame, a routine)
 // is a finding too, as long as the script has only played: pressed, clicked, dragged, scrolled, struck
 // keys and let time pass. `call` and `set` reach past the screens (a scene opened with no character
-// chosen, a field set out of range), and what the game then refuses is the console's doing.
+// chosen, a field set out of range), as does a press before a screen's set-up ran, and what the game
+// then refuses is the console's doing.
 //
 // Time passes: `wait` and `frames` run the frames they ask for, within a budget per input that lets a
 // fight or a run end (a run lasts tens of seconds) while keeping the inputs many per second. Beyond
@@ -18,8 +19,10 @@
 #include "Engine/CanvasGeometry.h"
 #include "Engine/Controls.h"
 #include "Engine/Errors.h"
+#include "Engine/GameLoop.h"
 #include "Engine/Log.h"
 #include "Engine/PointerInput.h"
+#include "Engine/Scene.h"
 #include "FuzzWorld.h"
 #include "Host/Console.h"
 
@@ -73,9 +76,13 @@ bool WheelLine(const std::vector<host::Word>& words, float& x, float& y, float& 
     return std::fabs(steps) <= 100;
 }
 
-// Whether a line may leave the game in a state no player could have brought about.
-bool ReachesPastScreens(const std::vector<host::Word>& words) {
-    return !words.empty() && (words[0].text == "call" || words[0].text == "set");
+// Whether a line may leave the game in a state no player could have brought about: a call or a set,
+// or a press on a screen whose set-up has not run yet (a player's keys wait for it, and a click just
+// after one that switched the screen presses nothing).
+bool ReachesPastScreens(const std::vector<host::Word>& words, engine::GameLoop& loop) {
+    if (words.empty()) return false;
+    if (words[0].text == "call" || words[0].text == "set") return true;
+    return words[0].text == "press" && loop.CurrentScene() && loop.CurrentScene()->HasUnstarted();
 }
 
 [[noreturn]] void Finding(const std::string& line, const std::string& what) {
@@ -124,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (WheelLine(words, x, y, steps)) {
             if (game.Loop().CurrentScene()) wheel.Wheel(game.Loop(), x, y, steps);
         } else {
-            if (ReachesPastScreens(words)) onlyPlayed = false;
+            if (ReachesPastScreens(words, game.Loop())) onlyPlayed = false;
             try {
                 console.Execute(line);
             } catch (const host::ConsoleFailure&) {
