@@ -31,8 +31,9 @@ namespace {
 constexpr double kFps = 60;
 // Virtual seconds an input may run in all: enough for a run to end and its result to be shown.
 constexpr long long kMostFrames = static_cast<long long>(60 * kFps);
-// Lines read of an input; the longest play-through script has about 200.
-constexpr int kMostLines = 400;
+// Lines read of an input: the longest play-through script has about 200, and a mutated script
+// grows long by copying its own lines, which lines further on only repeat at a cost.
+constexpr int kMostLines = 256;
 // `print` and `expect-print` lines run per input. They only read, and a record's view is built whole
 // for each (a hero's skills and items to read its level): beyond the first few they only cost time.
 constexpr int kMostPrints = 4;
