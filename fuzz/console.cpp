@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr double kFps = 60;
+// Half the play-through scripts' rate: a slow machine's window. Every fixed step still runs, and a run
+// ends as it does at 60 (the same result, the same coins), at half the frames.
+constexpr double kFps = 30;
 // Virtual seconds an input may run in all: enough for a run to end and its result to be shown.
 constexpr long long kMostFrames = static_cast<long long>(60 * kFps);
 // Lines read of an input: the longest play-through script has about 200, and a mutated script
