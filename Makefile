@@ -56,7 +56,8 @@ test-sanitize: deps
 		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer harnesses of fuzz/ (clang, ASan + UBSan). Each run keeps what it finds in
-# $(FUZZ_DIR)/corpus/<name> and reads the committed seeds of fuzz/corpus/<name> beside it.
+# $(FUZZ_DIR)/corpus/<name> and reads the committed seeds of fuzz/corpus/<name> beside it, and the
+# seeds the build copies from the game's files ($(FUZZ_DIR)/fuzz/seeds/<name>) where there are some.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) $(call generator_arg,$(FUZZ_DIR)) $(CLANG_ARGS) -DGH_FUZZ=ON -DGH_BUILD_BENCHES=OFF \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
@@ -66,7 +67,8 @@ ifneq ($(FUZZ_SECONDS),)
 	@set -e; for f in $(basename $(notdir $(wildcard fuzz/*.cpp))); do \
 		echo "== fuzz_$$f ($(FUZZ_SECONDS) s)"; mkdir -p $(FUZZ_DIR)/corpus/$$f; \
 		$(FUZZ_DIR)/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-			-artifact_prefix=$(FUZZ_DIR)/fuzz_$$f- $(FUZZ_DIR)/corpus/$$f fuzz/corpus/$$f; \
+			-artifact_prefix=$(FUZZ_DIR)/fuzz_$$f- $(FUZZ_DIR)/corpus/$$f fuzz/corpus/$$f \
+			$$(test -d $(FUZZ_DIR)/fuzz/seeds/$$f && echo $(FUZZ_DIR)/fuzz/seeds/$$f); \
 	done
 endif
 

@@ -7,11 +7,18 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/Folders.h"
+#include "Engine/GameLoop.h"
+#include "Engine/Layout.h"
 #include "Engine/Settings.h"
 #include "Engine/World.h"
+#include "Game/FunctionalNpcData.h"
 #include "Host/GameHost.h"
+#include "Platform/Clock.h"
+#include "Screens/ConfigInfo.h"
 
 namespace fuzzworld {
 
@@ -56,5 +63,83 @@ inline void FreshWorld() {
     settings.SetSaveIvHex(kIvHex);
     engine::Settings::Install(std::move(settings));
 }
+
+// A game as the headless host starts it, in scene `start` (or the start scene), made anew for every
+// input so that each one replays alone: its data folder in memory, its settings the fixed ones and
+// its clock on the loop's virtual time. What only reads files (the scene numbers of the layouts, the
+// settings file) is read once per process: the game host reads them for every world, which in a
+// harness is most of the time an empty input takes.
+class GameWorld {
+public:
+    explicit GameWorld(int start = 0) : world_(Options()) {
+        engine::Settings settings = FixedSettings();
+        settings.SetPath(ScratchFolder() + "/settings.toml");
+        engine::Settings::Install(std::move(settings));
+        screens::ConfigInfo::ApplySavedSettings();
+        engine::SceneCatalog& catalog = world_.Catalog();
+        for (const auto& [number, path] : SceneFiles())
+            catalog.Add(number, path);
+        engine::LoopSettings loop;
+        loop.fixedStep = engine::Settings::Current().FixedStep();
+        loop_ = &world_.StartLoop(loop);
+        loop_->AddFrameStartHook([] { GlobalClass::FunctionalNpcData::Tick(); });
+        platform::Clock::SetSource(platform::Clock::FromLocal(2026, 1, 15), &loop_->Clock().time);
+        loop_->LoadScene(catalog.Has(start) ? start : 0);
+    }
+    ~GameWorld() {
+        world_.EndLoop();
+        world_.FinishWrites();
+    }
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    engine::World& World() { return world_; }
+    engine::GameLoop& Loop() { return *loop_; }
+
+    // The scene numbers of the shipped layouts, in order.
+    static std::vector<int> SceneNumbers() {
+        std::vector<int> numbers;
+        for (const auto& entry : SceneFiles())
+            numbers.push_back(entry.first);
+        return numbers;
+    }
+
+private:
+    static engine::WorldOptions Options() {
+        host::RegisterEverything();
+        engine::WorldOptions options;
+        options.dataFolder = ScratchFolder() + "/data";
+        options.settingsFile = ScratchFolder() + "/settings.toml";
+        options.assetFolder = GLOOMHOLD_SOURCE_DIR "/assets";
+        options.seed = 7;
+        options.dataInMemory = true;
+        options.keepLayouts = true;
+        options.quietLog = true;
+        return options;
+    }
+    static const engine::Settings& FixedSettings() {
+        static const engine::Settings* const settings = [] {
+            auto* made = new engine::Settings();
+            made->SetSaveKeyHex(kKeyHex);
+            made->SetSaveIvHex(kIvHex);
+            return made;
+        }();
+        return *settings;
+    }
+    static const std::vector<std::pair<int, std::string>>& SceneFiles() {
+        static const auto* const files = [] {
+            engine::SceneCatalog catalog;
+            catalog.AddFolder(GLOOMHOLD_SOURCE_DIR "/assets/scenes");
+            auto* found = new std::vector<std::pair<int, std::string>>();
+            for (int number : catalog.Numbers())
+                found->emplace_back(number, *catalog.PathOf(number));
+            return found;
+        }();
+        return *files;
+    }
+
+    engine::World world_;
+    engine::GameLoop* loop_ = nullptr;
+};
 
 }  // namespace fuzzworld
