@@ -10,29 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "App/Cli.h"
+#include "CliRun.h"
 #include "Platform/LockHolder.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-struct CliRun {
-    int code;
-    std::string err;
-};
-
-CliRun Gloomhold(std::vector<std::string> args) {
-    args.insert(args.begin(), "gloomhold");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = app::RunCli(static_cast<int>(argv.size()), argv.data());
-    ::testing::internal::GetCapturedStdout();
-    return {code, ::testing::internal::GetCapturedStderr()};
-}
+using clitest::CliRun;
+using clitest::Gloomhold;
 
 class FolderLockCliTest : public ::testing::Test {
 protected:

@@ -12,31 +12,15 @@
 
 #include <sys/stat.h>
 
-#include "App/Cli.h"
+#include "CliRun.h"
 
-// Named: the tests of this folder are built as one unit, where another file has its own Gloomhold().
-namespace cli_input {
 namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
-struct CliRun {
-    int code;
-    std::string err;
-};
-
-CliRun Gloomhold(std::vector<std::string> args) {
-    args.insert(args.begin(), "gloomhold");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = app::RunCli(static_cast<int>(argv.size()), argv.data());
-    ::testing::internal::GetCapturedStdout();
-    return {code, ::testing::internal::GetCapturedStderr()};
-}
+using clitest::CliRun;
+using clitest::Gloomhold;
 
 class CliInputTest : public ::testing::Test {
 protected:
@@ -109,4 +93,3 @@ TEST_F(CliInputTest, AScriptThatIsNoRegularFileIsRefusedNamingIt) {
 }
 
 }  // namespace
-}  // namespace cli_input
