@@ -1,13 +1,9 @@
 #include "Engine/SettingsStore.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <span>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,29 +21,14 @@ constexpr int kMaxLinkHops = 40;
 // only hang the game that asked.
 constexpr auto kLongestLockWait = std::chrono::seconds(20);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
-// The temp names of the durable write (Platform/Files.cpp), which both writes here make, so that
-// one sweep finds what either left: ".<file>.tmp-" and six letters or digits.
-constexpr std::string_view kTempMark = ".tmp-";
-constexpr std::size_t kTempSuffixLength = 6;
 
 std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-std::string ParentFolder(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string BaseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string TempPrefix(const std::string& target) {
-    return "." + BaseName(target) + std::string(kTempMark);
 }
 
 const char* KindOf(mode_t mode) {
@@ -62,34 +43,6 @@ const char* KindOf(mode_t mode) {
 [[noreturn]] void RefuseTarget(const std::string& path, const std::string& what) {
     throw DataError(path + ": the settings file must be a regular file, and this is " + what +
                     "; nothing is read from it or written to it (give --config the path of a file)");
-}
-
-// Removes the file it names unless Keep() was called, through the layer that made it.
-class TempName {
-public:
-    TempName(platform::FileLayer& files, std::string path) : files_(files), path_(std::move(path)) {}
-    TempName(const TempName&) = delete;
-    TempName& operator=(const TempName&) = delete;
-    ~TempName() {
-        if (!kept_) files_.Remove(path_);
-    }
-    const std::string& Path() const { return path_; }
-    void Keep() { kept_ = true; }
-
-private:
-    platform::FileLayer& files_;
-    std::string path_;
-    bool kept_ = false;
-};
-
-// Only the folder's sync makes a new name survive a power cut; a file system that cannot sync a
-// folder (EINVAL) offers nothing better.
-void SyncFolder(platform::FileLayer& files, const std::string& folder, const std::string& target) {
-    const int fd = files.OpenFolder(folder);
-    if (fd < 0) throw DataError("cannot sync the folder of " + target + ": " + Reason(errno));
-    const int error = files.Sync(fd) != 0 && errno != EINVAL ? errno : 0;
-    files.Close(fd);
-    if (error) throw DataError("cannot sync the folder of " + target + ": " + Reason(error));
 }
 
 }  // namespace
@@ -109,7 +62,7 @@ std::string WriteTarget(const std::string& path) {
         if (files.ReadLink(target, next) != 0)
             throw DataError("cannot read the link " + target + " of the settings file " + path + ": " +
                             Reason(errno));
-        if (next.empty() || next.front() != '/') next = ParentFolder(target) + "/" + next;
+        if (next.empty() || next.front() != '/') next = platform::FolderOf(target) + "/" + next;
         // /dev/stdout and its kind: whatever the descriptor is open on, it is no settings file.
         if (next.starts_with("/proc/") || next.starts_with("/dev/fd/"))
             RefuseTarget(path, "a link to an open descriptor (" + next + ")");
@@ -119,7 +72,7 @@ std::string WriteTarget(const std::string& path) {
 }
 
 WriteLock::WriteLock(const std::string& target) : files_(&platform::FileLayer::Current()) {
-    const std::string folder = ParentFolder(target);
+    const std::string folder = platform::FolderOf(target);
     const std::string path = folder + "/." + BaseName(target) + ".lock";
     try {
         platform::MakeFolders(folder);
@@ -163,56 +116,17 @@ void Replace(const std::string& target, std::string_view text) {
 }
 
 bool CreateIfAbsent(const std::string& target, std::string_view text) {
-    platform::FileLayer& files = platform::FileLayer::Current();
-    const std::string folder = ParentFolder(target);
-    auto fail = [&](const std::string& step, int error) -> DataError {
-        return DataError("cannot " + step + " " + target + ": " + Reason(error));
-    };
+    platform::WriteOptions options;
+    options.mode = 0600;
     try {
-        platform::MakeFolders(folder);
+        return platform::CreateFileIfAbsent(target, text, options);
     } catch (const platform::FileError& e) {
         throw DataError(e.what());
     }
-    std::string pattern = folder + "/" + TempPrefix(target) + "XXXXXX";
-    const int fd = files.CreateTemp(pattern);
-    if (fd < 0) throw fail("create the temp file for", errno);
-    TempName temp(files, pattern);
-    int error = files.SetMode(fd, 0600) != 0 ? errno : 0;
-    if (!error)
-        error = platform::WriteWhole(
-            files, fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (!error && files.Sync(fd) != 0) error = errno;
-    if (files.Close(fd) != 0 && !error) error = errno;
-    if (error) throw fail("write the temp file for", error);
-    // A second name that is refused when the name is taken: of two games making the file at once
-    // one makes it, the other finds it made.
-    if (files.Link(temp.Path(), target) != 0) {
-        if (errno == EEXIST) return false;
-        // Some file systems make no second names; a rename that never replaces does the same.
-        if (files.RenameNoReplace(temp.Path(), target) != 0) {
-            if (errno == EEXIST) return false;
-            throw fail("create", errno);
-        }
-        temp.Keep();
-    }
-    SyncFolder(files, folder, target);
-    return true;
 }
 
 void SweepLeftTemps(const std::string& target) {
-    platform::FileLayer& files = platform::FileLayer::Current();
-    const std::string folder = ParentFolder(target);
-    const std::string prefix = TempPrefix(target);
-    std::vector<std::string> names;
-    if (files.ListFolder(folder, names) != 0) return;
-    for (const std::string& name : names) {
-        if (!name.starts_with(prefix) || name.size() != prefix.size() + kTempSuffixLength) continue;
-        const bool tempName =
-            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-        // Housekeeping only: a name that cannot be removed waits for the next write.
-        if (tempName) files.Remove(folder + "/" + name);
-    }
+    platform::RemoveLeftTempsOf(target);
 }
 
 }  // namespace engine::settingsstore

@@ -471,6 +471,39 @@ void WriteFileAtomically(const std::string& path, std::string_view text, const W
                         options);
 }
 
+bool CreateFileIfAbsent(const std::string& path, std::string_view text, const WriteOptions& options) {
+    FileLayer& files = FileLayer::Current();
+    const std::string folder = ParentFolder(path);
+    EnsureFolder(files, folder, path);
+    auto [tempPath, file] = CreateTempFile(files, path);
+    TempFileGuard guard(files, tempPath);
+    const Payload payload{std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                          nullptr};
+    FillTempFile(files, file, payload, static_cast<mode_t>(options.mode & 07777), path);
+    // A second name is refused when the name is taken: of two processes making the file at once one
+    // makes it, the other finds it made.
+    if (files.Link(tempPath, path) != 0) {
+        if (errno == EEXIST) return false;
+        // Some file systems make no second names; a rename that never replaces does the same.
+        if (files.RenameNoReplace(tempPath, path) != 0) {
+            if (errno == EEXIST) return false;
+            ThrowFileError("create", path, errno);
+        }
+        guard.Commit();
+    }
+    if (const int error = SyncFolder(files, folder)) ThrowFileError("sync the folder of", path, error);
+    return true;
+}
+
+void RemoveLeftTempsOf(const std::string& target) {
+    FileLayer& files = FileLayer::Current();
+    RemoveLeftTemps(files, ParentFolder(target), {target});
+}
+
+std::string FolderOf(const std::string& path) {
+    return ParentFolder(path);
+}
+
 void MakeFolders(const std::string& folder, int mode) {
     std::string failed;
     if (const int error = MakeMissingFolders(FileLayer::Current(), folder, static_cast<mode_t>(mode), failed))

@@ -58,6 +58,12 @@ DateTime LastWriteTime(const std::string& path);
 void MakeFolders(const std::string& folder, int mode = 0700);
 // The names of the regular files in `folder`, sorted; none when it cannot be listed.
 std::vector<std::string> FileNamesIn(const std::string& folder);
+// The folder a path names a file in ("." for a bare name, "/" for one at the root).
+std::string FolderOf(const std::string& path);
+// Removes the temp files that an interrupted write of `target` left beside it (housekeeping: a
+// name that cannot be removed stays). Only where one process at a time writes `target`, or under a
+// lock of its own.
+void RemoveLeftTempsOf(const std::string& target);
 // Renames `from` to `to` unless a file or folder already has that name (false then, nothing moved).
 // Throws FileError naming both for any other failure.
 bool MoveUnlessTaken(const std::string& from, const std::string& to);
@@ -89,5 +95,10 @@ void WriteFileAtomically(const std::string& path, std::string_view text, const W
 // The same with bytes the file layer makes when it chooses (FileLayer.h): at once on disk, when first
 // read in a folder held in memory.
 void WriteFileAtomically(const std::string& path, DeferredBytesPtr bytes, const WriteOptions& options = {});
+// Makes the file with `text` only if nothing has its name yet, the same durable way (a temp file
+// written and synced, then given the name by a link or a rename that never replaces, the folder
+// synced): false when the name was taken, even by a process that made it a moment before. Only the
+// mode of `options` applies. Throws FileError naming the path and the step.
+bool CreateFileIfAbsent(const std::string& path, std::string_view text, const WriteOptions& options = {});
 
 }  // namespace platform
