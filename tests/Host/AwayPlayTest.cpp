@@ -55,6 +55,17 @@ void Frames(engine::GameLoop& loop, long long count) {
         loop.RunFrame(kFrame);
 }
 
+// What the player does to set out with keep exploring on: the slot, the first monster map, its first
+// group, 开始探索 (the screens' frames between, as a player sees them).
+void SetOut(engine::GameLoop& loop) {
+    Frames(loop, 1);
+    Press(loop, "SlotButton0");
+    Frames(loop, 1);
+    Press(loop, "MapButton" + std::to_string(kMapButton));
+    Press(loop, "GroupButton0");
+    Press(loop, "ActionButton");
+}
+
 class AwayPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,12 +107,7 @@ protected:
     void LeaveAHeroExploring(std::uint64_t seed = 3, bool withLoot = false) {
         host::GameHost game(Options(platform::Clock::FromLocal(2026, 5, 4, 9, 0, 0), seed));
         engine::GameLoop& loop = game.Loop();
-        Frames(loop, 1);
-        Press(loop, "SlotButton0");
-        Frames(loop, 1);
-        Press(loop, "MapButton" + std::to_string(kMapButton));
-        Press(loop, "GroupButton0");
-        Press(loop, "ActionButton");
+        SetOut(loop);
         const auto keepsLoot = [] {
             for (const auto& e : PlayerData::SaveRecord().backpackManager)
                 if (dynamic_cast<const Equipment*>(e.value.get())) return true;
@@ -148,12 +154,7 @@ protected:
         {
             host::GameHost game(Options(since_, AwayProgress::AwaySeed(kSeed, mark_)));
             engine::GameLoop& loop = game.Loop();
-            Frames(loop, 1);
-            Press(loop, "SlotButton0");
-            Frames(loop, 1);
-            Press(loop, "MapButton" + std::to_string(kMapButton));
-            Press(loop, "GroupButton0");
-            Press(loop, "ActionButton");
+            SetOut(loop);
             Frames(loop, std::llround(seconds * 60));
         }
         SetSetting([](engine::Settings& s) { s.SetAwayProgress(false); });
